@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+// Dialog types.
+enum : quint8 { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
+// Button numbers; a set of buttons holds bit n for button n.
+enum : quint8 {
+  mbYes = 0, mbNo = 1, mbOK = 2, mbCancel = 3, mbAbort = 4, mbRetry = 5, mbIgnore = 6,
+  mbAll = 7, mbNoToAll = 8, mbYesToAll = 9, mbHelp = 10
+};
+constexpr quint16 ButtonSet(std::initializer_list<int> buttons) {
+  quint16 s = 0;
+  for (int b : buttons) s |= quint16(1u << b);
+  return s;
+}
+// Modal results.
+enum : int {
+  mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
+  mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10
+};
+
+// The program's question dialog. Shows `Msg` with the icon of `DlgType` and the buttons of
+// `Buttons`, optionally counting `Countdown` seconds down to `DefaultButton`; returns the modal
+// result of the answer. `Countdown` comes back with the seconds that were left.
+int TimedMsgDlg(const QString& Msg, const QString& Caption, quint8 DlgType, quint16 Buttons,
+                quint8 DefaultButton, qint32& Countdown, qint32 HelpCtx);
+
+// The yes/no question every part of the program asks: confirmation type, Yes and No,
+// default No, no countdown. True unless the answer is No.
+bool AskYesNo(const QString& Msg);

@@ -1,0 +1,7 @@
+#pragma once
+#include <QDateTime>
+#include <functional>
+
+// The system's UTC clock, which tests can replace with a fixed moment.
+QDateTime UtcNow();
+void SetUtcNowOverride(std::function<QDateTime()> source);  // empty restores the system clock
