@@ -1,6 +1,17 @@
-// Placeholder until the settings file lands.
 #include "app/Settings.h"
+
 #include "app/AppGlobals.h"
+#include "platform/ProfileFile.h"
+
 TMainSettings MainSettings;
+
 QString OptionsIniPath() { return AppPath("/options.ini"); }
-void LoadMainSettings() {}
+
+void LoadMainSettings() {
+  const ProfileFile ini(OptionsIniPath());
+  MainSettings.DownUpStep = ini.ReadString(kIniSectionCat, kIniKeyDownUpStep, kDefaultDownUpStep);
+  MainSettings.NoQSLColor =
+      ini.ReadInteger(kIniSectionInterface, kIniKeyNoQslColor, kDefaultNoQslColor);
+  MainSettings.YesQSLColor =
+      ini.ReadInteger(kIniSectionInterface, kIniKeyYesQslColor, kDefaultYesQslColor);
+}

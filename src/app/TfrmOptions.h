@@ -1,0 +1,85 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QKeySequenceEdit;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QWidget;
+
+// The options dialog: serial port, pacing and DOWN/UP step of the CAT link, and the PTT hot
+// key (shown, not changeable). Every showing reads the settings file afresh; Save writes it.
+// Modal results: 1 after Save, 2 after Cancel or the close box; Escape does nothing.
+class TfrmOptions : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfrmOptions(QWidget* parent = nullptr);
+
+  // The serial ports offered in TRXOp1, as device paths. Tests replace the source; an empty
+  // function restores the system's list.
+  using PortListSource = std::function<QStringList()>;
+  static void SetPortListSource(PortListSource source);
+  static QStringList SystemSerialPorts();
+
+  // What the Options menu item and toolbar button do: first page, Save disabled, focus on
+  // Cancel, then the dialog modally. Returns the modal result.
+  int prepareAndShow();
+
+  // Fills the controls from the port list and the settings file; runs on every show.
+  void FormShow();
+
+ signals:
+  // After a successful Save: the journal grid repaints with the colours just written.
+  void settingsSaved();
+
+ public slots:
+  void btnOkClick();
+  void TRXOp1Change();
+  void btnHelpClick();
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildPage();
+  void BuildCatGroup(QWidget* parent);
+  void BuildTrxGroup(QWidget* parent);
+  void BuildButtons();
+  void ShowRadioPicture();
+  void FillPortList();
+  void SetHotKey(quint16 shortcut);
+  int PacingForSave();
+  void CentreOnScreen();
+
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  QFrame* Panel1 = nullptr;
+  QGroupBox* TRXGroupBox1 = nullptr;
+  QLabel* LabTRX1 = nullptr;
+  QComboBox* TRXOp1 = nullptr;
+  QLabel* LabTRX2 = nullptr;
+  QSpinBox* TRXOp2 = nullptr;
+  QFrame* Panel3 = nullptr;
+  QLabel* Image2 = nullptr;
+  QGroupBox* TRXGroupBox2 = nullptr;
+  QLabel* LabTRX3 = nullptr;
+  QComboBox* TRXOp3 = nullptr;
+  QLabel* LabTRX4 = nullptr;
+  QKeySequenceEdit* TRXOp4 = nullptr;
+  QPushButton* btnHelp = nullptr;
+  QPushButton* btnOk = nullptr;
+  QPushButton* btnCancel = nullptr;
+
+  // The value of the hot-key control. It is kept as the number read, since the control
+  // cannot change it and some shortcut numbers have no key sequence to show.
+  quint16 hotKey_ = 16496;
+};
