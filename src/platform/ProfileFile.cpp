@@ -120,7 +120,9 @@ bool SaveLines(const QString& path, const Lines& lines) {
   QSaveFile f(path);
   // A writable file in a directory we may not create files in is written in place.
   f.setDirectWriteFallback(true);
-  if (!f.open(QIODevice::WriteOnly)) return false;
+  // Unbuffered, so that a short write (disk full) shows in the count: a buffered one is
+  // lost in the flush inside commit(), which then reports success for a cut file.
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   const QByteArray data = JoinLines(lines);
   if (f.write(data) != data.size()) {
     f.cancelWriting();
