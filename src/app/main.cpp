@@ -1,5 +1,22 @@
+#include "app/AppGlobals.h"
+#include "app/Forms.h"
+#include "app/TfrmMain.h"
+
 #include <QApplication>
+#include <QFont>
+#include <QIcon>
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
+  QApplication::setWindowIcon(QIcon(":/images/marlox.svg"));
+  QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+  // The main window decides when the program ends; a tool window left open must not keep it.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  if (!CreateForms()) return 1;
+  frmMain->showMaximized();
+  const int rc = QApplication::exec();
+  DestroyForms();
+  return rc;
 }

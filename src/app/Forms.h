@@ -1,0 +1,17 @@
+#pragma once
+
+class TfrmMain;
+class TfrmOptions;
+class TfrmAbout;
+class TfrmFonetic;
+
+// The program's windows, created once at start in this order and kept until exit.
+extern TfrmMain* frmMain;
+extern TfrmOptions* frmOptions;
+extern TfrmAbout* frmAbout;
+extern TfrmFonetic* frmFonetic;
+
+// Creates the windows in their fixed order (the main window first). Returns false when the main
+// window could not start (its folders could not be made): the program then ends.
+bool CreateForms();
+void DestroyForms();

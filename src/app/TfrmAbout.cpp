@@ -1,0 +1,121 @@
+#include "app/TfrmAbout.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QFrame* InnerPanel(QWidget* parent, const char* name, const QRect& r) {
+  auto* f = new QFrame(parent);
+  f->setObjectName(name);
+  f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  f->setGeometry(r);
+  return f;
+}
+
+QLabel* StaticText(QWidget* parent, const char* name, const QRect& r, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  l->setGeometry(r);
+  l->setAlignment(Qt::AlignCenter);
+  l->setAutoFillBackground(true);
+  return l;
+}
+
+}  // namespace
+
+TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmAbout");
+  setWindowTitle(U("О программе..."));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(384, 264);
+  setModal(true);
+
+  QFrame* panel1 = InnerPanel(this, "Panel1", {8, 8, 369, 217});
+  QFrame* panel3 = InnerPanel(panel1, "Panel3", {104, 8, 161, 81});
+  auto* image2 = new QLabel(panel3);
+  image2->setObjectName("Image2");
+  image2->setGeometry(panel3->contentsRect());
+  image2->setAlignment(Qt::AlignCenter);
+  const QPixmap radio(":/images/radio.svg");
+  image2->setPixmap(radio.scaled(image2->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+
+  QLabel* title = StaticText(panel1, "StaticText1", {64, 96, 241, 33},
+                             U("Marlox Аппаратный журнал, CAT управление Yaesu FT-840"));
+  QFont bold = title->font();
+  bold.setBold(true);
+  bold.setPointSize(11);
+  title->setFont(bold);
+  title->setWordWrap(true);
+
+  StaticText(panel1, "StaticText2", {96, 144, 185, 17}, U("Версия - 1.0 beta. Сборка - 588"));
+  QLabel* free = StaticText(panel1, "StaticText3", {88, 168, 201, 17}, U("Бесплатная программа"));
+  free->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+  HyperLink = StaticText(panel1, "HyperLink", {88, 190, 201, 17}, WebAddress());
+  HyperLink->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  HyperLink->setCursor(Qt::PointingHandCursor);
+  QPalette pal = HyperLink->palette();
+  pal.setColor(QPalette::WindowText, Qt::blue);
+  HyperLink->setPalette(pal);
+  HyperLink->installEventFilter(this);
+
+  auto* close = new QPushButton(QIcon(":/images/close.svg"), U("Закрыть"), this);
+  close->setObjectName("BitBtn1");
+  close->setGeometry(144, 232, 97, 25);
+  connect(close, &QPushButton::clicked, this, [this]() { done(QDialog::Rejected); });
+
+  // Every control of the box reports pointer entry and exit to the box.
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w != HyperLink) w->installEventFilter(this);
+}
+
+QString TfrmAbout::WebAddress() { return QStringLiteral("https://marlox.example.org"); }
+
+void TfrmAbout::HyperLinkClick() {
+  // Whether a browser starts is not reported; the box stays open either way.
+  QDesktopServices::openUrl(QUrl(WebAddress()));
+}
+
+bool TfrmAbout::linkUnderlined() const { return HyperLink->font().underline(); }
+
+void TfrmAbout::setLinkUnderlined(bool on) {
+  QFont f = HyperLink->font();
+  if (f.underline() == on) return;
+  f.setUnderline(on);
+  HyperLink->setFont(f);
+}
+
+void TfrmAbout::followPointer() {
+  // Called after every entry or exit of the box or one of its controls; the pointer is over the
+  // box exactly while the box itself is marked as under the mouse.
+  QTimer::singleShot(0, this, [this]() { setLinkUnderlined(testAttribute(Qt::WA_UnderMouse)); });
+}
+
+bool TfrmAbout::event(QEvent* e) {
+  if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) followPointer();
+  if (e->type() == QEvent::Show) {
+    if (QScreen* s = screen()) move(s->geometry().center() - rect().center());
+  }
+  return QDialog::event(e);
+}
+
+bool TfrmAbout::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) followPointer();
+  if (watched == HyperLink && e->type() == QEvent::MouseButtonRelease) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (me->button() == Qt::LeftButton && HyperLink->rect().contains(me->position().toPoint()))
+      HyperLinkClick();
+  }
+  return QDialog::eventFilter(watched, e);
+}

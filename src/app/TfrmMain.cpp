@@ -1,0 +1,419 @@
+#include "app/TfrmMain.h"
+
+#include "app/AppGlobals.h"
+#include "app/Fatal.h"
+#include "app/Forms.h"
+#include "app/HintTracker.h"
+#include "app/Settings.h"
+#include "app/StatusTexts.h"
+#include "app/TfrmAbout.h"
+#include "app/TfrmFonetic.h"
+#include "app/TfrmOptions.h"
+#include "app/TimedMsgBox.h"
+#include "cat/CatControl.h"
+#include "logbook/JournalModel.h"
+#include "platform/Clock.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QFrame* LoweredPanel(QWidget* parent, const char* name, int height) {
+  auto* f = new QFrame(parent);
+  f->setObjectName(name);
+  f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  f->setFixedHeight(height);
+  return f;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("frmMain");
+  setWindowTitle(U("Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta"));
+  setWindowIcon(QIcon(":/images/marlox.svg"));
+  setGeometry(194, 111, 829, 632);
+  m_created = FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+  // FormDestroy: the audio capture stops with the window (the oscilloscope owns it).
+  SetCatOffHook(nullptr);
+}
+
+bool TfrmMain::FormCreate() {
+  AppDir = QDir::currentPath();
+
+  m_hints = new HintTracker(this);
+  connect(m_hints, &HintTracker::hintChanged, this, &TfrmMain::ShowHint);
+
+  if (!MakeFolder("/Data") || !MakeFolder("/BakUp")) return false;
+
+  auto* central = new QWidget(this);
+  central->setObjectName("ClientArea");
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  setCentralWidget(central);
+
+  buildMenus();
+  buildToolbar(central);
+  buildTransceiverPanel(central);
+  buildProgressStrip(central);
+  buildGrid(central);
+  buildStatusBar();
+  buildTimers();
+
+  m_cat->hideDisplay();
+  SetCatOffHook([this]() {
+    if (m_cat && m_cat->isCatOn()) m_cat->btnCATClick();
+  });
+
+  // The audio capture of the oscilloscope starts here once it exists.
+  Timer->start();
+  return true;
+}
+
+bool TfrmMain::MakeFolder(const QString& tail) {
+  const QString path = AppPath(tail);
+  if (QDir(path).exists() || QDir().mkdir(path)) return true;
+  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kAppTitle),
+                  U("Не могу создать папку ") + QDir::toNativeSeparators(path) +
+                      U("\nПриложение будет закрыто."),
+                  QMessageBox::Ok);
+  box.setObjectName("FolderFailureBox");
+  box.exec();
+  // Starting without a data folder would lose every record written later.
+  EndProgram(1);
+  return false;
+}
+
+void TfrmMain::buildMenus() {
+  auto makeAction = [this](QObject* owner, const char* name, const char* caption,
+                           const QKeySequence& key, const char* hint, bool enabled,
+                           void (TfrmMain::*handler)()) {
+    auto* a = new QAction(U(caption), owner);
+    a->setObjectName(name);
+    if (!key.isEmpty()) a->setShortcut(key);
+    if (hint) a->setStatusTip(U(hint));
+    a->setEnabled(enabled);
+    connect(a, &QAction::triggered, this, handler);
+    return a;
+  };
+
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenu");
+
+  mnuOperation = bar->addMenu(U("Журнал"));
+  mnuOperation->setObjectName("mnuOperation");
+  mnuOperation->menuAction()->setObjectName("mnuOperationAction");
+  mnuOperation->menuAction()->setStatusTip(U("Меню операций работы с журналом учета QSO"));
+  mnuAddRecord = makeAction(this, "mnuAddRecord", "Добавить", QKeySequence("Ctrl+N"),
+                            "Добавляет новую запись в журнал", true, &TfrmMain::mnuAddRecordClick);
+  mnuEditRecord = makeAction(this, "mnuEditRecord", "Редактировать", QKeySequence("Ctrl+E"),
+                             "Редактирует текущую запись в журнале", false,
+                             &TfrmMain::mnuEditRecordClick);
+  mnuDelRecord = makeAction(this, "mnuDelRecord", "Удалить", QKeySequence("Ctrl+D"),
+                            "Удаляет текущую запись из журнала", false, &TfrmMain::mnuDelRecordClick);
+  mnuOperation->addActions({mnuAddRecord, mnuEditRecord, mnuDelRecord});
+
+  mnuService = bar->addMenu(U("Сервис"));
+  mnuService->setObjectName("mnuService");
+  mnuService->menuAction()->setObjectName("mnuServiceAction");
+  mnuService->menuAction()->setStatusTip(U("Меню сервисных операций"));
+  mnuBaseFreq = makeAction(this, "mnuBaseFreq", "База частот", QKeySequence("Ctrl+B"),
+                           "База данных частот", true, &TfrmMain::mnuBaseFreqClick);
+  mnuFonetic = makeAction(this, "mnuFonetic", "Фонетический алфавит", QKeySequence("Ctrl+A"),
+                          nullptr, true, &TfrmMain::mnuFoneticClick);
+  mnuService->addAction(mnuBaseFreq);
+  mnuService->addSeparator()->setObjectName("N2");
+  mnuService->addAction(mnuFonetic);
+
+  // Two top-level items that act on their own, without a submenu.
+  mnuOptions = makeAction(this, "mnuOptions", "Настройка", QKeySequence("Ctrl+O"),
+                          "Настройка приложения", true, &TfrmMain::mnuOptionsClick);
+  mnuExit = makeAction(this, "mnuExit", "Выход", QKeySequence("Ctrl+Q"),
+                       "Завершение работы с приложением", true, &TfrmMain::mnuExitClick);
+  bar->addAction(mnuOptions);
+  bar->addAction(mnuExit);
+
+  ListRecordPopupMenu = new QMenu(this);
+  ListRecordPopupMenu->setObjectName("ListRecordPopupMenu");
+  mnuPuAdd = makeAction(ListRecordPopupMenu, "mnuPuAdd", "Добавить", {}, nullptr, true,
+                        &TfrmMain::mnuAddRecordClick);
+  mnuPuEdit = makeAction(ListRecordPopupMenu, "mnuPuEdit", "Редактировать", {}, nullptr, false,
+                         &TfrmMain::mnuEditRecordClick);
+  mnuPuDel = makeAction(ListRecordPopupMenu, "mnuPuDel", "Удалить", {}, nullptr, false,
+                        &TfrmMain::mnuDelRecordClick);
+  ListRecordPopupMenu->addActions({mnuPuAdd, mnuPuEdit, mnuPuDel});
+}
+
+QToolButton* TfrmMain::addSpeedButton(const char* name, int left, const QString& icon,
+                                      const QString& hint) {
+  auto* b = new QToolButton(SpeedToolPanel);
+  b->setObjectName(name);
+  b->setAutoRaise(true);
+  b->setIcon(QIcon(icon));
+  b->setIconSize(QSize(16, 16));
+  b->setGeometry(left, 8, 23, 22);
+  b->setToolTip(hint);
+  HintTracker::SetHint(b, hint);
+  return b;
+}
+
+QFrame* TfrmMain::addBevel(const char* name, int left) {
+  auto* f = new QFrame(SpeedToolPanel);
+  f->setObjectName(name);
+  f->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+  f->setGeometry(left, 6, 9, 25);
+  return f;
+}
+
+void TfrmMain::buildToolbar(QWidget* central) {
+  SpeedToolPanel = LoweredPanel(central, "SpeedToolPanel", 41);
+  HintTracker::SetHint(SpeedToolPanel, U("Панель быстрого доступа к функциям меню"));
+  central->layout()->addWidget(SpeedToolPanel);
+
+  btnAddRecord = addSpeedButton("btnAddRecord", 8, ":/images/add.svg",
+                                U("Добавляет новую запись в журнал"));
+  btnEditRecord = addSpeedButton("btnEditRecord", 32, ":/images/edit.svg",
+                                 U("Редактирует текущую запись в журнале"));
+  btnDelRecord = addSpeedButton("btnDelRecord", 56, ":/images/delete.svg",
+                                U("Удаляет текущую запись из журнала"));
+  addBevel("Bevel1", 88);
+  btnBaseFreq = addSpeedButton("btnBaseFreq", 96, ":/images/basefreq.svg", U("База данных частот"));
+  addBevel("Bevel3", 128);
+  btnOptions = addSpeedButton("btnOptions", 136, ":/images/options.svg", U("Настройка приложения"));
+  addBevel("Bevel5", 168);
+  btnExit = addSpeedButton("btnExit", 176, ":/images/exit.svg",
+                           U("Завершение работы с приложением"));
+  addBevel("Bevel6", 208);
+  btnAbout = addSpeedButton("btnAbout", 216, ":/images/about.svg", U("О программе..."));
+
+  btnEditRecord->setEnabled(false);
+  btnDelRecord->setEnabled(false);
+
+  connect(btnAddRecord, &QToolButton::clicked, this, &TfrmMain::mnuAddRecordClick);
+  connect(btnEditRecord, &QToolButton::clicked, this, &TfrmMain::mnuEditRecordClick);
+  connect(btnDelRecord, &QToolButton::clicked, this, &TfrmMain::mnuDelRecordClick);
+  connect(btnBaseFreq, &QToolButton::clicked, this, &TfrmMain::mnuBaseFreqClick);
+  connect(btnOptions, &QToolButton::clicked, this, &TfrmMain::mnuOptionsClick);
+  connect(btnExit, &QToolButton::clicked, this, &TfrmMain::mnuExitClick);
+  connect(btnAbout, &QToolButton::clicked, this, &TfrmMain::btnAboutClick);
+}
+
+void TfrmMain::buildTransceiverPanel(QWidget* central) {
+  TRXControlPanel = LoweredPanel(central, "TRXControlPanel", 104);
+  HintTracker::SetHint(TRXControlPanel, U("Панель управления трансивером"));
+  central->layout()->addWidget(TRXControlPanel);
+
+  m_cat = new CatControl(TRXControlPanel, this, this);
+  m_cat->setOptionsEntries(mnuOptions, btnOptions);
+
+  // The oscilloscope: its scale slider and the black box it draws in.
+  HOscill = new QSlider(Qt::Vertical, TRXControlPanel);
+  HOscill->setObjectName("HOscill");
+  HOscill->setGeometry(664, 0, 33, 105);
+  HOscill->setRange(1, 10);
+  HOscill->setValue(5);
+  HOscill->setInvertedAppearance(true);  // minimum at the top: moving up enlarges the trace
+  HOscill->setTickPosition(QSlider::TicksRight);
+
+  Display2 = new QFrame(TRXControlPanel);
+  Display2->setObjectName("Display2");
+  Display2->setFrameStyle(QFrame::Box | QFrame::Plain);
+  Display2->setGeometry(696, 8, 121, 89);
+  Display2->setStyleSheet("QFrame#Display2 { background: black; border: 1px solid #808080; }");
+  Oscill = new QWidget(Display2);
+  Oscill->setObjectName("Oscill");
+  auto* oscLayout = new QHBoxLayout(Display2);
+  oscLayout->setContentsMargins(2, 2, 2, 2);
+  oscLayout->addWidget(Oscill);
+}
+
+void TfrmMain::buildProgressStrip(QWidget* central) {
+  StatusBarPanel = LoweredPanel(central, "StatusBarPanel", 16);
+  central->layout()->addWidget(StatusBarPanel);
+  ProgressBar = new QProgressBar(StatusBarPanel);
+  ProgressBar->setObjectName("ProgressBar");
+  ProgressBar->setTextVisible(false);
+  ProgressBar->setRange(0, 100);
+  ProgressBar->setValue(0);
+  HintTracker::SetHint(ProgressBar, U("Прогресс бар - отображает состояние выполнение операций"));
+  auto* l = new QHBoxLayout(StatusBarPanel);
+  l->setContentsMargins(1, 1, 1, 1);
+  l->addWidget(ProgressBar);
+}
+
+void TfrmMain::buildGrid(QWidget* central) {
+  m_journal = new JournalModel(this);
+  ListRecord = new QTableView(central);
+  ListRecord->setObjectName("ListRecord");
+  ListRecord->setModel(m_journal);
+  ListRecord->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListRecord->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListRecord->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListRecord->verticalHeader()->hide();
+  ListRecord->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  ListRecord->verticalHeader()->setDefaultSectionSize(19);
+  ListRecord->horizontalHeader()->setDefaultSectionSize(64);
+  ListRecord->horizontalHeader()->setHighlightSections(false);
+  ListRecord->setContextMenuPolicy(Qt::CustomContextMenu);
+  HintTracker::SetHint(ListRecord, U("Marlox [Аппаратный журнал YAESU FT-840] v.1.0 beta"));
+  connect(ListRecord, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { ListRecordPopupMenu->popup(ListRecord->viewport()->mapToGlobal(p)); });
+  connect(ListRecord, &QTableView::clicked, this, &TfrmMain::ListRecordClick);
+  connect(ListRecord, &QTableView::doubleClicked, this, &TfrmMain::mnuEditRecordClick);
+  central->layout()->addWidget(ListRecord);
+}
+
+void TfrmMain::buildStatusBar() {
+  StatusBar = new QStatusBar(this);
+  StatusBar->setObjectName("StatusBar");
+  StatusBar->setSizeGripEnabled(false);
+  StatusBar->setFixedHeight(19);
+  HintTracker::SetHint(StatusBar, U("Статусная строка - отображает комментарий, количество записей в журнале, время GMT, дату GMT"));
+  setStatusBar(StatusBar);
+
+  auto* strip = new QWidget(StatusBar);
+  strip->setObjectName("StatusPanels");
+  auto* row = new QHBoxLayout(strip);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  const int widths[4] = {50, 100, 120, 100};
+  const QString texts[4] = {QString(), QStringLiteral("QSO - 0"), QStringLiteral("Wait..."),
+                            QStringLiteral("Wait...")};
+  for (int i = 0; i < 4; ++i) {
+    auto* p = new QLabel(texts[i], strip);
+    p->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    p->setAlignment(i == 0 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
+    if (i == 0) {
+      // The comment panel takes what the others leave; its text never widens the window.
+      p->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      p->setMaximumWidth(widths[i]);
+      row->addWidget(p, 1);
+    } else {
+      p->setFixedWidth(widths[i]);
+      row->addWidget(p);
+    }
+    m_panels[i] = p;
+  }
+  StatusBar->addWidget(strip, 1);
+}
+
+void TfrmMain::buildTimers() {
+  auto make = [this](const char* name, int ms) {
+    auto* t = new QTimer(this);
+    t->setObjectName(name);
+    t->setInterval(ms);
+    return t;
+  };
+  Timer = make("Timer", 100);
+  TimerTimeDate = make("TimerTimeDate", 1000);
+  connect(Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
+  connect(TimerTimeDate, &QTimer::timeout, this, &TfrmMain::TimerTimeDateTimer);
+}
+
+void TfrmMain::TimerTimer() {
+  FormResize();
+  Timer->stop();
+  LoadMainSettings();
+  // The journal is loaded into the grid here (or created when missing).
+  ListRecordClick();
+  TimerTimeDate->start();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  if (m_created) FormResize();
+}
+
+void TfrmMain::FormResize() {
+  const int W = width();
+  btnAbout->move(W - 30, btnAbout->y());
+
+  QHeaderView* h = ListRecord->horizontalHeader();
+  h->resizeSection(4, 150);
+  h->resizeSection(5, 40);
+  h->resizeSection(6, 40);
+  h->resizeSection(7, 150);
+  h->resizeSection(9, std::max(0, W - 730));
+
+  const int others = m_panels[1]->width() + m_panels[2]->width() + m_panels[3]->width();
+  m_panels[0]->setMaximumWidth(std::max(0, W - others));
+
+  Display2->resize(std::max(0, W - 700), Display2->height());
+}
+
+void TfrmMain::TimerTimeDateTimer() {
+  const QDateTime now = UtcNow();
+  m_panels[2]->setText(GmtTimeText(now));
+  m_panels[3]->setText(GmtDateText(now));
+}
+
+void TfrmMain::ShowHint(const QString& hint) { m_panels[0]->setText(hint); }
+
+void TfrmMain::ListRecordClick() {
+  // A row holds a record exactly when its date column is filled.
+  const QModelIndex cur = ListRecord->currentIndex();
+  const bool onRecord =
+      cur.isValid() && !m_journal->index(cur.row(), 0).data().toString().isEmpty();
+  for (QAction* a : {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel}) a->setEnabled(onRecord);
+  btnEditRecord->setEnabled(onRecord);
+  btnDelRecord->setEnabled(onRecord);
+}
+
+void TfrmMain::mnuAddRecordClick() {
+  // The record editor arrives with the logbook.
+}
+
+void TfrmMain::mnuEditRecordClick() {}
+
+void TfrmMain::mnuDelRecordClick() {}
+
+void TfrmMain::mnuBaseFreqClick() {
+  // The frequency database window arrives with its own part of the program.
+}
+
+void TfrmMain::mnuFoneticClick() {
+  frmFonetic->show();
+  frmFonetic->raise();
+  frmFonetic->activateWindow();
+}
+
+void TfrmMain::mnuOptionsClick() { frmOptions->prepareAndShow(); }
+
+void TfrmMain::mnuExitClick() { close(); }
+
+void TfrmMain::btnAboutClick() { frmAbout->exec(); }
+
+void TfrmMain::closeEvent(QCloseEvent* e) {
+  if (!AskYesNo(U("Завершить работу?"))) {
+    e->ignore();
+    return;
+  }
+  if (m_cat->isCatOn()) m_cat->btnCATClick();
+  e->accept();
+  // exit(), not quit(): quit() would try to close every window again.
+  QCoreApplication::exit(0);
+}

@@ -1,0 +1,111 @@
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+
+class CatControl;
+class HintTracker;
+class JournalModel;
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSlider;
+class QStatusBar;
+class QTableView;
+class QTimer;
+class QToolButton;
+
+// The main window: menus, toolbar, the transceiver panel, the journal grid and the status bar.
+// It owns the handlers of the other parts and binds its controls to them.
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TfrmMain(QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // False when creation stopped early because Data or BakUp could not be made.
+  bool created() const { return m_created; }
+
+  CatControl* cat() const { return m_cat; }
+  QTableView* listRecord() const { return ListRecord; }
+  JournalModel* journal() const { return m_journal; }
+  QLabel* statusPanel(int i) const { return m_panels[i]; }
+
+  // Handlers.
+  void TimerTimer();
+  void FormResize();
+  void TimerTimeDateTimer();
+  void ShowHint(const QString& hint);
+  void mnuAddRecordClick();
+  void mnuEditRecordClick();
+  void mnuDelRecordClick();
+  void mnuBaseFreqClick();
+  void mnuFoneticClick();
+  void mnuOptionsClick();
+  void mnuExitClick();
+  void btnAboutClick();
+  void ListRecordClick();
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  bool FormCreate();
+  bool MakeFolder(const QString& tail);
+  void buildMenus();
+  void buildToolbar(QWidget* central);
+  void buildTransceiverPanel(QWidget* central);
+  void buildProgressStrip(QWidget* central);
+  void buildGrid(QWidget* central);
+  void buildStatusBar();
+  void buildTimers();
+  QToolButton* addSpeedButton(const char* name, int left, const QString& icon, const QString& hint);
+  QFrame* addBevel(const char* name, int left);
+
+  bool m_created = false;
+  HintTracker* m_hints = nullptr;
+  CatControl* m_cat = nullptr;
+  JournalModel* m_journal = nullptr;
+
+  // Menus.
+  QMenu* mnuOperation = nullptr;
+  QMenu* mnuService = nullptr;
+  QMenu* ListRecordPopupMenu = nullptr;
+  QAction* mnuAddRecord = nullptr;
+  QAction* mnuEditRecord = nullptr;
+  QAction* mnuDelRecord = nullptr;
+  QAction* mnuBaseFreq = nullptr;
+  QAction* mnuFonetic = nullptr;
+  QAction* mnuOptions = nullptr;
+  QAction* mnuExit = nullptr;
+  QAction* mnuPuAdd = nullptr;
+  QAction* mnuPuEdit = nullptr;
+  QAction* mnuPuDel = nullptr;
+
+  // Regions.
+  QFrame* SpeedToolPanel = nullptr;
+  QFrame* TRXControlPanel = nullptr;
+  QFrame* StatusBarPanel = nullptr;
+  QProgressBar* ProgressBar = nullptr;
+  QTableView* ListRecord = nullptr;
+  QStatusBar* StatusBar = nullptr;
+  QLabel* m_panels[4] = {};
+  QFrame* Display2 = nullptr;
+  QWidget* Oscill = nullptr;
+  QSlider* HOscill = nullptr;
+
+  // Toolbar.
+  QToolButton* btnAddRecord = nullptr;
+  QToolButton* btnEditRecord = nullptr;
+  QToolButton* btnDelRecord = nullptr;
+  QToolButton* btnBaseFreq = nullptr;
+  QToolButton* btnOptions = nullptr;
+  QToolButton* btnExit = nullptr;
+  QToolButton* btnAbout = nullptr;
+
+  // Timers of the window itself; the transceiver panel adds its own.
+  QTimer* Timer = nullptr;
+  QTimer* TimerTimeDate = nullptr;
+};
