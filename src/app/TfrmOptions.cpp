@@ -8,6 +8,7 @@
 #include "platform/WinShortcut.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -23,7 +24,27 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+// The pictures live in the program's resources, which sit in a static library: name the
+// resource initialiser so the linker keeps it. Must stay outside any namespace.
+static void EnsureResources() {
+  static const bool done = [] {
+    Q_INIT_RESOURCE(marlox);
+    return true;
+  }();
+  (void)done;
+}
+
 namespace {
+
+// The labels stand at fixed places left of their inputs; the condensed face of the desktop
+// font keeps "Последовательный порт:" clear of the port list at 8 pt.
+QFont DialogFont() {
+  QFont f;
+  f.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSize(8);
+  return f;
+}
 
 TfrmOptions::PortListSource& PortSource() {
   static TfrmOptions::PortListSource source;
@@ -69,9 +90,7 @@ TfrmOptions::TfrmOptions(QWidget* parent) : QDialog(parent) {
   setProperty("hint", QString::fromUtf8("Окно настроек"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  QFont f(QStringLiteral("DejaVu Sans"), 8);
-  f.setStyleHint(QFont::SansSerif);
-  setFont(f);
+  setFont(DialogFont());
   setFixedSize(463, 303);
   BuildPage();
   BuildButtons();
@@ -145,7 +164,10 @@ void TfrmOptions::BuildButtons() {
 
 // The picture is scaled to fit the panel with its proportions kept, and centred.
 void TfrmOptions::ShowRadioPicture() {
-  QSvgRenderer svg(QStringLiteral(":/images/radio.svg"));
+  EnsureResources();
+  const QString path = QStringLiteral(":/images/radio.svg");
+  if (!QFile::exists(path)) return;
+  QSvgRenderer svg(path);
   if (!svg.isValid()) return;
   QSize size = svg.defaultSize();
   if (size.isEmpty()) size = QSize(285, 141);

@@ -1,0 +1,614 @@
+// The options dialog on real files in a temporary AppDir, and the main settings read at start.
+#include "app/AppGlobals.h"
+#include "app/Settings.h"
+#include "app/TfrmOptions.h"
+#include "fixtures/ModalHelper.h"
+#include "platform/Help.h"
+#include "platform/WinShortcut.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kLongPort(2047, QChar('P'));
+
+// The ports the system "lists" in these tests; COM1 twice, as a registry may.
+QStringList TestPorts() { return {"/dev/ttyS0", "COM1", "COM2", "COM1", kLongPort}; }
+
+QString IniPath() { return AppDir + "/options.ini"; }
+
+void PutBytes(const QByteArray& bytes) {
+  QFile f(IniPath());
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray Bytes() {
+  QFile f(IniPath());
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll();
+}
+
+const QByteArray kFirstSave =
+    "[CAT]\r\nComPort=COM1\r\nPacing=0\r\nDOWN/UPStep=100 kHz\r\nPTTHotKey=16496\r\n"
+    "[INTERFACE]\r\nNoQSLColor=-16777199\r\nYesQSLColor=-16777208\r\n";
+
+// Limits the size of files this process may write, so that writes fail even for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+void SetSentinelSettings() {
+  MainSettings.DownUpStep = "sentinel";
+  MainSettings.NoQSLColor = 1;
+  MainSettings.YesQSLColor = 2;
+}
+
+void CheckSentinelSettings() {
+  QCOMPARE(MainSettings.DownUpStep, QString("sentinel"));
+  QCOMPARE(MainSettings.NoQSLColor, 1);
+  QCOMPARE(MainSettings.YesQSLColor, 2);
+}
+
+}  // namespace
+
+class TestOptions : public QObject {
+  Q_OBJECT
+
+  TempAppDir* dir_ = nullptr;
+  TfrmOptions* dlg_ = nullptr;
+
+  template <class T>
+  T* W(const char* name) {
+    T* w = dlg_->findChild<T*>(QLatin1String(name));
+    if (!w) qWarning("no control %s", name);
+    return w;
+  }
+  QComboBox* Port() { return W<QComboBox>("TRXOp1"); }
+  QSpinBox* Pacing() { return W<QSpinBox>("TRXOp2"); }
+  QComboBox* Step() { return W<QComboBox>("TRXOp3"); }
+  QKeySequenceEdit* HotKey() { return W<QKeySequenceEdit>("TRXOp4"); }
+  QPushButton* Ok() { return W<QPushButton>("btnOk"); }
+  QPushButton* Cancel() { return W<QPushButton>("btnCancel"); }
+
+  void ShowDialog() {
+    dlg_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg_));
+  }
+
+ private slots:
+  void init() {
+    dir_ = new TempAppDir;
+    TfrmOptions::SetPortListSource(TestPorts);
+    MainSettings = TMainSettings();
+    dlg_ = new TfrmOptions;
+  }
+
+  void cleanup() {
+    delete dlg_;
+    dlg_ = nullptr;
+    if (QWidget* help = HelpWindow()) help->close();
+    TfrmOptions::SetPortListSource({});
+    delete dir_;
+    dir_ = nullptr;
+  }
+
+  void layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("place");  // an empty size checks the place only
+    QTest::newRow("PageControl1") << "PageControl1" << "QTabWidget" << QRect(8, 8, 449, 257);
+    QTest::newRow("TRXGroupBox1") << "TRXGroupBox1" << "QGroupBox" << QRect(8, 8, 425, 105);
+    QTest::newRow("LabTRX1") << "LabTRX1" << "QLabel" << QRect(16, 32, 0, 0);
+    QTest::newRow("TRXOp1") << "TRXOp1" << "QComboBox" << QRect(152, 32, 81, 21);
+    QTest::newRow("LabTRX2") << "LabTRX2" << "QLabel" << QRect(16, 64, 0, 0);
+    QTest::newRow("TRXOp2") << "TRXOp2" << "QSpinBox" << QRect(152, 64, 81, 22);
+    QTest::newRow("Panel3") << "Panel3" << "QFrame" << QRect(248, 16, 161, 81);
+    QTest::newRow("TRXGroupBox2") << "TRXGroupBox2" << "QGroupBox" << QRect(8, 120, 425, 97);
+    QTest::newRow("LabTRX3") << "LabTRX3" << "QLabel" << QRect(16, 32, 0, 0);
+    QTest::newRow("TRXOp3") << "TRXOp3" << "QComboBox" << QRect(176, 32, 73, 21);
+    QTest::newRow("LabTRX4") << "LabTRX4" << "QLabel" << QRect(16, 64, 0, 0);
+    QTest::newRow("TRXOp4") << "TRXOp4" << "QKeySequenceEdit" << QRect(176, 64, 73, 19);
+    QTest::newRow("btnHelp") << "btnHelp" << "QPushButton" << QRect(8, 272, 89, 25);
+    QTest::newRow("btnOk") << "btnOk" << "QPushButton" << QRect(272, 272, 89, 25);
+    QTest::newRow("btnCancel") << "btnCancel" << "QPushButton" << QRect(368, 272, 91, 25);
+  }
+  void layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QRect, place);
+    ShowDialog();
+    QWidget* w = dlg_->findChild<QWidget*>(name);
+    QVERIFY(w);
+    QVERIFY(w->inherits(kind.toLatin1()));
+    QCOMPARE(w->pos(), place.topLeft());
+    if (!place.size().isEmpty()) QCOMPARE(w->size(), place.size());
+    QVERIFY(w->isVisible());
+  }
+
+  void frame() {
+    ShowDialog();
+    QCOMPARE(dlg_->windowTitle(), QString::fromUtf8("Настроки приложения"));
+    QCOMPARE(dlg_->property("hint").toString(), QString::fromUtf8("Окно настроек"));
+    QCOMPARE(dlg_->size(), QSize(463, 303));
+    QCOMPARE(dlg_->minimumSize(), dlg_->maximumSize());
+    auto* pages = W<QTabWidget>("PageControl1");
+    QCOMPARE(pages->count(), 1);
+    QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet2"));
+    QCOMPARE(pages->tabText(0), QString::fromUtf8("Трансивер"));
+    auto* panel1 = W<QFrame>("Panel1");
+    QCOMPARE(panel1->parentWidget(), pages->widget(0));
+    QCOMPARE(panel1->geometry(), pages->widget(0)->rect());
+    auto* image = W<QLabel>("Image2");
+    QCOMPARE(image->parentWidget(), W<QFrame>("Panel3"));
+    // The picture is drawn into the panel with its proportions kept.
+    const QPixmap pm = image->pixmap();
+    QVERIFY(!pm.isNull());
+    QVERIFY(pm.width() <= image->width() && pm.height() <= image->height());
+    QVERIFY(pm.width() == image->width() || pm.height() == image->height());
+    QCOMPARE(image->alignment(), Qt::AlignCenter);
+    // Centred on the screen.
+    const QPoint centre = dlg_->screen()->availableGeometry().center();
+    QVERIFY2((dlg_->frameGeometry().center() - centre).manhattanLength() <= 4,
+             qPrintable(QString("%1,%2").arg(dlg_->frameGeometry().center().x())
+                            .arg(dlg_->frameGeometry().center().y())));
+  }
+
+  void texts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("group 1") << "TRXGroupBox1"
+                             << QString::fromUtf8(
+                                    " Настройки CAT (Computer Aided Transceiver)  Yaesu FT-840 ");
+    QTest::newRow("group 2") << "TRXGroupBox2" << QString::fromUtf8(" Управление TRX ");
+    QTest::newRow("LabTRX1") << "LabTRX1" << QString::fromUtf8("Последовательный порт:");
+    QTest::newRow("LabTRX2") << "LabTRX2" << QString::fromUtf8("Задержка (Pacing):");
+    QTest::newRow("LabTRX3") << "LabTRX3" << QString::fromUtf8("DOWN/UP шаг перестройки: ");
+    QTest::newRow("LabTRX4") << "LabTRX4" << QString::fromUtf8("Клавиша включения PTT: ");
+    QTest::newRow("btnHelp") << "btnHelp" << QString::fromUtf8("С&правка");
+    QTest::newRow("btnOk") << "btnOk" << QString::fromUtf8("&Сохранить");
+    QTest::newRow("btnCancel") << "btnCancel" << QString::fromUtf8("&Отмена");
+  }
+  void texts() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QWidget* w = dlg_->findChild<QWidget*>(name);
+    QVERIFY(w);
+    if (auto* g = qobject_cast<QGroupBox*>(w)) QCOMPARE(g->title(), text);
+    if (auto* l = qobject_cast<QLabel*>(w)) QCOMPARE(l->text(), text);
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+      QCOMPARE(b->text(), text);
+      QVERIFY(!b->icon().isNull());
+    }
+  }
+
+  void controlSettings() {
+    ShowDialog();
+    QVERIFY(!Port()->isEditable());
+    QVERIFY(!Step()->isEditable());
+    QCOMPARE(Step()->count(), 2);
+    QCOMPARE(Step()->itemText(0), QString("100 kHz"));
+    QCOMPARE(Step()->itemText(1), QString("1 MHz"));
+    QCOMPARE(Pacing()->minimum(), 0);
+    QCOMPARE(Pacing()->maximum(), 10);
+    QVERIFY(!HotKey()->isEnabled());
+    QVERIFY(!W<QLabel>("LabTRX4")->isEnabled());
+    QCOMPARE(Port()->count(), TestPorts().size());
+    for (int i = 0; i < Port()->count(); ++i) QCOMPARE(Port()->itemText(i), TestPorts()[i]);
+  }
+
+  void showsStoredValues_data() {
+    QTest::addColumn<QByteArray>("file");  // "<missing>" for no file
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("pacing");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QKeySequence>("hotKey");
+    const QKeySequence ctrlF1(Qt::CTRL | Qt::Key_F1);
+    QTest::newRow("missing file") << QByteArray("<missing>") << -1 << 0 << 0 << ctrlF1;
+    QTest::newRow("stored values")
+        << QByteArray("[CAT]\r\nComPort=COM2\r\nPacing=5\r\nDOWN/UPStep=1 MHz\r\n"
+                      "PTTHotKey=16497\r\n")
+        << 2 << 5 << 1 << QKeySequence(Qt::CTRL | Qt::Key_F2);
+    QTest::newRow("last of equal ports") << QByteArray("[CAT]\r\nComPort=COM1\r\n") << 3 << 0
+                                         << 0 << ctrlF1;
+    QTest::newRow("com1 is not COM1") << QByteArray("[CAT]\r\nComPort=com1\r\n") << -1 << 0 << 0
+                                      << ctrlF1;
+    QTest::newRow("device path") << QByteArray("[CAT]\r\nComPort=/dev/ttyS0\r\n") << 0 << 0 << 0
+                                 << ctrlF1;
+    QTest::newRow("unknown port") << QByteArray("[CAT]\r\nComPort=COM7\r\n") << -1 << 0 << 0
+                                  << ctrlF1;
+    QTest::newRow("names in any case")
+        << QByteArray("[cat]\r\ncomport=COM2\r\nPACING=2\r\ndown/upstep=1 MHz\r\n") << 2 << 2
+        << 1 << ctrlF1;
+    QTest::newRow("pacing 25 shows 10") << QByteArray("[CAT]\r\nPacing=25\r\n") << -1 << 10 << 0
+                                        << ctrlF1;
+    QTest::newRow("pacing -3 shows 0") << QByteArray("[CAT]\r\nPacing=-3\r\n") << -1 << 0 << 0
+                                       << ctrlF1;
+    QTest::newRow("pacing hex") << QByteArray("[CAT]\r\nPacing=$7\r\n") << -1 << 7 << 0 << ctrlF1;
+    QTest::newRow("pacing garbage") << QByteArray("[CAT]\r\nPacing=3x\r\n") << -1 << 0 << 0
+                                    << ctrlF1;
+    QTest::newRow("step in other case") << QByteArray("[CAT]\r\nDOWN/UPStep=1 mhz\r\n") << -1 << 0
+                                        << -1 << ctrlF1;
+    QTest::newRow("unknown step") << QByteArray("[CAT]\r\nDOWN/UPStep=10 kHz\r\n") << -1 << 0
+                                  << -1 << ctrlF1;
+    QTest::newRow("empty step") << QByteArray("[CAT]\r\nDOWN/UPStep=\r\n") << -1 << 0 << -1
+                                << ctrlF1;
+    QTest::newRow("hot key above 16 bits")
+        << QByteArray("[CAT]\r\nPTTHotKey=82032\r\n") << -1 << 0 << 0 << ctrlF1;
+    QTest::newRow("hot key garbage") << QByteArray("[CAT]\r\nPTTHotKey=12abc\r\n") << -1 << 0 << 0
+                                     << ctrlF1;
+    QTest::newRow("hot key Shift+Alt+A")
+        << QByteArray("[CAT]\r\nPTTHotKey=$A041\r\n") << -1 << 0 << 0
+        << QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_A);
+    QTest::newRow("3000-character port cut to 2047")
+        << (QByteArray("[CAT]\r\nComPort=") + QByteArray(3000, 'P') + "\r\n") << 4 << 0 << 0
+        << ctrlF1;
+    QTest::newRow("3000-character step")
+        << (QByteArray("[CAT]\r\nDOWN/UPStep=1 MHz") + QByteArray(2990, ' ') + "x\r\n") << -1
+        << 0 << -1 << ctrlF1;
+    QTest::newRow("bytes not in the code page")
+        << QByteArray("[CAT]\r\nComPort=COM1\x98\r\nPacing=\x98\r\nDOWN/UPStep=\x98\r\n") << -1
+        << 0 << -1 << ctrlF1;
+    QTest::newRow("keys in the wrong section")
+        << QByteArray("[INTERFACE]\r\nComPort=COM2\r\nPacing=5\r\n") << -1 << 0 << 0 << ctrlF1;
+  }
+  void showsStoredValues() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, port);
+    QFETCH(int, pacing);
+    QFETCH(int, step);
+    QFETCH(QKeySequence, hotKey);
+    if (file != "<missing>") PutBytes(file);
+    ShowDialog();
+    QCOMPARE(Port()->currentIndex(), port);
+    QCOMPARE(Pacing()->value(), pacing);
+    QCOMPARE(Pacing()->text(), QString::number(pacing));
+    QCOMPARE(Step()->currentIndex(), step);
+    QCOMPARE(HotKey()->keySequence(), hotKey);
+    QVERIFY(!Ok()->isEnabled());
+  }
+
+  void firstSaveWritesEightLines() {
+    QSignalSpy saved(dlg_, &TfrmOptions::settingsSaved);
+    ShowDialog();
+    QVERIFY(!Ok()->isEnabled());
+    Port()->setCurrentIndex(1);
+    QVERIFY(Ok()->isEnabled());
+    QTest::mouseClick(Ok(), Qt::LeftButton);
+    QCOMPARE(Bytes(), kFirstSave);
+    QCOMPARE(dlg_->result(), 1);
+    QVERIFY(!dlg_->isVisible());
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(MainSettings.DownUpStep, QString("100 kHz"));
+  }
+
+  void saveFromMenuReturnsOne() {
+    WhenModalShows([this](QWidget*) {
+      Pacing()->setValue(3);
+      Ok()->click();
+    });
+    QCOMPARE(dlg_->prepareAndShow(), 1);
+    QVERIFY(Bytes().contains("\r\nPacing=3\r\n"));
+  }
+
+  void prepareAndShowStartsClean() {
+    PutBytes("[CAT]\r\nComPort=COM2\r\n");
+    const QByteArray before = Bytes();
+    // Leave the dialog on another state first: Save enabled.
+    ShowDialog();
+    Pacing()->setValue(4);
+    QVERIFY(Ok()->isEnabled());
+    dlg_->hide();
+
+    struct Seen {
+      bool shown = false, okEnabled = true, cancelFocused = false;
+      int page = -1, port = -2, pacing = -1;
+    } seen;
+    WhenModalShows([&](QWidget* w) {
+      seen.shown = w == dlg_;
+      seen.okEnabled = Ok()->isEnabled();
+      seen.cancelFocused = dlg_->focusWidget() == Cancel();
+      seen.page = W<QTabWidget>("PageControl1")->currentIndex();
+      seen.port = Port()->currentIndex();
+      seen.pacing = Pacing()->value();
+      Cancel()->click();
+    });
+    QCOMPARE(dlg_->prepareAndShow(), 2);
+    QVERIFY(seen.shown);
+    QVERIFY(!seen.okEnabled);
+    QVERIFY(seen.cancelFocused);
+    QCOMPARE(seen.page, 0);
+    QCOMPARE(seen.port, 2);
+    QCOMPARE(seen.pacing, 0);  // the file, not the unsaved edit
+    QCOMPARE(Bytes(), before);
+  }
+
+  void userChangeEnablesSave_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("port") << "TRXOp1";
+    QTest::newRow("pacing") << "TRXOp2";
+    QTest::newRow("step") << "TRXOp3";
+  }
+  void userChangeEnablesSave() {
+    QFETCH(QString, control);
+    PutBytes("[CAT]\r\nComPort=COM2\r\nPacing=5\r\nDOWN/UPStep=1 MHz\r\n");
+    ShowDialog();
+    QVERIFY(!Ok()->isEnabled());
+    QWidget* w = dlg_->findChild<QWidget*>(control);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Up);
+    QVERIFY(Ok()->isEnabled());
+    // Enabled until the dialog is opened again.
+    QTest::keyClick(w, Qt::Key_Down);
+    QVERIFY(Ok()->isEnabled());
+    dlg_->hide();
+    ShowDialog();
+    QVERIFY(!Ok()->isEnabled());
+  }
+
+  void cancelWritesNothing_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel button") << false;
+    QTest::newRow("close box") << true;
+  }
+  void cancelWritesNothing() {
+    QFETCH(bool, closeBox);
+    PutBytes("[CAT]\r\nComPort=COM2\r\nPacing=5\r\n");
+    const QByteArray before = Bytes();
+    SetSentinelSettings();
+    QSignalSpy saved(dlg_, &TfrmOptions::settingsSaved);
+    bool stillOpenAfterEscape = false;
+    WhenModalShows([&, closeBox](QWidget*) {
+      Port()->setCurrentIndex(1);
+      Pacing()->setValue(9);
+      Step()->setCurrentIndex(1);
+      QTest::keyClick(dlg_, Qt::Key_Escape);
+      QTest::keyClick(Pacing(), Qt::Key_Escape);
+      stillOpenAfterEscape = dlg_->isVisible();
+      if (closeBox)
+        dlg_->close();
+      else
+        Cancel()->click();
+    });
+    QCOMPARE(dlg_->prepareAndShow(), 2);
+    QVERIFY(stillOpenAfterEscape);
+    QCOMPARE(Bytes(), before);
+    QCOMPARE(saved.count(), 0);
+    CheckSentinelSettings();
+  }
+
+  void cancelOnMissingFileCreatesNothing() {
+    PressInNextModal("btnCancel");
+    QCOMPARE(dlg_->prepareAndShow(), 2);
+    QVERIFY(!QFile::exists(IniPath()));
+  }
+
+  void saveKeepsEverythingElse() {
+    PutBytes(
+        "; hand-edited\r\n"
+        "[cat]\r\n"
+        "COMPORT=com1\r\n"
+        "pacing=abc\r\n"
+        "Extra=keep me\r\n"
+        "garbage line\r\n"
+        "\r\n"
+        "[Interface]\r\n"
+        "NoQSLColor=255\r\n"
+        "Other=\x98\xC0 " + QByteArray(3000, 'x') + "\r\n");
+    ShowDialog();
+    QCOMPARE(Port()->currentIndex(), -1);
+    QCOMPARE(Pacing()->value(), 0);
+    QCOMPARE(Step()->currentIndex(), 0);
+    Port()->setCurrentIndex(2);
+    Pacing()->setValue(4);
+    Ok()->click();
+    QCOMPARE(Bytes(), QByteArray(
+        "; hand-edited\r\n"
+        "[cat]\r\n"
+        "COMPORT=COM2\r\n"
+        "pacing=4\r\n"
+        "Extra=keep me\r\n"
+        "garbage line\r\n"
+        "DOWN/UPStep=100 kHz\r\n"
+        "PTTHotKey=16496\r\n"
+        "\r\n"
+        "[Interface]\r\n"
+        "NoQSLColor=-16777199\r\n"
+        "Other=\x98\xC0 " + QByteArray(3000, 'x') + "\r\n"
+        "YesQSLColor=-16777208\r\n"));
+    QCOMPARE(MainSettings.NoQSLColor, -16777199);
+    QCOMPARE(MainSettings.YesQSLColor, -16777208);
+  }
+
+  void nothingSelectedSavesEmpty() {
+    TfrmOptions::SetPortListSource([] { return QStringList(); });
+    PutBytes("[CAT]\r\nComPort=COM1\r\nDOWN/UPStep=10 kHz\r\n");
+    ShowDialog();
+    QCOMPARE(Port()->count(), 0);
+    Pacing()->setValue(1);
+    Ok()->click();
+    QCOMPARE(Bytes(), QByteArray("[CAT]\r\nComPort=\r\nDOWN/UPStep=\r\nPacing=1\r\n"
+                                 "PTTHotKey=16496\r\n[INTERFACE]\r\nNoQSLColor=-16777199\r\n"
+                                 "YesQSLColor=-16777208\r\n"));
+    QCOMPARE(MainSettings.DownUpStep, QString());
+  }
+
+  void hotKeySavesLowSixteenBits_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("65536 + 16496") << QByteArray("82032") << QByteArray("16496");
+    QTest::newRow("negative") << QByteArray("-1") << QByteArray("65535");
+    QTest::newRow("key without a name") << QByteArray("7") << QByteArray("7");
+    QTest::newRow("none") << QByteArray("0") << QByteArray("0");
+  }
+  void hotKeySavesLowSixteenBits() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, written);
+    PutBytes("[CAT]\r\nPTTHotKey=" + stored + "\r\n");
+    ShowDialog();
+    Pacing()->setValue(2);
+    Ok()->click();
+    QVERIFY2(Bytes().startsWith("[CAT]\r\nPTTHotKey=" + written + "\r\n"), Bytes().constData());
+  }
+
+  void pacingTextThatIsNoNumberSavesZero() {
+    PutBytes("[CAT]\r\nPacing=5\r\n");
+    ShowDialog();
+    Step()->setCurrentIndex(1);
+    Pacing()->findChild<QLineEdit*>()->clear();
+    Ok()->click();
+    QVERIFY(Bytes().contains("\r\nPacing=0\r\n"));
+  }
+
+  void unwritableFileReportsAndStaysOpen() {
+    QVERIFY(QDir(AppDir).mkdir("options.ini"));
+    SetSentinelSettings();
+    QSignalSpy saved(dlg_, &TfrmOptions::settingsSaved);
+    ShowDialog();
+    Port()->setCurrentIndex(1);
+    ModalSeen seen;
+    RecordAndPressInNextModal(&seen, "OK");
+    Ok()->click();
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.title, QString("Marlox FT-840"));
+    QCOMPARE(seen.text, "Unable to write to " + QDir::toNativeSeparators(IniPath()));
+    QVERIFY(dlg_->isVisible());
+    QVERIFY(Ok()->isEnabled());
+    QCOMPARE(saved.count(), 0);
+    CheckSentinelSettings();
+  }
+
+  void writeStopsAtFailingKey() {
+    const QByteArray fourKeys =
+        "[CAT]\r\nComPort=COM1\r\nPacing=0\r\nDOWN/UPStep=100 kHz\r\nPTTHotKey=16496\r\n";
+    SetSentinelSettings();
+    ShowDialog();
+    Port()->setCurrentIndex(1);
+    ModalSeen seen;
+    RecordAndPressInNextModal(&seen, "OK");
+    {
+      // The fifth key opens a new section and makes the file longer than allowed.
+      FileSizeLimit limit(fourKeys.size());
+      Ok()->click();
+    }
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.text, "Unable to write to " + QDir::toNativeSeparators(IniPath()));
+    QCOMPARE(Bytes(), fourKeys);
+    QVERIFY(dlg_->isVisible());
+    CheckSentinelSettings();
+    // The next Save completes the file.
+    Ok()->click();
+    QCOMPARE(Bytes(), kFirstSave);
+  }
+
+  void helpOpensHelp() {
+    ShowDialog();
+    W<QPushButton>("btnHelp")->click();
+    QVERIFY(HelpWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(HelpWindow()->isVisible(), 5000);
+    QVERIFY(dlg_->isVisible());
+  }
+
+  void loadMainSettings_data() {
+    QTest::addColumn<QByteArray>("file");  // "<missing>" for no file
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("noQsl");
+    QTest::addColumn<int>("yesQsl");
+    QTest::newRow("missing file") << QByteArray("<missing>") << "100 kHz" << -16777199
+                                  << -16777208;
+    QTest::newRow("written by Save") << kFirstSave << "100 kHz" << -16777199 << -16777208;
+    QTest::newRow("hand-edited")
+        << QByteArray("[CAT]\r\nDOWN/UPStep=1 MHz\r\n[INTERFACE]\r\nNoQSLColor=255\r\n"
+                      "YesQSLColor=$FF0000\r\n")
+        << "1 MHz" << 255 << 0xFF0000;
+    QTest::newRow("names in any case")
+        << QByteArray("[interface]\r\nnoqslcolor=0x0000ff\r\n[cat]\r\ndown/upSTEP=1 MHz\r\n")
+        << "1 MHz" << 255 << -16777208;
+    QTest::newRow("garbage")
+        << QByteArray("[CAT]\r\nDOWN/UPStep=fast\r\n[INTERFACE]\r\nNoQSLColor=red\r\n"
+                      "YesQSLColor=\r\n")
+        << "fast" << -16777199 << -16777208;
+    QTest::newRow("empty step stays empty") << QByteArray("[CAT]\r\nDOWN/UPStep=\r\n") << ""
+                                            << -16777199 << -16777208;
+  }
+  void loadMainSettings() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, step);
+    QFETCH(int, noQsl);
+    QFETCH(int, yesQsl);
+    if (file != "<missing>") PutBytes(file);
+    SetSentinelSettings();
+    LoadMainSettings();
+    QCOMPARE(MainSettings.DownUpStep, step);
+    QCOMPARE(MainSettings.NoQSLColor, noQsl);
+    QCOMPARE(MainSettings.YesQSLColor, yesQsl);
+    QVERIFY(file != "<missing>" || !QFile::exists(IniPath()));
+  }
+
+  void shortcutNumbers_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Ctrl+F1") << 16496 << QKeySequence(Qt::CTRL | Qt::Key_F1);
+    QTest::newRow("F1") << 0x70 << QKeySequence(Qt::Key_F1);
+    QTest::newRow("F24") << 0x87 << QKeySequence(Qt::Key_F24);
+    QTest::newRow("Shift+A") << 0x2041 << QKeySequence(Qt::SHIFT | Qt::Key_A);
+    QTest::newRow("Ctrl+Shift+Z") << 0x605A << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    QTest::newRow("Ctrl+Alt+1") << 0xC031 << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1);
+    QTest::newRow("9") << 0x39 << QKeySequence(Qt::Key_9);
+    QTest::newRow("keypad 0") << 0x60 << QKeySequence(Qt::KeypadModifier | Qt::Key_0);
+    QTest::newRow("keypad minus") << 0x6D << QKeySequence(Qt::KeypadModifier | Qt::Key_Minus);
+    QTest::newRow("minus") << 0xBD << QKeySequence(Qt::Key_Minus);
+    QTest::newRow("Alt+Return") << 0x800D << QKeySequence(Qt::ALT | Qt::Key_Return);
+    QTest::newRow("Space") << 0x20 << QKeySequence(Qt::Key_Space);
+    QTest::newRow("Delete") << 0x2E << QKeySequence(Qt::Key_Delete);
+    QTest::newRow("none") << 0 << QKeySequence();
+  }
+  void shortcutNumbers() {
+    QFETCH(int, number);
+    QFETCH(QKeySequence, keys);
+    QCOMPARE(ShortcutToKeySequence(quint16(number)), keys);
+    const std::optional<quint16> back = KeySequenceToShortcut(keys);
+    QVERIFY(back);
+    QCOMPARE(int(*back), number);
+  }
+
+  void shortcutsWithoutEquivalent() {
+    QCOMPARE(ShortcutToKeySequence(0x4007), QKeySequence());  // no key 7
+    QCOMPARE(ShortcutToKeySequence(16496).toString(), QString("Ctrl+F1"));
+    QVERIFY(!KeySequenceToShortcut(QKeySequence(Qt::META | Qt::Key_A)));
+    QVERIFY(!KeySequenceToShortcut(QKeySequence(Qt::Key_VolumeUp)));
+  }
+};
+
+QTEST_MAIN(TestOptions)
+#include "test_options.moc"
