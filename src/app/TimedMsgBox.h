@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <initializer_list>
 
 // Dialog types.
 enum : quint8 { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
@@ -29,3 +30,20 @@ int TimedMsgDlg(const QString& Msg, const QString& Caption, quint8 DlgType, quin
 // The yes/no question every part of the program asks: confirmation type, Yes and No,
 // default No, no countdown. True unless the answer is No.
 bool AskYesNo(const QString& Msg);
+
+// Windows-style MulDiv: number * numerator / denominator in 64 bits, rounded to the nearest
+// integer (halves away from zero); -1 when the denominator is 0 or the result does not fit.
+int MulDiv(int number, int numerator, int denominator);
+
+// The dialog's spacing, derived from the average character width and the character height
+// of its font (dialog units turned into pixels).
+struct MsgLayoutSizes {
+  int MarginX = 0;
+  int MarginY = 0;
+  int SpacingX = 0;
+  int SpacingY = 0;
+  int MinButtonWidth = 0;
+  int ButtonHeight = 0;
+  int ButtonGap = 0;
+};
+MsgLayoutSizes ComputeMsgLayoutSizes(int AvgCharWidth, int CharHeight);

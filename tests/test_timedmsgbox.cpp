@@ -1,0 +1,601 @@
+// The question dialog on the offscreen platform: layout, buttons, keys, countdown.
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <functional>
+
+#include "app/TimedMsgBox.h"
+#include "app/TimedMsgForm.h"
+#include "fixtures/ModalHelper.h"
+
+namespace {
+
+const QString kQuestion = QString::fromUtf8("Сохранить изменения?");
+
+// Runs TimedMsgDlg and hands the open form to `act`. A failed check inside `act`, or an act
+// that leaves the window open by mistake, closes it so the test does not hang.
+int RunDialog(const QString& msg, quint16 buttons, quint8 defaultButton, qint32& countdown,
+              const std::function<void(TTimedMsgForm*)>& act, const QString& caption = {},
+              quint8 type = mtConfirmation, bool* seen = nullptr, int watchdogMs = 30000) {
+  bool shown = false;
+  WhenModalShows([&](QWidget* w) {
+    shown = true;
+    QPointer<TTimedMsgForm> f = qobject_cast<TTimedMsgForm*>(w);
+    if (!f) {
+      qWarning("the modal window is not the question dialog");
+      w->close();
+      return;
+    }
+    QTimer::singleShot(watchdogMs, qApp, [f] {
+      if (f && f->isVisible()) {
+        qWarning("watchdog closed the dialog");
+        f->close();
+      }
+    });
+    act(f);
+    if (f && f->isVisible() && QTest::currentTestFailed()) f->close();
+  });
+  const int result = TimedMsgDlg(msg, caption, type, buttons, defaultButton, countdown, 0);
+  if (seen) *seen = shown;
+  return result;
+}
+
+QPushButton* Btn(TTimedMsgForm* f, const char* name) {
+  return f->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+QList<QPushButton*> RowButtons(TTimedMsgForm* f) {
+  QList<QPushButton*> list = f->findChildren<QPushButton*>();
+  std::sort(list.begin(), list.end(),
+            [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+  return list;
+}
+
+QImage IconImage(const QIcon& icon, int size) { return icon.pixmap(size, size).toImage(); }
+
+struct ButtonRow {
+  int kind;
+  const char* name;
+  const char* caption;
+  const char* glyph;
+  int result;
+};
+const ButtonRow kRows[] = {
+    {mbYes, "Yes", "&Да", "ok", 6},
+    {mbNo, "No", "&Нет", "no", 7},
+    {mbOK, "OK", "ОК", "ok", 1},
+    {mbCancel, "Cancel", "Отмена", "cancel", 2},
+    {mbAbort, "Abort", "&Прервать", "abort", 3},
+    {mbRetry, "Retry", "Пов&тор", "retry", 4},
+    {mbIgnore, "Ignore", "Пр&опустить", "ignore", 5},
+    {mbAll, "All", "&Все", "yestoall", 8},
+    {mbNoToAll, "NoToAll", "Нет для все&х", "notoall", 9},
+    {mbYesToAll, "YesToAll", "Да д&ля всех", "yestoall", 10},
+    {mbHelp, "Help", "&Справка", "help", 0},
+};
+const ButtonRow& RowOf(int kind) { return kRows[kind]; }
+int ResultOf(const QString& name) {
+  for (const ButtonRow& r : kRows)
+    if (name == QLatin1String(r.name)) return r.result;
+  return -1;
+}
+
+// The layout recomputed here from the dialog's font, to check the window against.
+struct Expected {
+  int avg, height;
+  MsgLayoutSizes s;
+  int msgW, msgH, itW, itH, buttonsW, clientW, clientH;
+  QList<int> widths;  // per button of the set, in number order
+};
+
+Expected Expect(TTimedMsgForm* f, const QString& msg, quint16 buttons, int defaultButton,
+                int countdown) {
+  Expected e{};
+  QFontMetrics fm(f->font());
+  QString letters;
+  for (char c = 'A'; c <= 'Z'; ++c) letters += QLatin1Char(c);
+  for (char c = 'a'; c <= 'z'; ++c) letters += QLatin1Char(c);
+  e.avg = fm.horizontalAdvance(letters) / 52;
+  e.height = fm.height();
+  e.s = ComputeMsgLayoutSizes(e.avg, e.height);
+  const int half = f->screen()->geometry().width() / 2;
+  QRect r = fm.boundingRect(QRect(0, 0, half, 0), Qt::TextWordWrap | Qt::TextExpandTabs, msg);
+  e.msgW = r.right() + 1;
+  e.msgH = r.bottom() + 1;
+  e.itW = e.msgW + e.s.SpacingX + 32;
+  e.itH = std::max(e.msgH, 32);
+  int n = 0;
+  for (int b = 0; b <= 10; ++b) {
+    if (!(buttons & (1 << b))) continue;
+    QString cap = QString::fromUtf8(RowOf(b).caption).remove('&');
+    if (countdown > 0 && b == defaultButton) cap += QStringLiteral(" (%1)").arg(countdown);
+    const int w = std::max(fm.horizontalAdvance(cap) + 32, e.s.MinButtonWidth);
+    e.widths << w;
+    e.buttonsW += w;
+    ++n;
+  }
+  e.buttonsW += (n - 1) * e.s.ButtonGap;
+  e.clientW = std::max(e.itW, e.buttonsW) + 2 * e.s.MarginX + (countdown > 0 ? e.s.SpacingX + 32 : 0);
+  e.clientH = e.itH + e.s.ButtonHeight + e.s.SpacingY + 2 * e.s.MarginY;
+  return e;
+}
+
+}  // namespace
+
+class TestTimedMsgBox : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { TTimedMsgForm::TickIntervalMs = 1000; }
+
+  void mulDiv_data() {
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("exact") << 8 << 6 << 4 << 12;
+    QTest::newRow("quarter down") << 10 << 13 << 8 << 16;
+    QTest::newRow("half up") << 5 << 3 << 2 << 8;
+    QTest::newRow("half away from zero, negative") << -5 << 3 << 2 << -8;
+    QTest::newRow("negative denominator") << 5 << 3 << -2 << -8;
+    QTest::newRow("below half") << 7 << 1 << 3 << 2;
+    QTest::newRow("product beyond 32 bits") << 100000 << 100000 << 100000 << 100000;
+    QTest::newRow("zero denominator") << 1 << 1 << 0 << -1;
+    QTest::newRow("result too big") << 2000000000 << 4 << 2 << -1;
+  }
+  void mulDiv() {
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, c);
+    QFETCH(int, expected);
+    QCOMPARE(MulDiv(a, b, c), expected);
+  }
+
+  void layoutSizes_data() {
+    QTest::addColumn<int>("avg");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("6x13") << 6 << 13 << QList<int>{12, 13, 15, 16, 75, 26, 6};
+    QTest::newRow("7x16") << 7 << 16 << QList<int>{14, 16, 18, 20, 88, 32, 7};
+    QTest::newRow("5x11") << 5 << 11 << QList<int>{10, 11, 13, 14, 63, 22, 5};
+  }
+  void layoutSizes() {
+    QFETCH(int, avg);
+    QFETCH(int, height);
+    QFETCH(QList<int>, expected);
+    const MsgLayoutSizes s = ComputeMsgLayoutSizes(avg, height);
+    QCOMPARE((QList<int>{s.MarginX, s.MarginY, s.SpacingX, s.SpacingY, s.MinButtonWidth,
+                         s.ButtonHeight, s.ButtonGap}),
+             expected);
+  }
+
+  // Every measured size and every child's place, checked against the rules recomputed here.
+  void geometry_data() {
+    QTest::addColumn<QString>("msg");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("countdown");
+    const QString longText = QString::fromUtf8("Очень длинное сообщение о том, что ").repeated(12);
+    QTest::newRow("short question") << kQuestion << int(ButtonSet({mbYes, mbNo})) << int(mbNo) << 0;
+    QTest::newRow("short, counting") << kQuestion << int(ButtonSet({mbYes, mbNo})) << int(mbNo) << 12;
+    QTest::newRow("long wrapped, counting") << longText << int(ButtonSet({mbOK, mbCancel}))
+                                            << int(mbOK) << 30;
+    QTest::newRow("lines and tabs") << QString::fromUtf8("Строка 1\nСтрока 2\tс табуляцией\nСтрока 3")
+                                    << int(ButtonSet({mbAbort, mbRetry, mbIgnore})) << int(mbRetry) << 0;
+    QTest::newRow("all eleven buttons") << QStringLiteral("x") << 0x7FF << int(mbHelp) << 100;
+    QTest::newRow("empty message") << QString() << int(ButtonSet({mbOK})) << int(mbOK) << 0;
+  }
+  void geometry() {
+    QFETCH(QString, msg);
+    QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(int, countdown);
+    qint32 cd = countdown;
+    bool seen = false;
+    RunDialog(msg, quint16(buttons), quint8(defaultButton), cd, [&](TTimedMsgForm* f) {
+      const Expected e = Expect(f, msg, quint16(buttons), defaultButton, countdown);
+      QCOMPARE(f->AvgCharWidth, e.avg);
+      QCOMPARE(f->CharHeight, e.height);
+      QCOMPARE(f->MsgWidth, e.msgW);
+      QCOMPARE(f->MsgHeight, e.msgH);
+      QCOMPARE(f->width(), e.clientW);
+      QCOMPARE(f->height(), e.clientH);
+      QCOMPARE(f->minimumSize(), f->maximumSize());  // fixed border
+
+      const QRect screen = f->screen()->geometry();
+      const QRect outer = f->frameGeometry();
+      QCOMPARE(outer.left(), screen.width() / 2 - outer.width() / 2);
+      QCOMPARE(outer.top(), screen.height() / 2 - outer.height() / 2);
+
+      QCOMPARE(f->iIcon->geometry(), QRect(e.s.MarginX, e.s.MarginY, 32, 32));
+      QCOMPARE(f->lMessage->geometry(),
+               QRect(e.s.MarginX + 32 + e.s.SpacingX, e.s.MarginY, e.msgW, e.msgH));
+      QCOMPARE(f->bTimer->geometry(),
+               QRect(e.clientW - e.s.MarginX - 32, e.s.MarginY, 32, 32));
+      QCOMPARE(f->bTimer->isVisible(), countdown > 0);
+
+      const QList<QPushButton*> row = RowButtons(f);
+      QCOMPARE(row.size(), e.widths.size());
+      int left = (e.clientW - e.buttonsW) / 2;
+      for (int i = 0; i < row.size(); ++i) {
+        QCOMPARE(row[i]->geometry(),
+                 QRect(left, e.itH + e.s.MarginY + e.s.SpacingY, e.widths[i], e.s.ButtonHeight));
+        left += e.widths[i] + e.s.ButtonGap;
+      }
+      // The row never reaches into the margins.
+      QVERIFY(row.first()->x() >= e.s.MarginX);
+      QVERIFY(row.last()->geometry().right() < e.clientW - e.s.MarginX);
+      f->close();
+    }, {}, mtConfirmation, &seen);
+    QVERIFY(seen);
+  }
+
+  // A one-line message is lower than the icon: the buttons go below the icon.
+  void shortMessageButtonsBelowIcon() {
+    qint32 cd = 0;
+    RunDialog(QStringLiteral("Ok?"), ButtonSet({mbYes, mbNo}), mbNo, cd, [](TTimedMsgForm* f) {
+      QVERIFY(f->lMessage->height() < 32);
+      QCOMPARE(f->IconTextHeight, 32);
+      const int top = Btn(f, "Yes")->y();
+      QCOMPARE(top, 32 + f->Sizes.MarginY + f->Sizes.SpacingY);
+      QVERIFY(top > f->iIcon->geometry().bottom());
+      QCOMPARE(f->height(), top + f->Sizes.ButtonHeight + f->Sizes.MarginY);
+      f->close();
+    });
+  }
+
+  void longTextWrapsAtHalfScreen() {
+    const QString words = QString::fromUtf8("слово ").repeated(400);
+    const QString oneWord = QStringLiteral("W").repeated(400);
+    qint32 cd = 0;
+    RunDialog(words, ButtonSet({mbOK}), mbOK, cd, [](TTimedMsgForm* f) {
+      const int half = f->screen()->geometry().width() / 2;
+      QVERIFY(f->MsgWidth <= half);
+      QVERIFY(f->MsgHeight > 3 * f->CharHeight);
+      f->close();
+    });
+    RunDialog(oneWord, ButtonSet({mbOK}), mbOK, cd, [](TTimedMsgForm* f) {
+      QVERIFY(f->MsgWidth > f->screen()->geometry().width() / 2);
+      QVERIFY(f->width() > f->MsgWidth);
+      f->close();
+    });
+    RunDialog(QStringLiteral("a\tb"), ButtonSet({mbOK}), mbOK, cd, [](TTimedMsgForm* f) {
+      // The tab reaches a tab stop, wider than a space.
+      QVERIFY(f->MsgWidth > QFontMetrics(f->font()).horizontalAdvance(QStringLiteral("a  b")));
+      f->close();
+    });
+  }
+
+  void buttonTable_data() {
+    QTest::addColumn<int>("kind");
+    for (const ButtonRow& r : kRows) QTest::newRow(r.name) << r.kind;
+  }
+  void buttonTable() {
+    QFETCH(int, kind);
+    const ButtonRow& row = RowOf(kind);
+    QVERIFY(QFile::exists(QStringLiteral(":/glyphs/%1.svg").arg(QLatin1String(row.glyph))));
+    qint32 cd = 0;
+    bool stayedOpen = false;
+    // With No as a neighbour so every kind is tried next to another button.
+    const quint16 set = ButtonSet({kind, kind == mbNo ? mbYes : mbNo});
+    const int result = RunDialog(kQuestion, set, quint8(kind), cd, [&](TTimedMsgForm* f) {
+      QPushButton* b = Btn(f, row.name);
+      QVERIFY(b);
+      QCOMPARE(b->text(), QString::fromUtf8(row.caption));
+      QCOMPARE(b->property("modalResult").toInt(), row.result);
+      QVERIFY(!b->icon().isNull());
+      const QImage glyph = IconImage(QIcon(QStringLiteral(":/glyphs/%1.svg").arg(QLatin1String(row.glyph))), 16);
+      QVERIFY(!glyph.isNull());
+      QCOMPARE(IconImage(b->icon(), 16), glyph);
+      b->click();
+      if (kind == mbHelp) {
+        stayedOpen = f->isVisible();
+        f->close();
+      }
+    });
+    if (kind == mbHelp) {
+      QVERIFY(stayedOpen);
+      QCOMPARE(result, mrCancel);
+    } else {
+      QCOMPARE(result, row.result);
+    }
+  }
+
+  void defaultAndCancel_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("requested");
+    QTest::addColumn<QString>("defaultName");
+    QTest::addColumn<QString>("cancelName");  // empty: Escape does nothing
+    QTest::newRow("yes/no, default no") << int(ButtonSet({mbYes, mbNo})) << int(mbNo) << "No" << "No";
+    QTest::newRow("yes/no, default outside") << int(ButtonSet({mbYes, mbNo})) << int(mbCancel) << "Yes" << "No";
+    QTest::newRow("ok/cancel, default outside") << int(ButtonSet({mbOK, mbCancel})) << int(mbHelp) << "OK" << "Cancel";
+    QTest::newRow("yes/no/cancel") << int(ButtonSet({mbYes, mbNo, mbCancel})) << int(mbAll) << "Yes" << "Cancel";
+    QTest::newRow("ok/no") << int(ButtonSet({mbOK, mbNo})) << int(mbYes) << "OK" << "No";
+    QTest::newRow("abort/retry/ignore, ignore") << int(ButtonSet({mbAbort, mbRetry, mbIgnore})) << int(mbIgnore) << "Ignore" << "";
+    QTest::newRow("abort/retry/ignore, outside") << int(ButtonSet({mbAbort, mbRetry, mbIgnore})) << int(mbHelp) << "Retry" << "";
+    QTest::newRow("abort/ignore: lowest") << int(ButtonSet({mbAbort, mbIgnore})) << int(mbYesToAll) << "Abort" << "";
+    QTest::newRow("ignore/all/notoall: lowest") << int(ButtonSet({mbIgnore, mbAll, mbNoToAll})) << int(mbYes) << "Ignore" << "";
+    QTest::newRow("no/yestoall: lowest is no") << int(ButtonSet({mbNo, mbYesToAll})) << int(mbOK) << "No" << "No";
+    QTest::newRow("help/all: lowest") << int(ButtonSet({mbAll, mbHelp})) << int(mbYes) << "All" << "";
+    QTest::newRow("ok alone") << int(ButtonSet({mbOK})) << int(mbOK) << "OK" << "OK";
+  }
+  void defaultAndCancel() {
+    QFETCH(int, buttons);
+    QFETCH(int, requested);
+    QFETCH(QString, defaultName);
+    QFETCH(QString, cancelName);
+    qint32 cd = 0;
+    bool escapeIgnored = false;
+    const int result = RunDialog(kQuestion, quint16(buttons), quint8(requested), cd, [&](TTimedMsgForm* f) {
+      QVERIFY(f->DefaultBtn);
+      QCOMPARE(f->DefaultBtn->objectName(), defaultName);
+      for (QPushButton* b : f->findChildren<QPushButton*>())
+        QCOMPARE(b->isDefault(), b == f->DefaultBtn);
+      QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->DefaultBtn));
+      QCOMPARE(f->CancelBtn ? f->CancelBtn->objectName() : QString(), cancelName);
+
+      QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
+      if (!cancelName.isEmpty()) return;  // Escape ended the dialog
+      escapeIgnored = f->isVisible();
+      // Enter presses the focused button, at first the default one.
+      QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+      if (f->isVisible()) f->close();
+    });
+    if (cancelName.isEmpty()) {
+      QVERIFY(escapeIgnored);
+      QCOMPARE(result, ResultOf(defaultName));
+    } else {
+      QCOMPARE(result, ResultOf(cancelName));
+    }
+  }
+
+  void enterPressesFocusedButton() {
+    qint32 cd = 0;
+    const int result = RunDialog(kQuestion, ButtonSet({mbYes, mbNo}), mbNo, cd, [](TTimedMsgForm* f) {
+      Btn(f, "Yes")->setFocus();
+      QTest::keyClick(Btn(f, "Yes"), Qt::Key_Return);
+    });
+    QCOMPARE(result, mrYes);
+  }
+
+  // Five ticks on No: the caption counts down and the dialog ends with No.
+  void countdownRunsOut() {
+    qint32 cd = 5;
+    const int result = RunDialog(kQuestion, ButtonSet({mbYes, mbNo}), mbNo, cd, [](TTimedMsgForm* f) {
+      QPushButton* no = Btn(f, "No");
+      QCOMPARE(no->text(), QString::fromUtf8("&Нет (5)"));
+      QCOMPARE(Btn(f, "Yes")->text(), QString::fromUtf8("&Да"));
+      QVERIFY(f->bTimer->isVisible());
+      QVERIFY(f->bTimer->isChecked());
+      QVERIFY(f->bTimer->isCheckable());
+      QVERIFY(f->bTimer->autoRaise());
+      QCOMPARE(f->bTimer->size(), QSize(32, 32));
+      QCOMPARE(f->bTimer->property("hint").toString(), QString::fromUtf8("Приостановить отсчет"));
+      QCOMPARE(f->bTimer->toolTip(), QString::fromUtf8("Приостановить отсчет"));
+      QVERIFY(f->Timer->isActive());
+      QCOMPARE(f->Timer->interval(), 1000);
+      const int width = no->width();
+      f->TimerTimer();
+      QCOMPARE(no->text(), QString::fromUtf8("&Нет (4)"));
+      for (int n = 3; n >= 1; --n) {
+        f->TimerTimer();
+        QCOMPARE(no->text(), QString::fromUtf8("&Нет (%1)").arg(n));
+        QVERIFY(f->isVisible());
+      }
+      f->TimerTimer();
+      QCOMPARE(no->text(), QString::fromUtf8("&Нет (0)"));
+      QCOMPARE(no->width(), width);
+      QVERIFY(!f->bTimer->isChecked());
+      QVERIFY(!f->Timer->isActive());
+    });
+    QCOMPARE(result, mrNo);
+    QCOMPARE(cd, 0);
+  }
+
+  // The same run driven by the real timer, shortened.
+  void countdownByTimer() {
+    TTimedMsgForm::TickIntervalMs = 10;
+    qint32 cd = 3;
+    const int result = RunDialog(kQuestion, ButtonSet({mbOK, mbCancel}), mbCancel, cd,
+                                 [](TTimedMsgForm* f) { QVERIFY(f->Timer->isActive()); });
+    QCOMPARE(result, mrCancel);
+    QCOMPARE(cd, 0);
+  }
+
+  void pausedThenYes() {
+    qint32 cd = 5;
+    const int result = RunDialog(kQuestion, ButtonSet({mbYes, mbNo}), mbNo, cd, [](TTimedMsgForm* f) {
+      f->TimerTimer();
+      f->TimerTimer();
+      QCOMPARE(f->Countdown, 3);
+      f->bTimer->click();
+      QVERIFY(!f->bTimer->isChecked());
+      QVERIFY(!f->Timer->isActive());
+      QCOMPARE(f->bTimer->property("hint").toString(), QString::fromUtf8("Продолжить отсчет"));
+      QCOMPARE(f->bTimer->toolTip(), QString::fromUtf8("Продолжить отсчет"));
+      f->bTimer->click();
+      QVERIFY(f->bTimer->isChecked());
+      QVERIFY(f->Timer->isActive());
+      QCOMPARE(f->bTimer->property("hint").toString(), QString::fromUtf8("Приостановить отсчет"));
+      f->bTimer->click();
+      QVERIFY(!f->Timer->isActive());
+      QCOMPARE(f->Countdown, 3);
+      Btn(f, "Yes")->click();
+    });
+    QCOMPARE(result, mrYes);
+    QCOMPARE(cd, 3);
+  }
+
+  void helpDefaultCountdownStaysOpen() {
+    qint32 cd = 2;
+    bool open = false;
+    const int result = RunDialog(kQuestion, ButtonSet({mbYes, mbNo, mbHelp}), mbHelp, cd,
+                                 [&](TTimedMsgForm* f) {
+      QCOMPARE(Btn(f, "Help")->text(), QString::fromUtf8("&Справка (2)"));
+      f->TimerTimer();
+      f->TimerTimer();
+      QCOMPARE(Btn(f, "Help")->text(), QString::fromUtf8("&Справка (0)"));
+      open = f->isVisible();
+      QVERIFY(!f->bTimer->isChecked());
+      QVERIFY(!f->Timer->isActive());
+      QCOMPARE(f->result(), 0);
+      Btn(f, "No")->click();
+    });
+    QVERIFY(open);
+    QCOMPARE(result, mrNo);
+    QCOMPARE(cd, 0);
+  }
+
+  void noCountdown_data() {
+    QTest::addColumn<int>("countdown");
+    QTest::newRow("zero") << 0;
+    QTest::newRow("negative") << -3;
+  }
+  void noCountdown() {
+    QFETCH(int, countdown);
+    qint32 cd = countdown;
+    const int result = RunDialog(kQuestion, ButtonSet({mbYes, mbNo}), mbNo, cd, [&](TTimedMsgForm* f) {
+      QVERIFY(!f->bTimer->isVisible());
+      QVERIFY(!f->Timer->isActive());
+      for (QPushButton* b : f->findChildren<QPushButton*>()) QVERIFY(!b->text().contains('('));
+      const Expected e = Expect(f, kQuestion, ButtonSet({mbYes, mbNo}), mbNo, 0);
+      QCOMPARE(f->width(), std::max(e.itW, e.buttonsW) + 2 * e.s.MarginX);
+      Btn(f, "Yes")->click();
+    });
+    QCOMPARE(result, mrYes);
+    QCOMPARE(cd, countdown);
+  }
+
+  void emptyButtonsGiveOk() {
+    qint32 cd = 0;
+    const int result = RunDialog(kQuestion, 0, mbYes, cd, [](TTimedMsgForm* f) {
+      const QList<QPushButton*> all = f->findChildren<QPushButton*>();
+      QCOMPARE(all.size(), 1);
+      QCOMPARE(all[0]->objectName(), QStringLiteral("OK"));
+      QCOMPARE(all[0]->text(), QString::fromUtf8("ОК"));
+      QCOMPARE(f->DefaultBtn, all[0]);
+      QCOMPARE(f->CancelBtn, all[0]);
+      QVERIFY(all[0]->isDefault());
+      QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
+    });
+    QCOMPARE(result, mrOk);
+  }
+
+  void titleAndIcon_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("warning") << 0 << QString() << QString::fromUtf8("Предупреждение");
+    QTest::newRow("error") << 1 << QString() << QString::fromUtf8("Ошибка");
+    QTest::newRow("information") << 2 << QString() << QString::fromUtf8("Сообщение");
+    QTest::newRow("confirmation") << 3 << QString() << QString::fromUtf8("Подтверждение");
+    QTest::newRow("custom") << 4 << QString() << QStringLiteral("Marlox FT-840");
+    QTest::newRow("own caption, warning") << 0 << QStringLiteral("Мой заголовок") << QStringLiteral("Мой заголовок");
+    QTest::newRow("own caption, custom") << 4 << QStringLiteral("Другой") << QStringLiteral("Другой");
+  }
+  void titleAndIcon() {
+    QFETCH(int, type);
+    QFETCH(QString, caption);
+    QFETCH(QString, title);
+    // A recognisable application icon for the custom type.
+    QPixmap appPix(32, 32);
+    appPix.fill(QColor(10, 200, 30));
+    const QIcon oldIcon = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon(appPix));
+    qint32 cd = 0;
+    RunDialog(kQuestion, ButtonSet({mbOK}), mbOK, cd, [&](TTimedMsgForm* f) {
+      QCOMPARE(f->windowTitle(), title);
+      QCOMPARE(f->lMessage->text(), kQuestion);
+      QVERIFY(f->lMessage->wordWrap());
+      const QStyle::StandardPixmap sp[] = {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+                                           QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion};
+      const QIcon want = type < 4 ? f->style()->standardIcon(sp[type]) : QApplication::windowIcon();
+      QCOMPARE(f->iIcon->pixmap().toImage(), IconImage(want, 32));
+      QVERIFY(!f->iIcon->pixmap().isNull());
+      f->close();
+    }, caption, quint8(type));
+    QApplication::setWindowIcon(oldIcon);
+  }
+
+  void closeBoxAnswersCancel_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("countdown");
+    QTest::newRow("yes/no") << int(ButtonSet({mbYes, mbNo})) << 0;
+    QTest::newRow("ok") << int(ButtonSet({mbOK})) << 0;
+    QTest::newRow("abort/retry/ignore") << int(ButtonSet({mbAbort, mbRetry, mbIgnore})) << 0;
+    QTest::newRow("counting") << int(ButtonSet({mbYes, mbNo})) << 9;
+  }
+  void closeBoxAnswersCancel() {
+    QFETCH(int, buttons);
+    QFETCH(int, countdown);
+    qint32 cd = countdown;
+    const int result = RunDialog(kQuestion, quint16(buttons), mbYes, cd, [](TTimedMsgForm* f) {
+      if (f->Countdown > 0) f->TimerTimer();
+      QVERIFY(f->close());
+    });
+    QCOMPARE(result, mrCancel);
+    QCOMPARE(cd, countdown > 0 ? countdown - 1 : countdown);
+  }
+
+  void formIsOwnedByActiveWindowAndDeleted() {
+    QWidget owner;
+    owner.resize(200, 100);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &owner, 10000);
+    QPointer<TTimedMsgForm> form;
+    qint32 cd = 0;
+    RunDialog(kQuestion, ButtonSet({mbYes, mbNo}), mbNo, cd, [&](TTimedMsgForm* f) {
+      form = f;
+      QCOMPARE(f->parentWidget(), &owner);
+      QVERIFY(f->isModal());
+      QCOMPARE(f->HelpFile, QStringLiteral("Marlox.hlp"));
+      Btn(f, "No")->click();
+    });
+    QVERIFY(form.isNull());
+  }
+
+  void askYesNo_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes") << "Yes" << true;
+    QTest::newRow("no") << "No" << false;
+    QTest::newRow("close box") << "close" << true;
+    QTest::newRow("escape") << "escape" << false;
+    QTest::newRow("enter") << "enter" << false;
+  }
+  void askYesNo() {
+    QFETCH(QString, action);
+    QFETCH(bool, answer);
+    QString title;
+    int buttons = 0;
+    WhenModalShows([&](QWidget* w) {
+      auto* f = qobject_cast<TTimedMsgForm*>(w);
+      if (!f) {
+        w->close();
+        return;
+      }
+      title = f->windowTitle();
+      buttons = f->findChildren<QPushButton*>().size();
+      if (action == QLatin1String("close")) f->close();
+      else if (action == QLatin1String("escape")) QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
+      else if (action == QLatin1String("enter")) QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+      else Btn(f, qPrintable(action))->click();
+    });
+    QCOMPARE(AskYesNo(QString::fromUtf8("Завершить работу?")), answer);
+    QCOMPARE(title, QString::fromUtf8("Подтверждение"));
+    QCOMPARE(buttons, 2);
+  }
+};
+
+QTEST_MAIN(TestTimedMsgBox)
+#include "test_timedmsgbox.moc"
