@@ -1,0 +1,295 @@
+#include "cat/CommCAT.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <system_error>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// One row per command kind: its opcode and which parameter bytes it takes from the arguments.
+struct CatKindRow {
+  CatCommandKind kind;
+  std::uint8_t opcode;
+  bool byte4, byte3, byte2, byte1;
+};
+
+constexpr CatKindRow kCatKinds[] = {
+    //  kind                          opcode  byte4  byte3  byte2  byte1
+    {CatCommandKind::Pacing,          0x0E,   true,  false, false, false},
+    {CatCommandKind::ReadFlags,       0xFA,   false, false, false, false},
+    {CatCommandKind::ReadMeter,       0xF7,   false, false, false, false},
+    {CatCommandKind::StatusUpdate,    0x10,   false, false, false, false},  // byte 4 is always 2
+    {CatCommandKind::Split,           0x01,   true,  false, false, false},
+    {CatCommandKind::Lock,            0x04,   true,  false, false, false},
+    {CatCommandKind::VfoSelect,       0x05,   true,  false, false, false},
+    {CatCommandKind::Up,              0x07,   true,  true,  false, false},
+    {CatCommandKind::Down,            0x08,   true,  true,  false, false},
+    {CatCommandKind::Mode,            0x0C,   true,  false, false, false},
+    {CatCommandKind::Mox,             0x0F,   true,  false, false, false},
+    {CatCommandKind::VfoCopy,         0x85,   true,  false, false, false},
+    {CatCommandKind::FreqStep,        0x8E,   true,  false, false, false},
+    {CatCommandKind::SetFrequency,    0x0A,   true,  true,  true,  true},
+};
+constexpr std::size_t kCatKindCount = sizeof(kCatKinds) / sizeof(kCatKinds[0]);
+
+constexpr bool KindTableInOrder() {
+  for (std::size_t i = 0; i < kCatKindCount; ++i)
+    if (static_cast<std::size_t>(kCatKinds[i].kind) != i) return false;
+  return true;
+}
+static_assert(KindTableInOrder(), "the kind table is indexed by the kind's number");
+
+// A write of one block may wait this long for the port to take it; a stuck line must not
+// freeze the user interface.
+constexpr int kWriteLimitMs = 1000;
+// Pause between waits that fail at once (port hung up), so the reader does not spin.
+constexpr int kFailedWaitPauseMs = 100;
+
+// Module state; CatPort and CatWakeFd are used by the user-interface thread only (the reader
+// gets its own copies when it starts and they stay valid until it has been joined).
+int CatPort = -1;
+int CatWakeFd = -1;
+std::thread CatReader;
+std::atomic<bool> CatStopFlag{false};
+std::atomic<QObject*> CatReceiver{nullptr};
+
+void Post(QEvent* ev) {
+  QObject* receiver = CatReceiver.load();
+  if (!receiver) {
+    delete ev;
+    return;
+  }
+  QCoreApplication::postEvent(receiver, ev);
+}
+
+// Sleeps up to `ms`, but returns at once when CloseCatPort signals the wake-up descriptor.
+void PauseUnlessWoken(int wakeFd, int ms) {
+  pollfd p{wakeFd, POLLIN, 0};
+  poll(&p, 1, ms);
+}
+
+// The reader: collects the radio's answers in blocks of kStatusBlockSize bytes and posts each.
+// Bytes that arrive are taken out of the port's queue into `block` as they come, so that a
+// partial block does not keep poll() reporting input and the thread sleeps until more arrive.
+// Once the block is full, whatever else has arrived is flushed from the port and dropped.
+void CatReaderThread(int port, int wakeFd) {
+  StatusBlock block{};
+  std::size_t have = 0;
+  while (!CatStopFlag.load()) {
+    pollfd fds[2] = {{port, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const int n = poll(fds, 2, -1);
+    if (CatStopFlag.load() || (n > 0 && fds[1].revents != 0)) break;
+    if (n < 0) {
+      if (errno != EINTR) PauseUnlessWoken(wakeFd, kFailedWaitPauseMs);
+      continue;
+    }
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      // The line is gone (adapter unplugged, other end closed): every wait fails at once.
+      // Keep starting over until CAT control is switched off; nothing is reported.
+      PauseUnlessWoken(wakeFd, kFailedWaitPauseMs);
+      continue;
+    }
+    if (!(fds[0].revents & POLLIN)) continue;
+
+    int queued = 0;
+    if (ioctl(port, FIONREAD, &queued) < 0 || queued <= 0) queued = 1;
+    const std::size_t want = std::min<std::size_t>(kStatusBlockSize - have, queued);
+    const ssize_t got = read(port, block.data() + have, want);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // Told there was input, yet none: treat like a failed wait.
+        PauseUnlessWoken(wakeFd, kFailedWaitPauseMs);
+        continue;
+      }
+      // A read failure: have CAT control switched off on the user-interface thread.
+      Post(new CatSwitchOffEvent());
+      return;
+    }
+    if (got == 0) {
+      // End of file although input was reported: the line will never deliver a block again.
+      // The reader ends; CAT control stays on until the user switches it off.
+      break;
+    }
+    have += static_cast<std::size_t>(got);
+    if (have < kStatusBlockSize) continue;
+
+    // The rest of this burst (the tail of the poll's answers, or noise) is not wanted.
+    tcflush(port, TCIFLUSH);
+    have = 0;
+    if (CatStopFlag.load()) break;
+    Post(new StatusBlockEvent(block));
+  }
+}
+
+// Closes what a failed open has set up so far.
+void CloseHalfOpen(int fd, bool exclusive) {
+  if (exclusive) ioctl(fd, TIOCNXCL);
+  close(fd);
+}
+
+bool ConfigureLine(int fd) {
+  termios tio{};
+  if (tcgetattr(fd, &tio) != 0) return false;
+  // Raw 8-bit: the status bytes use all eight bits, and no byte may be taken as a control
+  // character, translated or echoed.
+  cfmakeraw(&tio);
+  // 4800 is the standard rate nearest to the radio's 4799.
+  if (cfsetispeed(&tio, B4800) != 0 || cfsetospeed(&tio, B4800) != 0) return false;
+  tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CRTSCTS | HUPCL);
+  tio.c_cflag |= CS8 | CSTOPB | CREAD | CLOCAL;
+  tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+  if (tcsetattr(fd, TCSANOW, &tio) != 0) return false;
+  // tcsetattr succeeds when any part of the change took; check the parts that matter.
+  termios now{};
+  if (tcgetattr(fd, &now) != 0) return false;
+  return cfgetospeed(&now) == B4800 && (now.c_cflag & CSIZE) == CS8 &&
+         (now.c_cflag & CSTOPB) && !(now.c_cflag & PARENB);
+}
+
+}  // namespace
+
+QEvent::Type StatusBlockEvent::eventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+QEvent::Type CatSwitchOffEvent::eventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+CatBlock BuildCatCommand(CatCommandKind kind, std::uint8_t first, std::uint8_t second,
+                         std::uint8_t third, std::uint8_t fourth) {
+  CatBlock block{};
+  const auto index = static_cast<std::size_t>(kind);
+  if (index >= kCatKindCount) return block;  // not a kind the radio knows: all zero
+  const CatKindRow& row = kCatKinds[index];
+  if (row.byte1) block[0] = fourth;
+  if (row.byte2) block[1] = third;
+  if (row.byte3) block[2] = second;
+  if (row.byte4) block[3] = first;
+  if (kind == CatCommandKind::StatusUpdate) block[3] = 2;
+  block[4] = row.opcode;
+  return block;
+}
+
+bool SendCatCommand(CatCommandKind kind, std::uint8_t first, std::uint8_t second,
+                    std::uint8_t third, std::uint8_t fourth) {
+  if (CatPort < 0) return false;
+  if (static_cast<std::size_t>(kind) >= kCatKindCount) return false;
+  const CatBlock block = BuildCatCommand(kind, first, second, third, fourth);
+
+  // The block counts as written once the port has taken all five bytes. There is no
+  // tcdrain(): it has no time limit, and a line that does not move would hang the UI.
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteLimitMs);
+  std::size_t done = 0;
+  while (done < block.size()) {
+    const ssize_t w = write(CatPort, block.data() + done, block.size() - done);
+    if (w > 0) {
+      done += static_cast<std::size_t>(w);
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{CatPort, POLLOUT, 0};
+    const int n = poll(&p, 1, static_cast<int>(left));
+    if (n < 0 && errno != EINTR) return false;
+    if (n > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return false;
+  }
+  return true;
+}
+
+void SetCatReceiver(QObject* receiver) { CatReceiver.store(receiver); }
+
+bool OpenCatPort(const QString& portName) {
+  if (CatPort >= 0) return false;  // one port at most
+
+  const QByteArray path = QFile::encodeName(portName);
+  if (path.isEmpty()) return false;
+  // The device must exist already (no O_CREAT); it must not become our controlling terminal.
+  const int fd = open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (!isatty(fd)) {
+    close(fd);
+    return false;
+  }
+  // Exclusive use: another program that set TIOCEXCL, or holds the lock, keeps the port.
+  // TIOCEXCL alone does not stop a privileged opener, hence the lock as well.
+  int alreadyExclusive = 0;
+  if (ioctl(fd, TIOCGEXCL, &alreadyExclusive) == 0 && alreadyExclusive) {
+    close(fd);
+    return false;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  if (ioctl(fd, TIOCEXCL) != 0) {
+    close(fd);
+    return false;
+  }
+  if (!ConfigureLine(fd) || tcflush(fd, TCIOFLUSH) != 0) {
+    CloseHalfOpen(fd, true);
+    return false;
+  }
+  const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wakeFd < 0) {
+    CloseHalfOpen(fd, true);
+    return false;
+  }
+  CatStopFlag.store(false);
+  try {
+    CatReader = std::thread(CatReaderThread, fd, wakeFd);
+  } catch (const std::system_error&) {
+    close(wakeFd);
+    CloseHalfOpen(fd, true);
+    return false;
+  }
+  CatPort = fd;
+  CatWakeFd = wakeFd;
+  return true;
+}
+
+bool CloseCatPort() {
+  if (CatPort < 0) return true;
+  CatStopFlag.store(true);
+  const std::uint64_t one = 1;
+  // Wakes a reader blocked in poll() at once; the counter cannot overflow with one write.
+  [[maybe_unused]] const ssize_t w = write(CatWakeFd, &one, sizeof one);
+  if (CatReader.joinable()) CatReader.join();
+
+  // Blocks posted before the stop but not yet delivered belong to the session that is ending;
+  // so does a pending request to switch off, which would otherwise act on the next session.
+  if (QObject* receiver = CatReceiver.load()) {
+    QCoreApplication::removePostedEvents(receiver, StatusBlockEvent::eventType());
+    QCoreApplication::removePostedEvents(receiver, CatSwitchOffEvent::eventType());
+  }
+
+  close(CatWakeFd);
+  CatWakeFd = -1;
+  ioctl(CatPort, TIOCNXCL);  // the tty keeps the flag while others have it open
+  const int fd = CatPort;
+  CatPort = -1;
+  // On Linux the descriptor is released even when close() reports EINTR.
+  return close(fd) == 0 || errno == EINTR;
+}
+
+bool CatPortIsOpen() { return CatPort >= 0; }
