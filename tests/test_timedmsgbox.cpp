@@ -16,6 +16,7 @@
 #include "app/TimedMsgBox.h"
 #include "app/TimedMsgForm.h"
 #include "fixtures/ModalHelper.h"
+#include "platform/Help.h"
 
 namespace {
 
@@ -299,6 +300,8 @@ class TestTimedMsgBox : public QObject {
       b->click();
       if (kind == mbHelp) {
         stayedOpen = f->isVisible();
+        QVERIFY(HelpWindow());
+        QVERIFY(HelpWindow()->isVisible());
         f->close();
       }
     });
