@@ -221,6 +221,7 @@ class TestOptions : public QObject {
     QCOMPARE(Step()->itemText(1), QString("1 MHz"));
     QCOMPARE(Pacing()->minimum(), 0);
     QCOMPARE(Pacing()->maximum(), 10);
+    QCOMPARE(Pacing()->findChild<QLineEdit*>()->maxLength(), 3);
     QVERIFY(!HotKey()->isEnabled());
     QVERIFY(!W<QLabel>("LabTRX4")->isEnabled());
     QCOMPARE(Port()->count(), TestPorts().size());
@@ -405,6 +406,40 @@ class TestOptions : public QObject {
     QCOMPARE(Bytes(), before);
     QCOMPARE(saved.count(), 0);
     CheckSentinelSettings();
+  }
+
+  void enterOutsideButtonsDoesNothing_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("port") << "TRXOp1";
+    QTest::newRow("pacing") << "TRXOp2";
+    QTest::newRow("step") << "TRXOp3";
+  }
+  void enterOutsideButtonsDoesNothing() {
+    QFETCH(QString, control);
+    bool stillOpen = false;
+    WhenModalShows([&](QWidget*) {
+      Pacing()->setValue(2);  // Save enabled
+      QWidget* w = dlg_->findChild<QWidget*>(control);
+      w->setFocus();
+      QTest::keyClick(w, Qt::Key_Return);
+      QTest::keyClick(w, Qt::Key_Enter);
+      stillOpen = dlg_->isVisible();
+      Cancel()->click();
+    });
+    QCOMPARE(dlg_->prepareAndShow(), 2);
+    QVERIFY(stillOpen);
+    QVERIFY(!QFile::exists(IniPath()));
+    QVERIFY(!HelpWindow() || !HelpWindow()->isVisible());
+  }
+
+  void enterOnFocusedButtonPressesIt() {
+    WhenModalShows([&](QWidget*) {
+      Pacing()->setValue(2);
+      Ok()->setFocus();
+      QTest::keyClick(Ok(), Qt::Key_Return);
+    });
+    QCOMPARE(dlg_->prepareAndShow(), 1);
+    QVERIFY(Bytes().contains("\r\nPacing=2\r\n"));
   }
 
   void cancelOnMissingFileCreatesNothing() {

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -122,6 +123,7 @@ void TfrmOptions::BuildCatGroup(QWidget* parent) {
   TRXOp2->setRange(0, 10);
   TRXOp2->setValue(0);
   TRXOp2->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  if (auto* edit = TRXOp2->findChild<QLineEdit*>()) edit->setMaxLength(3);
   Panel3 = LoweredPanel(Make<QFrame>(TRXGroupBox1, "Panel3", 248, 16, 161, 81));
   Image2 = Make<QLabel>(Panel3, "Image2", 0, 0);
   Image2->setGeometry(Panel3->contentsRect());
@@ -257,8 +259,12 @@ void TfrmOptions::btnHelpClick() { ShowHelp(QString::fromLatin1(kHelpFile), 0); 
 void TfrmOptions::reject() { done(2); }
 
 void TfrmOptions::keyPressEvent(QKeyEvent* event) {
-  // No button is the cancel button, so Escape does nothing.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+  // No button is the cancel button, so Escape does nothing; and none is the default
+  // button, so Enter does nothing outside a button (a focused button takes Enter itself).
+  const int key = event->key();
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if ((key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) ||
+      (enter && !qobject_cast<QPushButton*>(focusWidget()))) {
     event->accept();
     return;
   }
