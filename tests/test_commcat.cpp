@@ -270,11 +270,12 @@ class TestCommCat : public QObject {
     // Start from a cooked line with the wrong framing, as a port may have been left.
     termios before{};
     QCOMPARE(tcgetattr(radio.slaveFd(), &before), 0);
-    before.c_iflag |= ICRNL | IXON | ISTRIP;
+    before.c_iflag |= ICRNL | IXON | IXOFF | ISTRIP;
     before.c_oflag |= OPOST | ONLCR;
     before.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
     before.c_cflag = (before.c_cflag & ~CSIZE) | CS7 | PARENB;
-    before.c_cflag &= ~CSTOPB;
+    before.c_cflag &= ~(CSTOPB | CLOCAL);
+    before.c_cflag |= CRTSCTS;
     cfsetispeed(&before, B9600);
     cfsetospeed(&before, B9600);
     QCOMPARE(tcsetattr(radio.slaveFd(), TCSANOW, &before), 0);

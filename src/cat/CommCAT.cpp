@@ -147,7 +147,10 @@ bool ConfigureLine(int fd) {
   cfmakeraw(&tio);
   // 4800 is the standard rate nearest to the radio's 4799.
   if (cfsetispeed(&tio, B4800) != 0 || cfsetospeed(&tio, B4800) != 0) return false;
-  tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CRTSCTS | HUPCL);
+  // Modem lines are ignored and there is no flow control: a CTS line that nobody drives
+  // must not hold up the commands, and XON/XOFF are ordinary values in the status bytes.
+  // HUPCL (what happens to DTR at close) stays as the port had it.
+  tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CRTSCTS);
   tio.c_cflag |= CS8 | CSTOPB | CREAD | CLOCAL;
   tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
   tio.c_cc[VMIN] = 0;
