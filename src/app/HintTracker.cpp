@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStatusTipEvent>
 #include <QWidget>
 
 namespace {
@@ -15,6 +16,15 @@ const char* const kHintProperty = "hint";
 QString ActionHint(QAction* a) {
   if (!a || a->isSeparator()) return QString();
   return a->statusTip();
+}
+bool MenuIsOpen() {
+  if (QApplication::activePopupWidget()) return true;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QMenu*>(top) && top->isVisible()) return true;
+    for (QMenuBar* bar : top->findChildren<QMenuBar*>())
+      if (bar->activeAction()) return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -56,19 +66,28 @@ bool HintTracker::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::StatusTip:
       // Menu items announce themselves through status tips; the status bar's panels are ours,
       // so the default "show as temporary message" must not happen.
-      if (qobject_cast<QMenu*>(watched) || qobject_cast<QMenuBar*>(watched)) {
-        if (auto* w = qobject_cast<QWidget*>(watched)) {
-          QAction* a = nullptr;
-          if (auto* menu = qobject_cast<QMenu*>(w)) a = menu->activeAction();
-          if (auto* bar = qobject_cast<QMenuBar*>(w)) a = bar->activeAction();
-          setHint(ActionHint(a));
-        }
+      if (auto* menu = qobject_cast<QMenu*>(watched)) {
+        // A submenu that just opened has nothing highlighted yet: the title's hint stays.
+        if (menu->activeAction()) setHint(static_cast<QStatusTipEvent*>(event)->tip());
+      } else if (qobject_cast<QMenuBar*>(watched)) {
+        setHint(static_cast<QStatusTipEvent*>(event)->tip());
       }
       return true;
     case QEvent::Enter:
     case QEvent::Leave:
-    case QEvent::MouseMove:
-      if (watched->isWidgetType()) refreshFromPointer();
+      // While a menu is open, its highlighted item owns the hint.
+      if (MenuIsOpen()) break;
+      if (event->type() == QEvent::Leave) {
+        // Leaving a control for its parent brings no entry into the parent.
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
+          QWidget* parent = w->isWindow() ? nullptr : w->parentWidget();
+          setHint(parent && parent->underMouse() ? HintOf(parent) : QString());
+        }
+        break;
+      }
+      // Entries arrive from the outermost widget inwards, so the last one names the control
+      // under the pointer.
+      if (auto* w = qobject_cast<QWidget*>(watched)) setHint(HintOf(w));
       break;
     default:
       break;

@@ -48,6 +48,7 @@ QFrame* LoweredPanel(QWidget* parent, const char* name, int height) {
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+  Q_INIT_RESOURCE(marlox);  // the resources live in a static library
   setObjectName("frmMain");
   setWindowTitle(U("Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta"));
   setWindowIcon(QIcon(":/images/marlox.svg"));
@@ -414,6 +415,5 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
   }
   if (m_cat->isCatOn()) m_cat->btnCATClick();
   e->accept();
-  // exit(), not quit(): quit() would try to close every window again.
-  QCoreApplication::exit(0);
+  emit closed();
 }

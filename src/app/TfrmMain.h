@@ -47,6 +47,10 @@ class TfrmMain : public QMainWindow {
   void btnAboutClick();
   void ListRecordClick();
 
+ signals:
+  // The close was confirmed: the program ends.
+  void closed();
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   if (!CreateForms()) return 1;
+  // exit(), not quit(): quit() would ask every window to close again.
+  QObject::connect(frmMain, &TfrmMain::closed, &app, [] { QCoreApplication::exit(0); });
   frmMain->showMaximized();
   const int rc = QApplication::exec();
   DestroyForms();
