@@ -311,7 +311,7 @@ void MainWindowTest::fatalStopShowsStepAndEnds() {
   QVERIFY(seen.seen);
   QCOMPARE(seen.title, U("Внимание"));
   QCOMPARE(seen.icon, int(QMessageBox::Critical));
-  QCOMPARE(seen.text, U("Не могу открыть файл журнала\r\nПриложение будет закрыто."));
+  QCOMPARE(seen.text, U("Не могу открыть файл журнала\nПриложение будет закрыто."));
   QCOMPARE(exit.calls, 1);
   QCOMPARE(exit.code, 0);
 }

@@ -26,7 +26,7 @@ void EndProgram(int code) {
 
 void FatalStop(const QString& firstLine) {
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8("Внимание"),
-                  firstLine + QString::fromUtf8("\r\nПриложение будет закрыто."), QMessageBox::Ok,
+                  firstLine + QString::fromUtf8("\nПриложение будет закрыто."), QMessageBox::Ok,
                   QApplication::activeWindow());
   box.setObjectName("FatalStopBox");
   box.exec();

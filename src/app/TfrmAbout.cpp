@@ -36,7 +36,7 @@ QLabel* StaticText(QWidget* parent, const char* name, const QRect& r, const QStr
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   setObjectName("frmAbout");
   setWindowTitle(U("О программе..."));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(384, 264);
   setModal(true);
@@ -52,9 +52,11 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
 
   QLabel* title = StaticText(panel1, "StaticText1", {64, 96, 241, 33},
                              U("Marlox Аппаратный журнал, CAT управление Yaesu FT-840"));
-  QFont bold = title->font();
+  // The desktop's sans font is wider than the classic one: its condensed face keeps the
+  // title to the two lines the box has room for.
+  QFont bold(QStringLiteral("DejaVu Sans Condensed"));
   bold.setBold(true);
-  bold.setPointSize(11);
+  bold.setPixelSize(14);
   title->setFont(bold);
   title->setWordWrap(true);
 

@@ -99,7 +99,7 @@ QString TTimedMsgForm::TypeTitle(int dlgType) {
 }
 
 TTimedMsgForm::TTimedMsgForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
   EnsureGlyphResources();
   setObjectName(QStringLiteral("TimedMsgForm"));
