@@ -231,7 +231,8 @@ class TestCatControl : public QObject {
     auto* display = r.panel.findChild<QFrame*>(QStringLiteral("Display"));
     QVERIFY(display);
     QCOMPARE(display->geometry(), QRect(120, 8, 337, 89));
-    QCOMPARE(display->frameShape(), QFrame::Box);
+    QCOMPARE(display->frameShape(), QFrame::Panel);
+    QCOMPARE(display->frameWidth(), 1);
     QCOMPARE(display->palette().color(QPalette::Window), QColor(Qt::black));
     QCOMPARE(display->findChildren<QLabel*>().size(), 25);  // 24 indicators and iFreq
 

@@ -185,7 +185,8 @@ void CatControl::buildDisplay(QWidget* trxPanel) {
   Display = new QFrame(trxPanel);
   Display->setObjectName(QStringLiteral("Display"));
   Display->setGeometry(120, 8, 337, 89);
-  Display->setFrameShape(QFrame::Box);
+  Display->setFrameShape(QFrame::Panel);
+  Display->setFrameShadow(QFrame::Sunken);
   Display->setLineWidth(1);
   Display->setAutoFillBackground(true);
   QPalette dp = Display->palette();
