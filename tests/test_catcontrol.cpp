@@ -578,6 +578,11 @@ class TestCatControl : public QObject {
 
   void autoRepeat() {
     Rig r;
+    // While CAT control is off the buttons are disabled and a press starts nothing.
+    QTest::mousePress(r.button("btnFreqDown"), Qt::LeftButton);
+    QVERIFY(!r.timer("TimerFreqDown")->isActive());
+    QTest::mouseRelease(r.button("btnFreqDown"), Qt::LeftButton);
+
     r.useRadio();
     r.clickCat();
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
