@@ -193,6 +193,10 @@ void CatControl::buildDisplay(QWidget* trxPanel) {
   dp.setColor(QPalette::Window, Qt::black);
   dp.setColor(QPalette::WindowText, Qt::yellow);
   Display->setPalette(dp);
+  // The indicators have fixed widths sized for a narrow face; the condensed one fits "VFO-A".
+  QFont small(QStringLiteral("DejaVu Sans Condensed"));
+  small.setPixelSize(10);
+  Display->setFont(small);
 
   for (int i = 0; i < kIndicatorCount; ++i) {
     const IndicatorPlace& p = kIndicatorPlaces[i];
