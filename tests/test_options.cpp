@@ -1,4 +1,5 @@
 // The options dialog on real files in a temporary AppDir, and the main settings read at start.
+#include "fixtures/FileSizeLimit.h"
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/TfrmOptions.h"
@@ -48,25 +49,6 @@ const QByteArray kFirstSave =
     "[CAT]\r\nComPort=COM1\r\nPacing=0\r\nDOWN/UPStep=100 kHz\r\nPTTHotKey=16496\r\n"
     "[INTERFACE]\r\nNoQSLColor=-16777199\r\nYesQSLColor=-16777208\r\n";
 
-// Limits the size of files this process may write, so that writes fail even for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
 
 void SetSentinelSettings() {
   MainSettings.DownUpStep = "sentinel";

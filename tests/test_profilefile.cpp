@@ -1,4 +1,5 @@
 // The settings file layer: Windows profile-string rules on real files.
+#include "fixtures/FileSizeLimit.h"
 #include "fixtures/ModalHelper.h"
 #include "platform/CodePage.h"
 #include "platform/ProfileFile.h"
@@ -26,25 +27,6 @@ QByteArray Bytes(const QString& path) {
   return f.readAll();
 }
 
-// Limits the size of files this process may write, so that writes fail even for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "app/TfrmAbout.h"
 
+#include "app/Resources.h"
+
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
@@ -34,6 +36,7 @@ QLabel* StaticText(QWidget* parent, const char* name, const QRect& r, const QStr
 }  // namespace
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
+  EnsureResources();
   setObjectName("frmAbout");
   setWindowTitle(U("О программе..."));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

@@ -4,6 +4,7 @@
 #include "app/Fatal.h"
 #include "app/Forms.h"
 #include "app/HintTracker.h"
+#include "app/Resources.h"
 #include "app/Settings.h"
 #include "app/StatusTexts.h"
 #include "app/TfrmAbout.h"
@@ -48,7 +49,7 @@ QFrame* LoweredPanel(QWidget* parent, const char* name, int height) {
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
-  Q_INIT_RESOURCE(marlox);  // the resources live in a static library
+  EnsureResources();
   setObjectName("frmMain");
   setWindowTitle(U("Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta"));
   setWindowIcon(QIcon(":/images/marlox.svg"));

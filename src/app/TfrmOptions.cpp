@@ -1,4 +1,5 @@
 #include "app/TfrmOptions.h"
+#include "app/Resources.h"
 
 #include "app/AppGlobals.h"
 #include "app/Fatal.h"
@@ -25,15 +26,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-// The pictures live in the program's resources, which sit in a static library: name the
-// resource initialiser so the linker keeps it. Must stay outside any namespace.
-static void EnsureResources() {
-  static const bool done = [] {
-    Q_INIT_RESOURCE(marlox);
-    return true;
-  }();
-  (void)done;
-}
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "app/TimedMsgForm.h"
+#include "app/Resources.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -17,15 +18,6 @@
 #include "app/AppGlobals.h"
 #include "platform/Help.h"
 
-// The glyphs live in the program's resources, which sit in a static library: name the
-// resource initialiser once so the linker keeps it. Must stay outside any namespace.
-static void EnsureGlyphResources() {
-  static const bool done = [] {
-    Q_INIT_RESOURCE(marlox);
-    return true;
-  }();
-  (void)done;
-}
 
 namespace {
 
@@ -101,7 +93,7 @@ QString TTimedMsgForm::TypeTitle(int dlgType) {
 TTimedMsgForm::TTimedMsgForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
-  EnsureGlyphResources();
+  EnsureResources();
   setObjectName(QStringLiteral("TimedMsgForm"));
   setFont(DialogFont());
 

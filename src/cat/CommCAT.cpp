@@ -1,5 +1,7 @@
 #include "cat/CommCAT.h"
 
+#include "platform/FdWrite.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -198,26 +200,7 @@ bool SendCatCommand(CatCommandKind kind, std::uint8_t first, std::uint8_t second
 
   // The block counts as written once the port has taken all five bytes. There is no
   // tcdrain(): it has no time limit, and a line that does not move would hang the UI.
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteLimitMs);
-  std::size_t done = 0;
-  while (done < block.size()) {
-    const ssize_t w = write(CatPort, block.data() + done, block.size() - done);
-    if (w > 0) {
-      done += static_cast<std::size_t>(w);
-      continue;
-    }
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd p{CatPort, POLLOUT, 0};
-    const int n = poll(&p, 1, static_cast<int>(left));
-    if (n < 0 && errno != EINTR) return false;
-    if (n > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return false;
-  }
-  return true;
+  return WriteAllWithin(CatPort, block.data(), block.size(), kWriteLimitMs);
 }
 
 void SetCatReceiver(QObject* receiver) { CatReceiver.store(receiver); }

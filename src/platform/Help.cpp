@@ -1,5 +1,7 @@
 #include "platform/Help.h"
 
+#include "app/Resources.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QTextBrowser>
@@ -11,6 +13,7 @@ QPointer<QTextBrowser> g_help;
 
 void ShowHelp(const QString& helpFile, int context) {
   Q_UNUSED(helpFile);  // the help travels inside the program; the name only identifies it
+  EnsureResources();
   // A help window opened from a modal dialog must belong to that dialog, or the dialog's
   // modality would block it.
   QWidget* owner = QApplication::activeModalWidget();

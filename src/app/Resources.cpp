@@ -1,0 +1,12 @@
+#include "app/Resources.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE must stand outside any namespace.
+void EnsureResources() {
+  static const bool done = [] {
+    Q_INIT_RESOURCE(marlox);
+    return true;
+  }();
+  (void)done;
+}
