@@ -315,9 +315,6 @@ void CatControl::switchOff() {
     EndProgram(0);
     return;
   }
-  // The reader has ended; whatever it posted before is stale now.
-  QCoreApplication::removePostedEvents(this, StatusBlockEvent::eventType());
-  QCoreApplication::removePostedEvents(this, CatSwitchOffEvent::eventType());
   btnCAT->setText(kCaptionOn);
   SMetr->setValue(0);
   setOptionsEnabled(true);
