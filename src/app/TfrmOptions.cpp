@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -141,16 +142,16 @@ void TfrmOptions::BuildTrxGroup(QWidget* parent) {
 }
 
 void TfrmOptions::BuildButtons() {
-  QStyle* st = style();
+  // The same glyphs as the question dialog's buttons.
   btnHelp = Make<QPushButton>(this, "btnHelp", 8, 272, 89, 25);
   btnHelp->setText(QString::fromUtf8("С&правка"));
-  btnHelp->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
+  btnHelp->setIcon(QIcon(QStringLiteral(":/glyphs/help.svg")));
   btnOk = Make<QPushButton>(this, "btnOk", 272, 272, 89, 25);
   btnOk->setText(QString::fromUtf8("&Сохранить"));
-  btnOk->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+  btnOk->setIcon(QIcon(QStringLiteral(":/glyphs/ok.svg")));
   btnCancel = Make<QPushButton>(this, "btnCancel", 368, 272, 91, 25);
   btnCancel->setText(QString::fromUtf8("&Отмена"));
-  btnCancel->setIcon(st->standardIcon(QStyle::SP_DialogCancelButton));
+  btnCancel->setIcon(QIcon(QStringLiteral(":/glyphs/cancel.svg")));
   connect(btnHelp, &QPushButton::clicked, this, &TfrmOptions::btnHelpClick);
   connect(btnOk, &QPushButton::clicked, this, &TfrmOptions::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
