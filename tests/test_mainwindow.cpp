@@ -7,7 +7,9 @@
 #include "app/TfrmFonetic.h"
 #include "app/TfrmMain.h"
 #include "cat/CatControl.h"
+#include "cat/CommCAT.h"
 #include "fixtures/ModalHelper.h"
+#include "fixtures/SimRadio.h"
 #include "platform/Clock.h"
 
 #include <QAction>
@@ -62,6 +64,7 @@ class MainWindowTest : public QObject {
   void pointerHintsFollowTheMouse();
   void closeAskedAndNoKeepsWindow();
   void fatalStopShowsStepAndEnds();
+  void closeAndFatalStopSwitchCatOffFirst();
   void formsCreatedOnceAndFoneticShownOnce();
   void aboutBoxTextsAndLinkUnderline();
 };
@@ -314,6 +317,53 @@ void MainWindowTest::fatalStopShowsStepAndEnds() {
   QCOMPARE(seen.text, U("Не могу открыть файл журнала\nПриложение будет закрыто."));
   QCOMPARE(exit.calls, 1);
   QCOMPARE(exit.code, 0);
+}
+
+void MainWindowTest::closeAndFatalStopSwitchCatOffFirst() {
+  TempAppDir dir;
+  SimRadio radio;
+  QVERIFY(radio.isOk());
+  QFile ini(dir.path() + "/options.ini");
+  QVERIFY(ini.open(QIODevice::WriteOnly));
+  ini.write("[CAT]\r\nComPort=" + radio.portName().toUtf8() + "\r\n");
+  ini.close();
+
+  TfrmMain w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  auto* cat = w.findChild<QToolButton*>("btnCAT");
+  auto* options = w.findChild<QAction*>("mnuOptions");
+  auto switchOn = [&] {
+    cat->click();
+    QVERIFY(w.cat()->isCatOn());
+    QVERIFY(CatPortIsOpen());
+    QVERIFY(!options->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(w.cat()->shownFreqText(), QString("7 040.00"), 5000);
+  };
+
+  // No keeps CAT control on; Yes closes the port before the window goes.
+  switchOn();
+  PressInNextModal("No");
+  w.close();
+  QVERIFY(w.isVisible());
+  QVERIFY(w.cat()->isCatOn());
+  QVERIFY(CatPortIsOpen());
+  PressInNextModal("Yes");
+  w.close();
+  QVERIFY(!w.isVisible());
+  QVERIFY(!w.cat()->isCatOn());
+  QVERIFY(!CatPortIsOpen());
+
+  // A fatal stop closes the port too, before the program ends.
+  w.show();
+  switchOn();
+  ExitWatch exit;
+  bool portClosedBeforeExit = false;
+  SetExitHook([&](int) { portClosedBeforeExit = !CatPortIsOpen(); });
+  PressInNextModal("OK");
+  FatalStop(U("Не могу записать в файл журнала"));
+  QVERIFY(portClosedBeforeExit);
+  QVERIFY(!w.cat()->isCatOn());
 }
 
 void MainWindowTest::formsCreatedOnceAndFoneticShownOnce() {
