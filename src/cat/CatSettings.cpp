@@ -5,6 +5,6 @@
 
 void ReadCatSettings(QString& port, int& pacing) {
   const ProfileFile ini(OptionsIniPath());
-  port = ini.ReadString(QStringLiteral("CAT"), QStringLiteral("ComPort"), QString());
-  pacing = ini.ReadInteger(QStringLiteral("CAT"), QStringLiteral("Pacing"), 0);
+  port = ini.ReadString(kIniSectionCat, kIniKeyComPort, QString());
+  pacing = ini.ReadInteger(kIniSectionCat, kIniKeyPacing, 0);
 }
