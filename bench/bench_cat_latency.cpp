@@ -8,10 +8,11 @@
 // threads (the simulated radio's thread excluded).
 //
 //   bench_cat_latency [--blocks N] [--cpu-seconds S]
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "cat/CatControl.h"
 #include "cat/StatusDecode.h"
 #include "fixtures/ModalHelper.h"
+#include "fixtures/TempAppDir.h"
 #include "fixtures/SimRadio.h"
 
 #include <QApplication>

@@ -1,11 +1,12 @@
 // The transceiver panel against a simulated radio on a real pseudo-terminal: switching CAT
 // control, polling, the display and what each front-panel button puts on the line.
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "cat/CatControl.h"
 #include "cat/CommCAT.h"
 #include "cat/SMeterBar.h"
 #include "cat/StatusDecode.h"
 #include "fixtures/ModalHelper.h"
+#include "fixtures/TempAppDir.h"
 #include "fixtures/SimRadio.h"
 
 #include <QAction>

@@ -1,14 +1,16 @@
-#include "app/AppGlobals.h"
-#include "app/Fatal.h"
+#include "platform/AppDir.h"
+#include "platform/Fatal.h"
 #include "app/Forms.h"
-#include "app/HintTracker.h"
+#include "ui/HintTracker.h"
 #include "app/StatusTexts.h"
 #include "app/TfrmAbout.h"
 #include "app/TfrmFonetic.h"
 #include "app/TfrmMain.h"
+#include "ui/Messages.h"
 #include "cat/CatControl.h"
 #include "cat/CommCAT.h"
 #include "fixtures/ModalHelper.h"
+#include "fixtures/TempAppDir.h"
 #include "fixtures/SimRadio.h"
 #include "platform/Clock.h"
 
@@ -307,6 +309,7 @@ void MainWindowTest::closeAskedAndNoKeepsWindow() {
 }
 
 void MainWindowTest::fatalStopShowsStepAndEnds() {
+  InstallFatalStopHandler({});  // as the program does before it creates its windows
   ExitWatch exit;
   ModalSeen seen;
   RecordAndPressInNextModal(&seen, "OK");
@@ -315,6 +318,7 @@ void MainWindowTest::fatalStopShowsStepAndEnds() {
   QCOMPARE(seen.title, U("Внимание"));
   QCOMPARE(seen.icon, int(QMessageBox::Critical));
   QCOMPARE(seen.text, U("Не могу открыть файл журнала\nПриложение будет закрыто."));
+  QCOMPARE(LastFatalMessage(), U("Не могу открыть файл журнала"));
   QCOMPARE(exit.calls, 1);
   QCOMPARE(exit.code, 0);
 }

@@ -1,10 +1,11 @@
 // The options dialog on real files in a temporary AppDir, and the main settings read at start.
 #include "fixtures/FileSizeLimit.h"
-#include "app/AppGlobals.h"
-#include "app/Settings.h"
+#include "platform/AppDir.h"
+#include "platform/Settings.h"
 #include "app/TfrmOptions.h"
 #include "fixtures/ModalHelper.h"
-#include "platform/Help.h"
+#include "fixtures/TempAppDir.h"
+#include "ui/HelpWindow.h"
 #include "platform/WinShortcut.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The settings file layer: Windows profile-string rules on real files.
 #include "fixtures/FileSizeLimit.h"
-#include "fixtures/ModalHelper.h"
+#include "fixtures/TempAppDir.h"
 #include "platform/CodePage.h"
 #include "platform/ProfileFile.h"
 

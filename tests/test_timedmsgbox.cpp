@@ -16,7 +16,7 @@
 #include "app/TimedMsgBox.h"
 #include "app/TimedMsgForm.h"
 #include "fixtures/ModalHelper.h"
-#include "platform/Help.h"
+#include "ui/HelpWindow.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/TfrmAbout.h"
 
-#include "app/Resources.h"
+#include "ui/Resources.h"
 
 #include <QDesktopServices>
 #include <QEvent>

@@ -1,11 +1,12 @@
 #include "app/TfrmMain.h"
 
-#include "app/AppGlobals.h"
-#include "app/Fatal.h"
+#include "platform/AppDir.h"
+#include "platform/Fatal.h"
 #include "app/Forms.h"
-#include "app/HintTracker.h"
-#include "app/Resources.h"
-#include "app/Settings.h"
+#include "ui/HintTracker.h"
+#include "ui/Messages.h"
+#include "ui/Resources.h"
+#include "platform/Settings.h"
 #include "app/StatusTexts.h"
 #include "app/TfrmAbout.h"
 #include "app/TfrmFonetic.h"
@@ -59,7 +60,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TfrmMain::~TfrmMain() {
   // FormDestroy: the audio capture stops with the window (the oscilloscope owns it).
-  SetCatOffHook(nullptr);
+  InstallFatalStopHandler({});  // no CAT control to switch off any more
 }
 
 bool TfrmMain::FormCreate() {
@@ -86,7 +87,7 @@ bool TfrmMain::FormCreate() {
   buildTimers();
 
   m_cat->hideDisplay();
-  SetCatOffHook([this]() {
+  InstallFatalStopHandler([this]() {
     if (m_cat && m_cat->isCatOn()) m_cat->btnCATClick();
   });
 
@@ -98,12 +99,10 @@ bool TfrmMain::FormCreate() {
 bool TfrmMain::MakeFolder(const QString& tail) {
   const QString path = AppPath(tail);
   if (QDir(path).exists() || QDir().mkdir(path)) return true;
-  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kAppTitle),
-                  U("Не могу создать папку ") + QDir::toNativeSeparators(path) +
-                      U("\nПриложение будет закрыто."),
-                  QMessageBox::Ok);
-  box.setObjectName("FolderFailureBox");
-  box.exec();
+  ShowMessageBox(nullptr, QMessageBox::NoIcon, QString::fromLatin1(kAppTitle),
+                 U("Не могу создать папку ") + QDir::toNativeSeparators(path) +
+                     U("\nПриложение будет закрыто."),
+                 QMessageBox::Ok, "FolderFailureBox");
   // Starting without a data folder would lose every record written later.
   EndProgram(1);
   return false;

@@ -1,10 +1,10 @@
 #include "app/TfrmOptions.h"
-#include "app/Resources.h"
+#include "ui/Resources.h"
 
-#include "app/AppGlobals.h"
-#include "app/Fatal.h"
-#include "app/Settings.h"
-#include "platform/Help.h"
+#include "platform/AppDir.h"
+#include "ui/Messages.h"
+#include "platform/Settings.h"
+#include "ui/HelpWindow.h"
 #include "platform/ProfileFile.h"
 #include "platform/WinShortcut.h"
 

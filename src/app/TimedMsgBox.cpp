@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/AppGlobals.h"
+#include "platform/AppDir.h"
 #include "app/TimedMsgForm.h"
 
 int MulDiv(int number, int numerator, int denominator) {

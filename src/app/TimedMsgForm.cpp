@@ -1,5 +1,5 @@
 #include "app/TimedMsgForm.h"
-#include "app/Resources.h"
+#include "ui/Resources.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <bit>
 
-#include "app/AppGlobals.h"
-#include "platform/Help.h"
+#include "platform/AppDir.h"
+#include "ui/HelpWindow.h"
 
 
 namespace {

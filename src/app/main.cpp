@@ -1,6 +1,7 @@
-#include "app/AppGlobals.h"
+#include "platform/AppDir.h"
 #include "app/Forms.h"
 #include "app/TfrmMain.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 #include <QFont>
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   // The main window decides when the program ends; a tool window left open must not keep it.
   QApplication::setQuitOnLastWindowClosed(false);
 
+  InstallFatalStopHandler({});  // the main window adds switching CAT control off
   if (!CreateForms()) return 1;
   // exit(), not quit(): quit() would ask every window to close again.
   QObject::connect(frmMain, &TfrmMain::closed, &app, [] { QCoreApplication::exit(0); });

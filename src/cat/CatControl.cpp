@@ -1,10 +1,11 @@
 #include "cat/CatControl.h"
 
-#include "app/Fatal.h"
-#include "app/Settings.h"
+#include "platform/Fatal.h"
+#include "platform/Settings.h"
 #include "cat/CatSettings.h"
 #include "cat/SMeterBar.h"
 #include "cat/StatusDecode.h"
+#include "ui/Messages.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -113,8 +114,7 @@ QFont FrequencyFont() {
 }
 
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
-  QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-  box.exec();
+  ShowMessageBox(parent, icon, title, text, QMessageBox::Ok, "CatMessageBox");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "cat/CatSettings.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/ProfileFile.h"
 
 void ReadCatSettings(QString& port, int& pacing) {

@@ -1,4 +1,4 @@
-#include "app/HintTracker.h"
+#include "ui/HintTracker.h"
 
 #include <QAction>
 #include <QApplication>

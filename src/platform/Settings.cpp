@@ -1,6 +1,6 @@
-#include "app/Settings.h"
+#include "platform/Settings.h"
 
-#include "app/AppGlobals.h"
+#include "platform/AppDir.h"
 #include "platform/ProfileFile.h"
 
 TMainSettings MainSettings;

@@ -1,6 +1,6 @@
-#include "platform/Help.h"
+#include "ui/HelpWindow.h"
 
-#include "app/Resources.h"
+#include "ui/Resources.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/AppGlobals.h"
+#include "platform/AppDir.h"
 
 QString AppDir;
 
