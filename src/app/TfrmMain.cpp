@@ -2,6 +2,7 @@
 
 #include "platform/AppDir.h"
 #include "platform/Fatal.h"
+#include "app/AudioScope.h"
 #include "app/Forms.h"
 #include "ui/HintTracker.h"
 #include "ui/Messages.h"
@@ -59,7 +60,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmMain::~TfrmMain() {
-  // FormDestroy: the audio capture stops with the window (the oscilloscope owns it).
+  // FormDestroy: the audio capture ends before any of the window goes.
+  if (m_scope) m_scope->StopAudioCapture();
   InstallFatalStopHandler({});  // no CAT control to switch off any more
 }
 
@@ -91,7 +93,8 @@ bool TfrmMain::FormCreate() {
     if (m_cat && m_cat->isCatOn()) m_cat->btnCATClick();
   });
 
-  // The audio capture of the oscilloscope starts here once it exists.
+  m_scope = new AudioScope(static_cast<ScopeView*>(Oscill), HOscill, this);
+  m_scope->StartAudioCapture();
   Timer->start();
   return true;
 }
@@ -244,7 +247,7 @@ void TfrmMain::buildTransceiverPanel(QWidget* central) {
   Display2->setFrameStyle(QFrame::Box | QFrame::Plain);
   Display2->setGeometry(696, 8, 121, 89);
   Display2->setStyleSheet("QFrame#Display2 { background: black; border: 1px solid #808080; }");
-  Oscill = new QWidget(Display2);
+  Oscill = new ScopeView(Display2);
   Oscill->setObjectName("Oscill");
   auto* oscLayout = new QHBoxLayout(Display2);
   oscLayout->setContentsMargins(2, 2, 2, 2);

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class AudioScope;
 class CatControl;
 class HintTracker;
 class JournalModel;
@@ -28,6 +29,7 @@ class TfrmMain : public QMainWindow {
   bool created() const { return m_created; }
 
   CatControl* cat() const { return m_cat; }
+  AudioScope* scope() const { return m_scope; }
   QTableView* listRecord() const { return ListRecord; }
   JournalModel* journal() const { return m_journal; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
@@ -71,6 +73,7 @@ class TfrmMain : public QMainWindow {
   bool m_created = false;
   HintTracker* m_hints = nullptr;
   CatControl* m_cat = nullptr;
+  AudioScope* m_scope = nullptr;
   JournalModel* m_journal = nullptr;
 
   // Menus.
