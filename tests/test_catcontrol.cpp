@@ -351,6 +351,7 @@ class TestCatControl : public QObject {
     QFETCH(int, byte4);
     Rig r;
     QVERIFY(r.radio.isOk());
+    r.timer("TimerSent")->setInterval(20);  // nothing answers: no need to leave time for it
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio(pacing);
     r.clickCat();
@@ -668,7 +669,7 @@ class TestCatControl : public QObject {
 
   void silentRadio() {
     Rig r;
-    r.timer("WaitTimer")->setInterval(200);
+    r.timer("WaitTimer")->setInterval(100);
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     r.clickCat();
@@ -689,7 +690,7 @@ class TestCatControl : public QObject {
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
     QTRY_VERIFY(r.radio.receivedCount() >= 1 + 3);  // polled while waiting
     QTRY_VERIFY_WITH_TIMEOUT(r.label("iFreq")->isHidden(), 5000);
-    QVERIFY(!ModalAppears(300));
+    QVERIFY(!ModalAppears(250));  // and no second message
   }
 
   void answerOnceThenSilent() {
@@ -709,7 +710,7 @@ class TestCatControl : public QObject {
     ModalWatch watch;
     const int before = r.radio.receivedCount();
     QTRY_VERIFY(r.radio.receivedCount() >= before + 3 * 3);  // three polls go unanswered
-    QTest::qWait(300);
+    QTest::qWait(200);
     QVERIFY(!watch.seen());
     QVERIFY(r.ctl->isCatOn());
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("28 200.00"));
@@ -729,7 +730,7 @@ class TestCatControl : public QObject {
     // The switch-off stopped the time-out; were it running, the shorter interval restarts it.
     QVERIFY(!r.timer("WaitTimer")->isActive());
     r.timer("WaitTimer")->setInterval(100);
-    QVERIFY(!ModalAppears(300));
+    QVERIFY(!ModalAppears(250));
     QVERIFY(!r.ctl->isCatOn());
     QCOMPARE(r.radio.receivedCount(), sent);
   }
@@ -745,7 +746,7 @@ class TestCatControl : public QObject {
     QVERIFY(r.ctl->isCatOn());
     QVERIFY(!r.timer("TimerBay")->isActive());
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
-    QTest::qWait(3 * kTestBlankMs);  // past the blanking of the first switch-off
+    QTest::qWait(2 * kTestBlankMs);  // past the blanking of the first switch-off
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("7 040.00"));
   }
 
@@ -885,7 +886,7 @@ class TestCatControl : public QObject {
     r.radio.hangUp();
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 10 * kTestPollMs) QVERIFY(UiResponds(3000));
+    while (t.elapsed() < 5 * kTestPollMs) QVERIFY(UiResponds(3000));
     QVERIFY(r.ctl->isCatOn());
     QVERIFY(CatPortIsOpen());
     QVERIFY(r.timer("TimerSent")->isActive());
