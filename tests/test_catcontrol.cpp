@@ -5,17 +5,23 @@
 #include "cat/CommCAT.h"
 #include "cat/SMeterBar.h"
 #include "cat/StatusDecode.h"
+#include "fixtures/CatText.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"
 #include "fixtures/SimRadio.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -23,32 +29,45 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 const QString kFrontPanel[] = {
     "btnSSB", "btnCW",       "btnAM",     "btnFM",  "btnDOWN", "btnUP",  "btnLock", "btnMOX",
     "btnAB",  "btnA_B",      "btnSPLIT",  "btnFreqDown", "btnFreqUp", "btn160", "btn80", "btn40",
     "btn30",  "btn20",       "btn17",     "btn15",  "btn12",   "btn10"};
 
-QString Hex(const CatBlock& b) {
-  return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(b.data()), 5).toHex(' '))
-      .toUpper();
-}
-
 bool IsPoll(const CatBlock& b) { return b[4] == 0xF7 || b[4] == 0xFA || b[4] == 0x10; }
+
+// The barrier's marker: an A=B block with a value the panel never sends (the radio ignores it).
+constexpr std::uint8_t kMarkerValue = 0xA5;
+bool IsMarker(const CatBlock& b) { return b == BuildCatCommand(CatCommandKind::VfoCopy, kMarkerValue); }
+
+// The panel's timers as the tests run them: a quick poll and blanking, so that a test waits
+// for events, not for the real intervals (checked once, in panelPieces). WaitTimer keeps its
+// 2 s unless a test wants it to fire: a radio that answers must never lose that race.
+constexpr int kTestPollMs = 50;
+constexpr int kTestBlankMs = 100;
 
 // One panel, its timers and a radio, in a fresh AppDir.
 struct Rig {
+  enum Timers { Quick, Real };
+
   TempAppDir dir;
   SimRadio radio;
   QWidget panel;
   QObject timers;
-  QAction mnuOptions{QStringLiteral("Настройка")};
+  QAction mnuOptions{u"Настройка"_s};
   QToolButton btnOptions;
   CatControl* ctl = nullptr;
 
-  Rig() {
+  explicit Rig(Timers t = Quick) {
     panel.resize(829, 104);
     ctl = new CatControl(&panel, &timers);
     ctl->setOptionsEntries(&mnuOptions, &btnOptions);
+    if (t == Quick) {
+      timer("TimerSent")->setInterval(kTestPollMs);
+      timer("TimerBay")->setInterval(kTestBlankMs);
+    }
     panel.show();
   }
   ~Rig() {
@@ -79,11 +98,27 @@ struct Rig {
 
   void clickCat() { QTest::mouseClick(button(QStringLiteral("btnCAT")), Qt::LeftButton); }
 
-  // Command blocks received apart from the poll.
+  // Returns once the radio has everything the program wrote before the call: the line keeps
+  // its order, so the arrival of a marker block sent now proves it. The thread waits without
+  // running events, so no timer of the panel writes in between. Needs the port open.
+  bool barrier(int timeoutMs = 5000) {
+    const std::size_t from = radio.received().size();
+    if (!SendCatCommand(CatCommandKind::VfoCopy, kMarkerValue)) return false;
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+      const auto blocks = radio.received();
+      for (std::size_t i = from; i < blocks.size(); ++i)
+        if (IsMarker(blocks[i])) return true;
+      if (deadline.hasExpired()) return false;
+      radio.waitForBlocks(int(blocks.size()) + 1, int(std::max<qint64>(1, deadline.remainingTime())));
+    }
+  }
+
+  // Command blocks received apart from the poll and the barriers' markers.
   std::vector<CatBlock> commands() const {
     std::vector<CatBlock> out;
     for (const CatBlock& b : radio.received())
-      if (!IsPoll(b)) out.push_back(b);
+      if (!IsPoll(b) && !IsMarker(b)) out.push_back(b);
     return out;
   }
   int commandCount() const { return int(commands().size()); }
@@ -99,17 +134,35 @@ bool WaitShowing(Rig& r, const QString& text, int ms = 5000) {
   return r.ctl->shownFreqText() == text;
 }
 
+// Watches for modal windows from its creation until it goes (or `ms` have passed), closing
+// any that opens. Created before the action, it also catches a box the action opens at once.
+class ModalWatch {
+ public:
+  explicit ModalWatch(int ms = 5000) : m_state(std::make_shared<State>()) {
+    WhenModalShows(
+        [state = m_state](QWidget* w) {
+          if (!state->active) return;
+          state->seen = true;
+          w->close();
+        },
+        ms);
+  }
+  ~ModalWatch() { m_state->active = false; }
+  bool seen() const { return m_state->seen; }
+
+ private:
+  struct State {
+    bool active = true;
+    bool seen = false;
+  };
+  std::shared_ptr<State> m_state;
+};
+
 // Sees whether a modal window opens within `ms`, closing it if one does.
 bool ModalAppears(int ms) {
-  auto seen = std::make_shared<bool>(false);
-  WhenModalShows(
-      [seen](QWidget* w) {
-        *seen = true;
-        w->close();
-      },
-      ms);
+  ModalWatch watch(ms);
   QTest::qWait(ms + 100);
-  return *seen;
+  return watch.seen();
 }
 
 bool UiResponds(int boundMs) {
@@ -120,6 +173,9 @@ bool UiResponds(int boundMs) {
   while (!fired && t.elapsed() < boundMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return fired;
 }
+
+// Runs one tick of a timer now, as its expiry would.
+bool Tick(QTimer* t) { return QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection); }
 
 }  // namespace
 
@@ -228,7 +284,7 @@ class TestCatControl : public QObject {
   }
 
   void panelPieces() {
-    Rig r;
+    Rig r(Rig::Real);
     auto* display = r.panel.findChild<QFrame*>(QStringLiteral("Display"));
     QVERIFY(display);
     QCOMPARE(display->geometry(), QRect(120, 8, 337, 89));
@@ -295,6 +351,7 @@ class TestCatControl : public QObject {
     QFETCH(int, byte4);
     Rig r;
     QVERIFY(r.radio.isOk());
+    r.timer("TimerSent")->setInterval(20);  // nothing answers: no need to leave time for it
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio(pacing);
     r.clickCat();
@@ -307,23 +364,24 @@ class TestCatControl : public QObject {
     QVERIFY(r.timer("WaitTimer")->isActive());
     QVERIFY(r.timer("TimerSent")->isActive());
 
-    // The first poll comes a poll period after the pacing block, not with it.
-    QVERIFY(r.radio.waitForBlocks(1, 5000));
-    QTest::qWait(100);
-    QCOMPARE(r.radio.receivedCount(), 1);
+    // The first poll comes a poll period after the pacing block, not with it: nothing but
+    // the pacing block is on the line when the click returns.
+    QVERIFY(r.barrier());
+    QCOMPARE(r.radio.receivedCount(), 1 + 1);
 
     QElapsedTimer t;
     t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(r.radio.receivedCount() >= 1 + 9, 10000);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(r.radio.receivedCount() >= 2 + 9, 10000);
     const auto blocks = r.radio.received();
     QCOMPARE(Hex(blocks[0]), Hex(CatBlock{0, 0, 0, std::uint8_t(byte4), 0x0E}));
+    QVERIFY(IsMarker(blocks[1]));
     const QString poll[3] = {"00 00 00 00 F7", "00 00 00 00 FA", "00 00 00 02 10"};
-    for (std::size_t i = 1; i < blocks.size(); ++i)
-      QCOMPARE(Hex(blocks[i]), poll[(i - 1) % 3]);
-    // Three polls need at least two periods; at 250 ms apart, never more than one per period.
-    const int polls = int(blocks.size() - 1) / 3;
-    QVERIFY2(polls <= t.elapsed() / 250 + 2, qPrintable(QString::number(polls)));
+    for (std::size_t i = 2; i < blocks.size(); ++i)
+      QCOMPARE(Hex(blocks[i]), poll[(i - 2) % 3]);
+    // Three polls need at least two periods; never more than one per period.
+    const int polls = int(blocks.size() - 2) / 3;
+    const int period = r.timer("TimerSent")->interval();
+    QVERIFY2(polls <= t.elapsed() / period + 2, qPrintable(QString::number(polls)));
   }
 
   void displayShowsRadio() {
@@ -358,10 +416,12 @@ class TestCatControl : public QObject {
     QTRY_VERIFY(r.shown("iCw") && !r.shown("iUsb") && r.shown("iTx") && !r.shown("iRx"));
 
     // Switching off clears everything but the frequency label, which says "Off...".
+    QVERIFY(r.barrier());
+    const int sent = r.radio.receivedCount();
     r.clickCat();
     QVERIFY(!r.ctl->isCatOn());
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
-    for (int i = 0; i < kIndicatorCount; ++i) QVERIFY(r.label(kIndicatorNames[i])->isHidden());
+    for (int i = 0; i < kIndicatorCount; ++i) QVERIFY(r.label(kIndicators[i].name)->isHidden());
     QCOMPARE(r.meter()->value(), 0);
     QVERIFY(r.mnuOptions.isEnabled());
     QVERIFY(r.btnOptions.isEnabled());
@@ -369,7 +429,6 @@ class TestCatControl : public QObject {
     QVERIFY(!CatPortIsOpen());
     QVERIFY(r.timer("TimerBay")->isActive());
     QVERIFY(!r.timer("TimerSent")->isActive());
-    const int sent = r.radio.receivedCount();
     QTRY_VERIFY_WITH_TIMEOUT(r.ctl->shownFreqText().isEmpty(), 5000);
     QVERIFY(r.label("iFreq")->isHidden());
     QCOMPARE(r.label("iFreq")->text(), QString());
@@ -405,7 +464,7 @@ class TestCatControl : public QObject {
     r.clickCat();
     QVERIFY(!r.ctl->isCatOn());
     QCoreApplication::postEvent(r.ctl, new StatusBlockEvent(usb));
-    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents(r.ctl);
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
     QVERIFY(!r.shown("iUsb"));
     QCOMPARE(r.meter()->value(), 0);
@@ -420,15 +479,17 @@ class TestCatControl : public QObject {
     r.clickCat();
     QVERIFY(r.ctl->isCatOn());
     r.writeIni(QString());
+    ModalWatch watch;
     QCoreApplication::postEvent(r.ctl, new CatSwitchOffEvent);
     QTRY_VERIFY(!r.ctl->isCatOn());
     QVERIFY(!CatPortIsOpen());
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
-    QVERIFY(!ModalAppears(300));
+    QVERIFY(!watch.seen());
     // A late request while off does nothing.
     QCoreApplication::postEvent(r.ctl, new CatSwitchOffEvent);
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(r.ctl);
     QVERIFY(!r.ctl->isCatOn());
+    QVERIFY(!watch.seen());
   }
 
   // ---- front-panel buttons: bytes on the line ----
@@ -446,39 +507,18 @@ class TestCatControl : public QObject {
       QTest::newRow(tag) << QString(button) << mode << flags1 << flags3 << statusFlags
                          << QString(step) << blocks;
     };
+    // The whole table is FrontPanelPress's (test_frontpanelpress); these rows follow a
+    // press from the radio's state through the display to the bytes on the line.
     row("SSB from LSB", "btnSSB", 0, 0x80, 0, 0, "100 kHz", {"00 00 00 01 0C"});
-    row("SSB from USB", "btnSSB", 1, 0x80, 0, 0, "100 kHz", {"00 00 00 00 0C"});
     row("SSB from CW", "btnSSB", 2, 0x80, 0, 0, "100 kHz", {"00 00 00 00 0C"});
-    row("SSB from FM", "btnSSB", 4, 0x80, 0, 0, "100 kHz", {"00 00 00 00 0C"});
-    row("CW", "btnCW", 0, 0x80, 0, 0, "100 kHz", {"00 00 00 03 0C"});
-    row("AM", "btnAM", 0, 0x80, 0, 0, "100 kHz", {"00 00 00 05 0C"});
-    row("FM", "btnFM", 0, 0x80, 0, 0, "100 kHz", {"00 00 00 06 0C"});
     row("SPLIT shown", "btnSPLIT", 0, 0x84, 0, 0x40, "100 kHz", {"00 00 00 00 01"});
-    row("SPLIT not shown", "btnSPLIT", 0, 0x84, 0, 0x00, "100 kHz", {"00 00 00 01 01"});
-    row("LOCK shown", "btnLock", 0, 0x81, 0, 0, "100 kHz", {"00 00 00 00 04"});
     row("LOCK not shown", "btnLock", 0, 0x80, 0, 0, "100 kHz", {"00 00 00 01 04"});
-    row("A/B from VFO-A", "btnAB", 0, 0x80, 0, 0, "100 kHz", {"00 00 00 01 05"});
-    row("A/B from VFO-B", "btnAB", 0, 0x40, 0, 0, "100 kHz", {"00 00 00 00 05"});
     row("A/B from MEM", "btnAB", 0, 0x20, 0, 0, "100 kHz", {"00 00 00 00 05"});
     row("MOX receiving", "btnMOX", 0, 0x80, 0x00, 0, "100 kHz", {"00 00 00 01 0F"});
     row("MOX transmitting", "btnMOX", 0, 0x80, 0x80, 0, "100 kHz", {"00 00 00 00 0F"});
-    row("A=B", "btnA_B", 0, 0x80, 0, 0, "100 kHz", {"00 00 00 00 85"});
-    row("UP 100 kHz", "btnUP", 0, 0x80, 0, 0, "100 kHz", {"00 00 00 00 07"});
     row("UP 1 MHz", "btnUP", 0, 0x80, 0, 0, "1 MHz", {"00 00 01 00 07"});
-    row("UP other text", "btnUP", 0, 0x80, 0, 0, "1 mhz", {"00 00 00 00 07"});
-    row("DOWN 100 kHz", "btnDOWN", 0, 0x80, 0, 0, "100 kHz", {"00 00 00 00 08"});
-    row("DOWN 1 MHz", "btnDOWN", 0, 0x80, 0, 0, "1 MHz", {"00 00 01 00 08"});
     row("<", "btnFreqDown", 0, 0x80, 0, 0, "100 kHz", {"00 00 00 01 8E"});
-    row(">", "btnFreqUp", 0, 0x80, 0, 0, "100 kHz", {"00 00 00 00 8E"});
-    row("160", "btn160", 1, 0x80, 0, 0, "100 kHz", {"00 40 18 00 0A", "00 00 00 00 0C"});
-    row("80", "btn80", 1, 0x80, 0, 0, "100 kHz", {"00 00 36 00 0A", "00 00 00 00 0C"});
-    row("40", "btn40", 1, 0x80, 0, 0, "100 kHz", {"00 40 70 00 0A", "00 00 00 00 0C"});
     row("30", "btn30", 1, 0x80, 0, 0, "100 kHz", {"00 00 01 01 0A", "00 00 00 03 0C"});
-    row("20", "btn20", 0, 0x80, 0, 0, "100 kHz", {"00 00 41 01 0A", "00 00 00 01 0C"});
-    row("17", "btn17", 0, 0x80, 0, 0, "100 kHz", {"00 10 81 01 0A", "00 00 00 01 0C"});
-    row("15", "btn15", 0, 0x80, 0, 0, "100 kHz", {"00 50 11 02 0A", "00 00 00 01 0C"});
-    row("12", "btn12", 0, 0x80, 0, 0, "100 kHz", {"00 30 49 02 0A", "00 00 00 01 0C"});
-    row("10", "btn10", 0, 0x80, 0, 0, "100 kHz", {"00 00 82 02 0A", "00 00 00 01 0C"});
   }
   void frontPanelBytes() {
     QFETCH(QString, button);
@@ -504,11 +544,8 @@ class TestCatControl : public QObject {
     r.radio.clearReceived();
 
     QTest::mouseClick(r.button(button), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(r.commandCount() >= blocks.size(), 5000);
-    QTest::qWait(300);  // and nothing more
-    QStringList got;
-    for (const CatBlock& b : r.commands()) got << Hex(b);
-    QCOMPARE(got, blocks);
+    QVERIFY(r.barrier());  // everything the click sent, and nothing more
+    QCOMPARE(HexList(r.commands()), blocks);
   }
 
   // ---- what the radio does with it shows at the next poll ----
@@ -568,11 +605,11 @@ class TestCatControl : public QObject {
     r.clickCat();
     QVERIFY(r.ctl->isCatOn());
     QVERIFY(!r.shown("iRx"));
-    QVERIFY(r.radio.waitForBlocks(1));  // the pacing block
+    QVERIFY(r.barrier());  // the pacing block
     r.radio.clearReceived();
     QTest::mouseClick(r.button("btnMOX"), Qt::LeftButton);
-    QTRY_VERIFY(r.commandCount() >= 1);
-    QCOMPARE(Hex(r.commands().front()), QStringLiteral("00 00 00 00 0F"));  // receive
+    QVERIFY(r.barrier());
+    QCOMPARE(HexList(r.commands()), QStringList{"00 00 00 00 0F"});  // receive
   }
 
   // ---- "<" and ">" auto-repeat ----
@@ -587,41 +624,39 @@ class TestCatControl : public QObject {
     r.useRadio();
     r.clickCat();
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
+    QVERIFY(r.barrier());
     r.radio.clearReceived();
     QToolButton* down = r.button("btnFreqDown");
     QTimer* repeat = r.timer("TimerFreqDown");
+    QCOMPARE(repeat->interval(), 200);
 
+    // Holding the left button for one second: the timer ticks at 200, 400, 600, 800 and
+    // 1000 ms, and the release clicks once more. The ticks are driven here; no event runs
+    // between press and release, so the real timer adds none.
     QTest::mousePress(down, Qt::LeftButton);
     QVERIFY(repeat->isActive());
-    QTest::qWait(1000);
+    for (int tick = 0; tick < 1000 / repeat->interval(); ++tick) QVERIFY(Tick(repeat));
     QTest::mouseRelease(down, Qt::LeftButton);
     QVERIFY(!repeat->isActive());
-    QTRY_VERIFY(r.commandCount() >= 3);  // several from the timer, one from the click
-    QTest::qWait(500);
-    const auto held = r.commands();
-    QVERIFY2(held.size() <= 7, qPrintable(QString::number(held.size())));
-    for (const CatBlock& b : held) QCOMPARE(Hex(b), QStringLiteral("00 00 00 01 8E"));
+    QVERIFY(r.barrier());
+    QCOMPARE(HexList(r.commands()), QStringList(6, QStringLiteral("00 00 00 01 8E")));
 
     // Any mouse button starts and stops the repeat; only the left one clicks.
     r.radio.clearReceived();
     QToolButton* up = r.button("btnFreqUp");
     QTest::mousePress(up, Qt::RightButton);
     QVERIFY(r.timer("TimerFreqUp")->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(r.commandCount() >= 1, 5000);
+    QVERIFY(Tick(r.timer("TimerFreqUp")));
     QTest::mouseRelease(up, Qt::RightButton);
     QVERIFY(!r.timer("TimerFreqUp")->isActive());
-    QTest::qWait(300);
-    const int n = r.commandCount();
-    QTest::qWait(500);
-    QCOMPARE(r.commandCount(), n);
-    for (const CatBlock& b : r.commands()) QCOMPARE(Hex(b), QStringLiteral("00 00 00 00 8E"));
+    QVERIFY(r.barrier());
+    QCOMPARE(HexList(r.commands()), QStringList{"00 00 00 00 8E"});
 
     // A short click is one step.
     r.radio.clearReceived();
     QTest::mouseClick(up, Qt::LeftButton);
-    QTRY_VERIFY(r.commandCount() >= 1);
-    QTest::qWait(400);
-    QCOMPARE(r.commandCount(), 1);
+    QVERIFY(r.barrier());
+    QCOMPARE(HexList(r.commands()), QStringList{"00 00 00 00 8E"});
 
     // Switching off while "<" is held stops the repeat.
     QTest::mousePress(down, Qt::MiddleButton);
@@ -634,6 +669,7 @@ class TestCatControl : public QObject {
 
   void silentRadio() {
     Rig r;
+    r.timer("WaitTimer")->setInterval(100);
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     r.clickCat();
@@ -652,9 +688,9 @@ class TestCatControl : public QObject {
     QVERIFY(!r.timer("TimerSent")->isActive());
     QVERIFY(!r.timer("WaitTimer")->isActive());
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
-    QVERIFY(r.radio.receivedCount() >= 1 + 3);  // polled while waiting
+    QTRY_VERIFY(r.radio.receivedCount() >= 1 + 3);  // polled while waiting
     QTRY_VERIFY_WITH_TIMEOUT(r.label("iFreq")->isHidden(), 5000);
-    QVERIFY(!ModalAppears(300));
+    QVERIFY(!ModalAppears(250));  // and no second message
   }
 
   void answerOnceThenSilent() {
@@ -668,7 +704,14 @@ class TestCatControl : public QObject {
     r.clickCat();
     QVERIFY(WaitShowing(r, QStringLiteral("28 200.00")));
     // Only the first answer is watched: no message, the display keeps the last block.
-    QVERIFY(!ModalAppears(2500));
+    // The answer stopped the time-out; were it running, the shorter interval restarts it.
+    QVERIFY(!r.timer("WaitTimer")->isActive());
+    r.timer("WaitTimer")->setInterval(100);
+    ModalWatch watch;
+    const int before = r.radio.receivedCount();
+    QTRY_VERIFY(r.radio.receivedCount() >= before + 3 * 3);  // three polls go unanswered
+    QTest::qWait(200);
+    QVERIFY(!watch.seen());
     QVERIFY(r.ctl->isCatOn());
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("28 200.00"));
     QVERIFY(r.shown("iUsb"));
@@ -679,11 +722,15 @@ class TestCatControl : public QObject {
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     r.clickCat();
-    QTest::qWait(400);
+    QTRY_VERIFY(r.radio.receivedCount() >= 1 + 3);  // a poll goes unanswered
+    QVERIFY(r.barrier());
     r.clickCat();
     QVERIFY(!r.ctl->isCatOn());
     const int sent = r.radio.receivedCount();
-    QVERIFY(!ModalAppears(2500));
+    // The switch-off stopped the time-out; were it running, the shorter interval restarts it.
+    QVERIFY(!r.timer("WaitTimer")->isActive());
+    r.timer("WaitTimer")->setInterval(100);
+    QVERIFY(!ModalAppears(250));
     QVERIFY(!r.ctl->isCatOn());
     QCOMPARE(r.radio.receivedCount(), sent);
   }
@@ -695,12 +742,11 @@ class TestCatControl : public QObject {
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
     r.clickCat();
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
-    QTest::qWait(300);
-    r.clickCat();
+    r.clickCat();  // before the blanking
     QVERIFY(r.ctl->isCatOn());
     QVERIFY(!r.timer("TimerBay")->isActive());
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
-    QTest::qWait(2300);  // past the blanking of the first switch-off
+    QTest::qWait(2 * kTestBlankMs);  // past the blanking of the first switch-off
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("7 040.00"));
   }
 
@@ -773,9 +819,34 @@ class TestCatControl : public QObject {
     QVERIFY(UiResponds(2000));
     QVERIFY(r.ctl->isCatOn());
     QVERIFY(r.ctl->shownFreqText() != QStringLiteral("Wait..."));  // garbage is shown too
-    // The buttons still read the (random) display without harm.
-    for (const char* b : {"btnSSB", "btnMOX", "btnAB", "btnLock", "btnSPLIT"})
-      QTest::mouseClick(r.button(b), Qt::LeftButton);
+
+    // The switching buttons read the (random) display like any other: each sends the
+    // opposite of what its indicator shows at the click. Three different displays.
+    const struct {
+      const char* button;
+      const char* indicator;
+      const char* ifShown;
+      const char* ifHidden;
+    } switches[] = {
+        {"btnSSB", "iLsb", "00 00 00 01 0C", "00 00 00 00 0C"},
+        {"btnMOX", "iRx", "00 00 00 01 0F", "00 00 00 00 0F"},
+        {"btnAB", "iVfoA", "00 00 00 01 05", "00 00 00 00 05"},
+        {"btnLock", "iLock", "00 00 00 00 04", "00 00 00 01 04"},
+        {"btnSPLIT", "iSplit", "00 00 00 00 01", "00 00 00 01 01"},
+    };
+    QSignalSpy blocks(r.ctl, &CatControl::statusShown);
+    for (int round = 0; round < 3; ++round) {
+      const qsizetype shownSoFar = blocks.count();
+      QTRY_VERIFY_WITH_TIMEOUT(blocks.count() > shownSoFar, 5000);
+      QVERIFY(r.barrier());
+      r.radio.clearReceived();
+      // No event runs between reading the display and the clicks: it cannot change.
+      QStringList expected;
+      for (const auto& s : switches) expected << (r.shown(s.indicator) ? s.ifShown : s.ifHidden);
+      for (const auto& s : switches) QTest::mouseClick(r.button(s.button), Qt::LeftButton);
+      QVERIFY(r.barrier());
+      QCOMPARE(HexList(r.commands()), expected);
+    }
     r.clickCat();
     QVERIFY(!r.ctl->isCatOn());
     QVERIFY(!CatPortIsOpen());
@@ -783,6 +854,7 @@ class TestCatControl : public QObject {
 
   void flood() {
     Rig r;
+    r.timer("TimerBay")->setInterval(2000);  // "Off..." stays while stale blocks could come
     r.radio.setBehaviour(SimRadio::Behaviour::Flood);
     r.useRadio();
     r.clickCat();
@@ -800,28 +872,122 @@ class TestCatControl : public QObject {
     // Nothing stale from the flood reaches the display afterwards.
     QTest::qWait(200);
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
-    for (int i = 0; i < kIndicatorCount; ++i) QVERIFY(r.label(kIndicatorNames[i])->isHidden());
+    for (int i = 0; i < kIndicatorCount; ++i) QVERIFY(r.label(kIndicators[i].name)->isHidden());
   }
 
+  // A line whose far end is gone: writes fail and the reader waits on, unnoticed (no
+  // message, no switch-off) until the user switches CAT control off.
   void hangUpWhileOn() {
     Rig r;
     r.useRadio();
     r.clickCat();
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
+    ModalWatch watch;
     r.radio.hangUp();
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 1000) QVERIFY(UiResponds(3000));
-    // Either the reader has switched off by itself, or the button does it now.
-    if (r.ctl->isCatOn()) {
-      QVERIFY(!ModalAppears(100));
-      t.restart();
-      r.clickCat();
-      QVERIFY2(t.elapsed() < 10000, "switching off took too long");
-    }
+    while (t.elapsed() < 5 * kTestPollMs) QVERIFY(UiResponds(3000));
+    QVERIFY(r.ctl->isCatOn());
+    QVERIFY(CatPortIsOpen());
+    QVERIFY(r.timer("TimerSent")->isActive());
+    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("7 040.00"));
+    QVERIFY(!watch.seen());
+    t.restart();
+    r.clickCat();
+    QVERIFY2(t.elapsed() < 10000, "switching off took too long");
     QVERIFY(!r.ctl->isCatOn());
     QVERIFY(!CatPortIsOpen());
     QVERIFY(UiResponds(3000));
+    QVERIFY(!watch.seen());
+  }
+
+  // ---- the keyboard never reaches the radio ----
+
+  void noKeyboardFocus() {
+    Rig r;
+    // Two ordinary fields around the panel's controls in the Tab chain.
+    auto* before = new QLineEdit(&r.panel);
+    before->setGeometry(700, 8, 60, 20);
+    auto* after = new QLineEdit(&r.panel);
+    after->setGeometry(700, 40, 60, 20);
+    before->show();
+    after->show();
+    r.useRadio();
+    r.clickCat();
+    QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
+    QVERIFY(r.shown("iRx"));  // MOX would ask for transmit
+    QApplication::setActiveWindow(&r.panel);
+    QVERIFY(QTest::qWaitForWindowActive(&r.panel));
+
+    QStringList radioControls(std::begin(kFrontPanel), std::end(kFrontPanel));
+    radioControls << QStringLiteral("btnCAT");
+    for (const QString& name : radioControls)
+      QVERIFY2(r.button(name)->focusPolicy() == Qt::NoFocus, qPrintable(name));
+
+    QVERIFY(r.barrier());
+    r.radio.clearReceived();
+    before->setFocus();
+    QCOMPARE(QApplication::focusWidget(), before);
+    for (int i = 0; i < 2 * int(radioControls.size()); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      QVERIFY2(focus == before || focus == after,
+               qPrintable(focus ? focus->objectName() + u' ' + focus->metaObject()->className()
+                                : u"none"_s));
+      for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(focus, key);
+    }
+    // A click does not give the button the focus either.
+    QTest::mouseClick(r.button("btnMOX"), Qt::LeftButton);
+    QVERIFY(QApplication::focusWidget() != r.button("btnMOX"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(r.barrier());
+    QCOMPARE(HexList(r.commands()), QStringList{"00 00 00 01 0F"});  // the click's alone
+    QVERIFY(r.ctl->isCatOn());
+  }
+
+  // ---- the frequency label's faces ----
+
+  void freqLabelFaces() {
+    Rig r;
+    r.radio.setBehaviour(SimRadio::Behaviour::Silent);
+    r.useRadio();
+    QLabel* freq = r.label(QStringLiteral("iFreq"));
+    const auto checkFace = [freq](const char* family) {
+      const QFontInfo face(freq->font());
+      QCOMPARE(face.family(), QString::fromLatin1(family));
+      QCOMPARE(face.pixelSize(), 27);
+      QVERIFY(face.bold());
+      QVERIFY(face.italic());
+      QCOMPARE(freq->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+      QVERIFY(QFontMetrics(freq->font()).horizontalAdvance(freq->text()) <= freq->width());
+    };
+
+    // "Wait..." and "Off..." are words: a readable face, not seven segments.
+    r.clickCat();
+    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Wait..."));
+    checkFace("DejaVu Sans");
+    if (QTest::currentTestFailed()) return;
+
+    StatusBlock block{};
+    block[StatusOffset::Frequency] = 0x2B;  // 28 200.00
+    block[StatusOffset::Frequency + 1] = 0x07;
+    block[StatusOffset::Frequency + 2] = 0xA0;
+    QCoreApplication::postEvent(r.ctl, new StatusBlockEvent(block));
+    QTRY_COMPARE(r.ctl->shownFreqText(), QStringLiteral("28 200.00"));
+    checkFace("DSEG7 Classic");
+
+    r.clickCat();
+    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
+    checkFace("DejaVu Sans");
+
+    // Switched on again before the blanking: words again, then digits.
+    r.clickCat();
+    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Wait..."));
+    checkFace("DejaVu Sans");
+    QCoreApplication::postEvent(r.ctl, new StatusBlockEvent(block));
+    QTRY_COMPARE(r.ctl->shownFreqText(), QStringLiteral("28 200.00"));
+    checkFace("DSEG7 Classic");
   }
 };
 

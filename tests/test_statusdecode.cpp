@@ -20,7 +20,7 @@ StatusBlock Block(std::uint8_t flags1 = 0, std::uint8_t flags2 = 0, std::uint8_t
 
 int IndexOf(const QString& name) {
   for (int i = 0; i < kIndicatorCount; ++i)
-    if (name == QLatin1String(kIndicatorNames[i])) return i;
+    if (name == QLatin1String(kIndicators[i].name)) return i;
   return -1;
 }
 
@@ -91,8 +91,10 @@ class TestStatusDecode : public QObject {
     QTest::addColumn<int>("toneFlags");
     QTest::addColumn<QString>("expect");
     QTest::newRow("VFO-B over VFO-A") << 0xC0 << 0 << 0 << 0 << 0 << "iVfoB -iVfoA";
-    QTest::newRow("M-TUNE keeps VFO-B off") << 0x90 << 0 << 0 << 0 << 0
-                                            << "iMTune iVfoA -iVfoB -iMem";
+    QTest::newRow("M-TUNE keeps VFO-B off") << 0x50 << 0 << 0 << 0 << 0
+                                            << "iMTune -iVfoB -iVfoA -iMem";
+    QTest::newRow("M-TUNE beside VFO-A") << 0x90 << 0 << 0 << 0 << 0
+                                         << "iMTune iVfoA -iVfoB -iMem";
     QTest::newRow("MEM keeps VFO-B off") << 0x60 << 0 << 0 << 0 << 0 << "iMem -iVfoB -iVfoA";
     QTest::newRow("split bit without status") << 0x04 << 0 << 0 << 0x00 << 0 << "-iSplit";
     QTest::newRow("split bit with status") << 0x04 << 0 << 0 << 0x40 << 0 << "iSplit";

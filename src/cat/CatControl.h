@@ -1,23 +1,20 @@
 #pragma once
 #include "cat/CommCAT.h"
+#include "cat/FrontPanel.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <array>
 
 class QAbstractButton;
 class QAction;
-class QFrame;
-class QLabel;
 class QTimer;
-class QToolButton;
 class QWidget;
-class SMeterBar;
 
-// The transceiver panel: CAT switching and polling, the front-panel display fed by the
-// radio's status blocks, and the buttons that act on the radio. The main window owns it;
-// its widgets live in the panel it is given and its timers are children of `timerOwner`.
+// CAT control: switching on and off with the CAT button, the poll and its time-outs, the
+// status blocks the reader posts, and the presses of the front-panel buttons. The main
+// window owns it; the panel's widgets (FrontPanel) live in the transceiver panel it is
+// given, and its timers are children of `timerOwner`.
 class CatControl : public QObject {
   Q_OBJECT
  public:
@@ -46,35 +43,13 @@ class CatControl : public QObject {
   void WaitTimerTimer();
   void TimerBayTimer();
 
-  // Front-panel buttons.
-  void btnSSBClick();
-  void btnCWClick();
-  void btnAMClick();
-  void btnFMClick();
-  void btnDOWNClick();
-  void btnUPClick();
-  void btnLockClick();
-  void btnMOXClick();
-  void btnABClick();
-  void btnA_BClick();
-  void btnSPLITClick();
-  void btnFreqDownClick();
-  void btnFreqUpClick();
-  void btnFreqDownMouseDown();
-  void btnFreqDownMouseUp();
-  void btnFreqUpMouseDown();
-  void btnFreqUpMouseUp();
-  void btn160Click();
-  void btn80Click();
-  void btn40Click();
-  void btn30Click();
-  void btn20Click();
-  void btn17Click();
-  void btn15Click();
-  void btn12Click();
-  void btn10Click();
+  // A front-panel button's click (and a tick of the "<" or ">" auto-repeat): sends what
+  // FrontPanelPress decides from the display as it is now.
+  void frontPanelClick(PanelButton button);
 
-  static constexpr int kFrontPanelCount = 22;
+  const FrontPanel& panel() const { return m_panel; }
+
+  static constexpr int kFrontPanelCount = kPanelButtonCount;
 
  signals:
   // A status block has just been put on the display.
@@ -85,27 +60,14 @@ class CatControl : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void buildPanel(QWidget* trxPanel);
-  void buildDisplay(QWidget* trxPanel);
-  QTimer* makeTimer(QObject* owner, const char* name, int interval, void (CatControl::*handler)());
+  QTimer* makeTimer(QObject* owner, const char* name, int interval);
   void switchOn(int pacing);
   void switchOff();
-  void setFrontPanelEnabled(bool enabled);
   void setOptionsEnabled(bool enabled);
-  void hideIndicators();
-  bool indicatorShown(int indicator) const;
-  void sendBand(int index);
 
-  QString m_catPortName;  // read at every press, kept for the messages
+  FrontPanel m_panel;
   QToolButton* btnCAT = nullptr;
-  std::array<QToolButton*, kFrontPanelCount> m_frontPanel{};
-  QToolButton* btnFreqDown = nullptr;
-  QToolButton* btnFreqUp = nullptr;
-  QLabel* LabelBand = nullptr;
-  QFrame* Display = nullptr;
-  std::array<QLabel*, 24> m_indicators{};
-  QLabel* iFreq = nullptr;
-  SMeterBar* SMetr = nullptr;
+  QString m_catPortName;  // read at every press, kept for the messages
   QTimer* WaitTimer = nullptr;
   QTimer* TimerSent = nullptr;
   QTimer* TimerBay = nullptr;

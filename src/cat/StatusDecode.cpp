@@ -1,52 +1,36 @@
 #include "cat/StatusDecode.h"
 
-const std::array<const char*, kIndicatorCount> kIndicatorNames = {
-    "iTx", "iRx", "iSplit", "iGen", "iVfoA", "iVfoB", "iMem", "iMTune",
-    "iLsb", "iUsb", "iCw", "iAm", "iFm", "iNar", "iSwr", "iTuner",
-    "iWait", "iFast", "iLock", "iMinus", "iPlus", "iTone", "iScan", "iClar"};
-
 namespace {
+
 constexpr Visibility vis(bool shown) { return shown ? Visibility::Shown : Visibility::Hidden; }
-constexpr bool bit(std::uint8_t byte, int n) { return (byte >> n) & 1; }
+
+bool Passes(const FlagTest& t, const StatusBlock& b) { return t.mask == 0 || (b[t.offset] & t.mask); }
+
 }  // namespace
 
-DecodedStatus DecodeStatusBlock(const StatusBlock& b) {
-  using namespace StatusOffset;
-  DecodedStatus d;
-  d.meter = b[Meter];
-  d.frequency = (quint32(b[Frequency]) << 16) | (quint32(b[Frequency + 1]) << 8) |
-                quint32(b[Frequency + 2]);
-  d.modeCode = b[ModeCode];
-
-  const std::uint8_t f1 = b[Flags1], f2 = b[Flags2], f3 = b[Flags3];
-  const std::uint8_t sf = b[StatusFlags], tf = b[ToneFlags];
-  auto& v = d.indicators;
-  v.fill(Visibility::Unchanged);
-
-  v[Ind::Lock] = vis(bit(f1, 0));
-  v[Ind::Gen] = vis(bit(f1, 1));
-  v[Ind::MTune] = vis(bit(f1, 4));
-  v[Ind::Mem] = vis(bit(f1, 5));
-  v[Ind::VfoB] = vis(bit(f1, 6) && !bit(f1, 5) && !bit(f1, 4));
-  v[Ind::VfoA] = vis(bit(f1, 7) && !bit(f1, 6));
-  v[Ind::Scan] = vis(bit(f2, 2));
-  v[Ind::Wait] = vis(bit(f2, 5));
-  v[Ind::Swr] = vis(bit(f2, 6));
-  v[Ind::Fast] = vis(bit(f2, 7));
-  v[Ind::Tuner] = vis(bit(f3, 5));
-  v[Ind::Tx] = vis(bit(f3, 7));
-  v[Ind::Rx] = vis(!bit(f3, 7));
-  v[Ind::Split] = vis(bit(sf, 6) && (bit(f1, 2) || bit(f1, 5)));
-
-  if (d.modeCode <= 4) {
-    static constexpr Ind::Indicator modes[] = {Ind::Lsb, Ind::Usb, Ind::Cw, Ind::Am, Ind::Fm};
-    for (int i = 0; i < 5; ++i) v[modes[i]] = vis(i == d.modeCode);
-    if (d.modeCode == 4) v[Ind::Nar] = Visibility::Hidden;
+Visibility DecideIndicator(const IndicatorRule& rule, const StatusBlock& b) {
+  const std::optional<CatMode> mode = ReportedMode(b[StatusOffset::ModeCode]);
+  switch (rule.kind) {
+    case IndicatorRule::Flags:
+      return vis(Passes(rule.all[0], b) && Passes(rule.all[1], b) &&
+                 !(b[rule.none.offset] & rule.none.mask));
+    case IndicatorRule::Mode:
+      return mode ? vis(*mode == rule.mode) : Visibility::Unchanged;
+    case IndicatorRule::HiddenByFm:
+      return mode == CatMode::Fm ? Visibility::Hidden : Visibility::Unchanged;
+    case IndicatorRule::Never:
+      break;
   }
+  return Visibility::Unchanged;
+}
 
-  v[Ind::Minus] = vis(bit(tf, 3));
-  v[Ind::Plus] = vis(bit(tf, 4));
-  v[Ind::Tone] = vis(bit(tf, 3) || bit(tf, 4));
+DecodedStatus DecodeStatusBlock(const StatusBlock& b) {
+  DecodedStatus d;
+  d.meter = b[StatusOffset::Meter];
+  const int f = StatusOffset::Frequency;
+  d.frequency = (quint32(b[f]) << 16) | (quint32(b[f + 1]) << 8) | quint32(b[f + 2]);
+  d.modeCode = b[StatusOffset::ModeCode];
+  for (const IndicatorRow& row : kIndicators) d.indicators[row.id] = DecideIndicator(row.rule, b);
   return d;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "cat/CatProtocol.h"
 #include "cat/CommCAT.h"
 
 #include <QColor>
@@ -8,19 +9,7 @@
 
 // Decoding of the radio's 29-byte status block into what the front-panel display shows.
 // No widgets here: the panel applies the result, tests and benchmarks use it directly.
-
-// The 24 indicator labels of the display, in the order of their table.
-namespace Ind {
-enum Indicator : int {
-  Tx, Rx, Split, Gen, VfoA, VfoB, Mem, MTune,
-  Lsb, Usb, Cw, Am, Fm, Nar, Swr, Tuner,
-  Wait, Fast, Lock, Minus, Plus, Tone, Scan, Clar
-};
-}  // namespace Ind
-constexpr int kIndicatorCount = 24;
-
-// objectName of each indicator label, indexed by Ind::Indicator.
-extern const std::array<const char*, kIndicatorCount> kIndicatorNames;
+// The fields, flag bits and indicator rules are the protocol's tables in CatProtocol.h.
 
 // What one block does to one indicator. Mode labels keep their state for a mode code the
 // radio does not report normally, and NAR and CLAR are never set by a block.
@@ -33,19 +22,10 @@ struct DecodedStatus {
   std::array<Visibility, kIndicatorCount> indicators{};
 };
 
-// Offsets of the fields read from a block.
-namespace StatusOffset {
-constexpr int Meter = 0;
-constexpr int Flags1 = 5;
-constexpr int Flags2 = 6;
-constexpr int Flags3 = 7;
-constexpr int StatusFlags = 10;
-constexpr int Frequency = 12;  // 3 bytes, most significant first
-constexpr int ModeCode = 17;
-constexpr int ToneFlags = 19;
-}  // namespace StatusOffset
-
 DecodedStatus DecodeStatusBlock(const StatusBlock& block);
+
+// What `rule` makes of one indicator for `block`.
+Visibility DecideIndicator(const IndicatorRule& rule, const StatusBlock& block);
 
 // The S-meter bar's colour number: 0x5555 + meter, red in the lowest byte.
 constexpr quint32 SMeterColorNumber(std::uint8_t meter) { return 0x5555u + meter; }

@@ -1,0 +1,68 @@
+#pragma once
+#include "cat/FrontPanelPress.h"
+#include "cat/StatusDecode.h"
+
+#include <QFont>
+#include <QString>
+#include <array>
+
+class QFrame;
+class QLabel;
+class QToolButton;
+class QWidget;
+class SMeterBar;
+
+// The widgets of the transceiver panel that belong to the radio: the CAT button, the 22
+// front-panel controls with the BAND label and the two separator lines, and the black
+// display with its 24 indicators, the frequency label and the S-meter. They are built as
+// children of the transceiver panel it is given, at their fixed places; none of them takes
+// keyboard focus, so no key can reach a control that talks to the radio.
+//
+// The panel draws what it is told and reports what it shows; the switching and polling are
+// CatControl's.
+class FrontPanel {
+ public:
+  explicit FrontPanel(QWidget* trxPanel);
+
+  QToolButton* catButton() const { return btnCAT; }
+  QToolButton* button(PanelButton b) const { return m_buttons[int(b)]; }
+  QLabel* indicator(Ind::Indicator i) const { return m_indicators[i]; }
+  QLabel* freqLabel() const { return iFreq; }
+  SMeterBar* meter() const { return SMetr; }
+
+  // The 22 controls, all together.
+  void setControlsEnabled(bool enabled);
+
+  // Which indicators the display shows now; the buttons decide by it.
+  ShownIndicators shownIndicators() const;
+
+  // Puts a decoded status block on the display: S-meter, indicators, frequency text.
+  void showStatus(const DecodedStatus& d);
+
+  // Hides the 24 indicators.
+  void hideIndicators();
+  void setMeter(int value);
+
+  // "Wait..." and "Off...": a readable face of the frequency's size and colour. The label's
+  // visibility is the caller's.
+  void setFreqMessage(const QString& text);
+  // Empties the frequency label and hides it.
+  void blankFreq();
+  // The frequency label's text while it is shown; empty otherwise.
+  QString shownFreqText() const;
+
+ private:
+  void buildControls(QWidget* trxPanel);
+  void buildDisplay(QWidget* trxPanel);
+  void setFreqText(const QString& text, bool digits);
+
+  QToolButton* btnCAT = nullptr;
+  std::array<QToolButton*, kPanelButtonCount> m_buttons{};
+  QFrame* Display = nullptr;
+  std::array<QLabel*, kIndicatorCount> m_indicators{};
+  QLabel* iFreq = nullptr;
+  SMeterBar* SMetr = nullptr;
+  QFont m_digitsFace;   // the frequency, seven-segment
+  QFont m_messageFace;  // "Wait...", "Off..."
+  bool m_showingDigits = true;
+};
