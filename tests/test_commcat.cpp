@@ -536,11 +536,15 @@ class TestCommCat : public QObject {
     radio.setBehaviour(SimRadio::Behaviour::Silent);
     QVERIFY(OpenCatPort(radio.portName()));
     radio.setOutputStopped(true);
-    // Ten blocks the line does not take: each fails within tens of milliseconds (the bound
-    // is for a loaded machine; a one-second wait per block would take ten).
+    // A block the line does not take fails within tens of milliseconds (the bounds are for a
+    // loaded machine).
     QElapsedTimer t;
     t.start();
-    for (int i = 0; i < 10; ++i) QVERIFY(!SendCatCommand(CatCommandKind::Mox, 1));
+    QVERIFY(!SendCatCommand(CatCommandKind::Mox, 1));
+    QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+    // Once the line is known to be stuck, the next blocks fail without waiting again.
+    t.restart();
+    for (int i = 0; i < 50; ++i) QVERIFY(!SendCatCommand(CatCommandKind::Mox, 1));
     QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
 
     // When the line moves again, nothing of the failed blocks goes out, in whole or in part:
