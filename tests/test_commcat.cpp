@@ -2,6 +2,7 @@
 // turns the radio's answers into 29-byte status blocks. Runs against a simulated radio on a
 // real pseudo-terminal.
 #include "cat/CommCAT.h"
+#include "fixtures/PortHolder.h"
 #include "fixtures/SimRadio.h"
 
 #include <QCoreApplication>
@@ -66,11 +67,13 @@ double ProcessCpuSeconds() {
   return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-// The three requests of one poll, in the program's order.
+// One poll as the panel sends it: waiting input dropped, then the three requests in order.
 bool Poll() {
+  DiscardCatInput();
   return SendCatCommand(CatCommandKind::ReadMeter) && SendCatCommand(CatCommandKind::ReadFlags) &&
          SendCatCommand(CatCommandKind::StatusUpdate);
 }
+
 
 constexpr int kPromptMs = 3000;  // "at once", generously, for a loaded machine
 
@@ -229,6 +232,26 @@ class TestCommCat : public QObject {
 
     // Free again: it opens.
     QVERIFY(OpenCatPort(radio.portName()));
+  }
+
+  void portOpenInAnotherProcessIsRefused() {
+    // A program that takes neither the lock nor the exclusive flag, in another process.
+    SimRadio radio;
+    QVERIFY(radio.isOk());
+    PortHolder other(radio.portName());
+    QVERIFY(other.isHolding());
+    QVERIFY(!OpenCatPort(radio.portName()));
+    QVERIFY(!CatPortIsOpen());
+    // The same device under another name is the same port.
+    QTemporaryDir dir;
+    const QString alias = dir.filePath(QStringLiteral("by-id-radio"));
+    QVERIFY(QFile::link(radio.portName(), alias));
+    QVERIFY(!OpenCatPort(alias));
+    QVERIFY(!CatPortIsOpen());
+    // Our own descriptors do not count (the radio holds one in this process), and the port
+    // opens once the other program has let go.
+    other.release();
+    QVERIFY(OpenCatPort(alias));
   }
 
   void openPortIsExclusive() {
@@ -447,12 +470,102 @@ class TestCommCat : public QObject {
     SimRadio radio;
     QVERIFY(OpenCatPort(radio.portName()));
     QVERIFY(radio.writeRaw(Bytes(Numbered(0))));
-    // Give the reader time to post, without letting this thread deliver the event.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The reader has taken the whole block, and so handed it over, while this thread has
+    // delivered nothing.
+    QVERIFY(radio.waitUntilProgramHasRead());
     QVERIFY(CloseCatPort());
+    // Nor does it reach the next session.
+    QVERIFY(OpenCatPort(radio.portName()));
     QCoreApplication::processEvents();
-    QTest::qWait(100);
     QCOMPARE(receiver.blocks.size(), size_t(0));
+    // That session's own blocks do.
+    const StatusBlock next = Numbered(0x70);
+    QVERIFY(radio.writeRaw(Bytes(next)));
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.blocks.size(), size_t(1), 5000);
+    QCOMPARE(receiver.blocks.front(), next);
+  }
+
+  void waitingBlockIsReplacedByTheNewest() {
+    // The receiver is busy (this thread delivers nothing) while five blocks come in: it then
+    // gets the newest, not a backlog.
+    SimRadio radio;
+    radio.setBehaviour(SimRadio::Behaviour::Silent);
+    QVERIFY(OpenCatPort(radio.portName()));
+    for (int i = 0; i < 5; ++i) {
+      DiscardCatInput();  // as a poll does: the previous block is complete, nothing is cut
+      QVERIFY(radio.writeRaw(Bytes(Numbered(std::uint8_t(0x10 * i)))));
+      QVERIFY(radio.waitUntilProgramHasRead());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!receiver.blocks.empty() && receiver.blocks.back() == Numbered(0x40),
+                             5000);
+    // The one collected at once may have been the fourth, if the fifth was still on its way.
+    QVERIFY2(receiver.blocks.size() <= 2, qPrintable(QString::number(receiver.blocks.size())));
+  }
+
+  void floodKeepsOneBlockWaiting() {
+    SimRadio radio;
+    radio.setBehaviour(SimRadio::Behaviour::Flood);
+    QVERIFY(OpenCatPort(radio.portName()));
+    // A busy receiver: the flood puts 8 MB on the line while nothing is delivered.
+    QVERIFY(radio.waitForFlooded(radio.floodedBytes() + 8 * 1024 * 1024, 60000));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY2(receiver.blocks.size() <= 2, qPrintable(QString::number(receiver.blocks.size())));
+    QVERIFY(!receiver.blocks.empty());
+    radio.setBehaviour(SimRadio::Behaviour::Silent);
+    QVERIFY(CloseCatPort());
+  }
+
+  void strayByteDoesNotShiftTheNextPoll() {
+    SimRadio radio;
+    SimRadio::State s;
+    s.frequency = 1410000;
+    radio.setState(s);
+    QVERIFY(OpenCatPort(radio.portName()));
+    // An answer with one byte too many; the extra one comes after the reader has flushed.
+    QVERIFY(radio.writeRaw(Bytes(Numbered(0x20))));
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.blocks.size(), size_t(1), 5000);
+    QVERIFY(radio.writeRaw(QByteArray(1, char(0x55))));
+    QVERIFY(radio.waitUntilProgramHasRead());  // the reader holds it as the start of a block
+    QVERIFY(Poll());
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.blocks.size(), size_t(2), 5000);
+    QCOMPARE(receiver.blocks[1], radio.statusBlock());
+  }
+
+  void stoppedOutputFailsFast() {
+    SimRadio radio;
+    radio.setBehaviour(SimRadio::Behaviour::Silent);
+    QVERIFY(OpenCatPort(radio.portName()));
+    radio.setOutputStopped(true);
+    // A block the line does not take fails within tens of milliseconds (the bounds are for a
+    // loaded machine).
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(!SendCatCommand(CatCommandKind::Mox, 1));
+    QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+    // Once the line is known to be stuck, the next blocks fail without waiting again.
+    t.restart();
+    for (int i = 0; i < 50; ++i) QVERIFY(!SendCatCommand(CatCommandKind::Mox, 1));
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+
+    // When the line moves again, nothing of the failed blocks goes out, in whole or in part:
+    // the radio hears exactly the blocks sent from then on.
+    radio.setOutputStopped(false);
+    QVERIFY(SendCatCommand(CatCommandKind::Lock, 1));
+    QVERIFY(SendCatCommand(CatCommandKind::VfoCopy));
+    QVERIFY(radio.waitForBlocks(2));
+    QTest::qWait(100);
+    const std::vector<CatBlock> heard = radio.received();
+    QCOMPARE(heard.size(), size_t(2));
+    QCOMPARE(heard[0], Block(0, 0, 0, 1, 0x04));
+    QCOMPARE(heard[1], Block(0, 0, 0, 0, 0x85));
+
+    // Closing does not wait for a stopped line either.
+    radio.setOutputStopped(true);
+    QVERIFY(!SendCatCommand(CatCommandKind::Mox, 1));
+    t.restart();
+    QVERIFY(CloseCatPort());
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    radio.setOutputStopped(false);
   }
 
   void reopenAfterCloseWorks() {

@@ -148,8 +148,11 @@ void CatControl::SentStatusCommand() {
 }
 
 void CatControl::TimerSentTimer() {
-  SendCatCommand(CatCommandKind::ReadMeter);
-  SendCatCommand(CatCommandKind::ReadFlags);
+  // Every poll starts in step: nothing left over from earlier may begin its answer. A block
+  // the line does not take ends the poll, so a stopped line holds the window only once.
+  DiscardCatInput();
+  if (!SendCatCommand(CatCommandKind::ReadMeter)) return;
+  if (!SendCatCommand(CatCommandKind::ReadFlags)) return;
   SendCatCommand(CatCommandKind::StatusUpdate);
 }
 

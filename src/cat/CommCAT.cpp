@@ -1,5 +1,6 @@
 #include "cat/CommCAT.h"
 
+#include "platform/DeviceUsers.h"
 #include "platform/FdWrite.h"
 
 #include <QCoreApplication>
@@ -7,11 +8,13 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
+#include <mutex>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <termios.h>
 #include <thread>
@@ -52,19 +55,62 @@ constexpr bool KindTableInOrder() {
 }
 static_assert(KindTableInOrder(), "the kind table is indexed by the kind's number");
 
-// A write of one block may wait this long for the port to take it; a stuck line must not
-// freeze the user interface.
-constexpr int kWriteLimitMs = 1000;
+// A write of one block may wait this long for the port to take it. Five bytes always fit the
+// driver's buffer unless the output is stopped (flow control, a stalled adapter), and a
+// stopped line must not hold the user interface any longer than this.
+constexpr int kWriteLimitMs = 40;
 // Pause between waits that fail at once (port hung up), so the reader does not spin.
 constexpr int kFailedWaitPauseMs = 100;
 
-// Module state; CatPort and CatWakeFd are used by the user-interface thread only (the reader
-// gets its own copies when it starts and they stay valid until it has been joined).
+// Module state; CatPort, CatWakeFd and CatOutputStuck are used by the user-interface thread
+// only (the reader gets its own copies of the descriptors when it starts and they stay valid
+// until it has been joined).
 int CatPort = -1;
 int CatWakeFd = -1;
+bool CatOutputStuck = false;  // the last write ran out of time: the next one does not wait
 std::thread CatReader;
 std::atomic<bool> CatStopFlag{false};
 std::atomic<QObject*> CatReceiver{nullptr};
+
+// The hand-over of status blocks. The display only ever needs the newest block, so the reader
+// leaves each one in a slot, replacing one that still waits there, and asks the receiver's
+// thread to collect it only when the slot was empty. However fast the radio sends, at most one
+// collection is queued and the memory in use stays the same.
+std::mutex CatSlotMutex;
+std::optional<StatusBlock> CatSlot;  // guarded by CatSlotMutex
+
+// Input the poll has asked to be dropped. DiscardCatInput flushes the driver's queue and sets
+// the flag under CatInputMutex; the reader holds the same mutex from taking bytes out of the
+// queue to adding them to its block, so a flush never falls between the two, and it drops its
+// partial block before it reads again.
+std::mutex CatInputMutex;
+bool CatDropPartial = false;  // guarded by CatInputMutex
+
+// On the receiver's thread: passes the waiting block, if any, to the receiver.
+void CollectBlock() {
+  std::optional<StatusBlock> block;
+  {
+    std::lock_guard<std::mutex> lock(CatSlotMutex);
+    block.swap(CatSlot);
+  }
+  QObject* receiver = CatReceiver.load();
+  if (!block || !receiver) return;
+  StatusBlockEvent ev(*block);
+  QCoreApplication::sendEvent(receiver, &ev);
+}
+
+// On the reader's thread.
+void LeaveBlock(const StatusBlock& block) {
+  QObject* receiver = CatReceiver.load();
+  if (!receiver) return;
+  bool wasEmpty = false;
+  {
+    std::lock_guard<std::mutex> lock(CatSlotMutex);
+    wasEmpty = !CatSlot.has_value();
+    CatSlot = block;
+  }
+  if (wasEmpty) QMetaObject::invokeMethod(receiver, [] { CollectBlock(); }, Qt::QueuedConnection);
+}
 
 void Post(QEvent* ev) {
   QObject* receiver = CatReceiver.load();
@@ -81,10 +127,12 @@ void PauseUnlessWoken(int wakeFd, int ms) {
   poll(&p, 1, ms);
 }
 
-// The reader: collects the radio's answers in blocks of kStatusBlockSize bytes and posts each.
-// Bytes that arrive are taken out of the port's queue into `block` as they come, so that a
-// partial block does not keep poll() reporting input and the thread sleeps until more arrive.
-// Once the block is full, whatever else has arrived is flushed from the port and dropped.
+// The reader: collects the radio's answers in blocks of kStatusBlockSize bytes and hands each
+// over. Bytes that arrive are taken out of the port's queue into `block` as they come, so that
+// a partial block does not keep poll() reporting input and the thread sleeps until more
+// arrive. Once the block is full, whatever else has arrived is flushed from the port and
+// dropped. A block once complete is always handed over; CloseCatPort empties the slot after
+// the reader has ended.
 void CatReaderThread(int port, int wakeFd) {
   StatusBlock block{};
   std::size_t have = 0;
@@ -104,13 +152,34 @@ void CatReaderThread(int port, int wakeFd) {
     }
     if (!(fds[0].revents & POLLIN)) continue;
 
-    int queued = 0;
-    if (ioctl(port, FIONREAD, &queued) < 0 || queued <= 0) queued = 1;
-    const std::size_t want = std::min<std::size_t>(kStatusBlockSize - have, queued);
-    const ssize_t got = read(port, block.data() + have, want);
+    ssize_t got = 0;
+    int readError = 0;
+    bool complete = false;
+    {
+      std::lock_guard<std::mutex> lock(CatInputMutex);
+      if (CatDropPartial) {
+        have = 0;
+        CatDropPartial = false;
+      }
+      int queued = 0;
+      if (ioctl(port, FIONREAD, &queued) < 0) queued = 1;  // cannot tell: read what comes
+      // Flushed since poll() saw it (by a poll's discard): a read now would return 0, which
+      // is no end of file.
+      if (queued <= 0) continue;
+      const std::size_t want = std::min<std::size_t>(kStatusBlockSize - have, queued);
+      got = read(port, block.data() + have, want);
+      readError = errno;
+      if (got > 0) have += static_cast<std::size_t>(got);
+      if (have == kStatusBlockSize) {
+        // The rest of this burst (the tail of the poll's answers, or noise) is not wanted.
+        tcflush(port, TCIFLUSH);
+        have = 0;
+        complete = true;
+      }
+    }
     if (got < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (readError == EINTR) continue;
+      if (readError == EAGAIN || readError == EWOULDBLOCK) {
         // Told there was input, yet none: treat like a failed wait.
         PauseUnlessWoken(wakeFd, kFailedWaitPauseMs);
         continue;
@@ -124,14 +193,7 @@ void CatReaderThread(int port, int wakeFd) {
       // The reader ends; CAT control stays on until the user switches it off.
       break;
     }
-    have += static_cast<std::size_t>(got);
-    if (have < kStatusBlockSize) continue;
-
-    // The rest of this burst (the tail of the poll's answers, or noise) is not wanted.
-    tcflush(port, TCIFLUSH);
-    have = 0;
-    if (CatStopFlag.load()) break;
-    Post(new StatusBlockEvent(block));
+    if (complete) LeaveBlock(block);
   }
 }
 
@@ -199,8 +261,23 @@ bool SendCatCommand(CatCommandKind kind, std::uint8_t first, std::uint8_t second
   const CatBlock block = BuildCatCommand(kind, first, second, third, fourth);
 
   // The block counts as written once the port has taken all five bytes. There is no
-  // tcdrain(): it has no time limit, and a line that does not move would hang the UI.
-  return WriteAllWithin(CatPort, block.data(), block.size(), kWriteLimitMs);
+  // tcdrain(): it has no time limit, and a line that does not move would hang the UI. While
+  // the line is known to be stuck, a write tries once without waiting, so a press that sends
+  // two blocks does not wait twice.
+  const bool written =
+      WriteAllWithin(CatPort, block.data(), block.size(), CatOutputStuck ? 0 : kWriteLimitMs);
+  // A block that did not go out whole must not go out in part later, shifting every block
+  // after it; nor should commands go out late in a burst when the line moves again.
+  if (!written) tcflush(CatPort, TCOFLUSH);
+  CatOutputStuck = !written;
+  return written;
+}
+
+void DiscardCatInput() {
+  if (CatPort < 0) return;
+  std::lock_guard<std::mutex> lock(CatInputMutex);
+  tcflush(CatPort, TCIFLUSH);
+  CatDropPartial = true;
 }
 
 void SetCatReceiver(QObject* receiver) { CatReceiver.store(receiver); }
@@ -232,6 +309,14 @@ bool OpenCatPort(const QString& portName) {
     close(fd);
     return false;
   }
+  // Neither the flag nor the lock stops a program that uses neither (most rig programs open
+  // the port plainly), so refuse a port that any other process has open. Checked after the
+  // flag is set: a plain opener that comes later is kept out by the flag (unless it is root).
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || DeviceOpenByOtherProcess(st.st_rdev)) {
+    CloseHalfOpen(fd, true);
+    return false;
+  }
   if (!ConfigureLine(fd) || tcflush(fd, TCIOFLUSH) != 0) {
     CloseHalfOpen(fd, true);
     return false;
@@ -242,6 +327,8 @@ bool OpenCatPort(const QString& portName) {
     return false;
   }
   CatStopFlag.store(false);
+  CatDropPartial = false;  // the reader is not running: no lock needed
+  CatOutputStuck = false;
   try {
     CatReader = std::thread(CatReaderThread, fd, wakeFd);
   } catch (const std::system_error&) {
@@ -262,15 +349,21 @@ bool CloseCatPort() {
   [[maybe_unused]] const ssize_t w = write(CatWakeFd, &one, sizeof one);
   if (CatReader.joinable()) CatReader.join();
 
-  // Blocks posted before the stop but not yet delivered belong to the session that is ending;
-  // so does a pending request to switch off, which would otherwise act on the next session.
-  if (QObject* receiver = CatReceiver.load()) {
-    QCoreApplication::removePostedEvents(receiver, StatusBlockEvent::eventType());
-    QCoreApplication::removePostedEvents(receiver, CatSwitchOffEvent::eventType());
+  // A block not yet collected belongs to the session that is ending; so does a pending request
+  // to switch off, which would otherwise act on the next session. A collection still queued
+  // finds the slot empty (or, after a new open, a block of the new session) and is harmless.
+  {
+    std::lock_guard<std::mutex> lock(CatSlotMutex);
+    CatSlot.reset();
   }
+  if (QObject* receiver = CatReceiver.load())
+    QCoreApplication::removePostedEvents(receiver, CatSwitchOffEvent::eventType());
 
   close(CatWakeFd);
   CatWakeFd = -1;
+  // Unsent output would make close() wait until the line takes it (for a serial port up to
+  // its closing wait, 30 s by default); on a stopped line that is never.
+  tcflush(CatPort, TCIOFLUSH);
   ioctl(CatPort, TIOCNXCL);  // the tty keeps the flag while others have it open
   const int fd = CatPort;
   CatPort = -1;

@@ -39,17 +39,24 @@ using CatBlock = std::array<std::uint8_t, 5>;
 CatBlock BuildCatCommand(CatCommandKind kind, std::uint8_t first = 0, std::uint8_t second = 0,
                          std::uint8_t third = 0, std::uint8_t fourth = 0);
 
-// Writes one block to the open port and waits until it is written. False, and nothing sent,
-// while the port is closed or when the write fails.
+// Writes one block to the open port and waits until the port has taken it, for a few tens of
+// milliseconds at most. False, and nothing sent, while the port is closed, when the write
+// fails or when the line does not take the block in time (its output is stopped).
 bool SendCatCommand(CatCommandKind kind, std::uint8_t first = 0, std::uint8_t second = 0,
                     std::uint8_t third = 0, std::uint8_t fourth = 0);
 
-// The object that receives the reader's posted events (StatusBlockEvent and
-// CatSwitchOffEvent). Set once by the owner of the CAT control before the port opens.
+// Drops whatever input is waiting: the bytes in the port's queue and the reader's partial
+// block. The poll calls it before its first block, so that the answer starts a block even
+// after a stray byte on the line.
+void DiscardCatInput();
+
+// The object that receives the reader's events (StatusBlockEvent and CatSwitchOffEvent), on
+// its own thread. Set once by the owner of the CAT control before the port opens.
 void SetCatReceiver(QObject* receiver);
 
 // Opens `portName` exactly as given (a device path such as /dev/ttyUSB0), exclusively,
-// raw 8-bit, 4800 baud, 8N2, and starts the reader. False, and nothing left open, on failure.
+// raw 8-bit, 4800 baud, 8N2, and starts the reader. False, and nothing left open, on failure,
+// including when another process has the device open or locked.
 bool OpenCatPort(const QString& portName);
 
 // Stops the reader (waking it at once), waits for it, closes the port. False when closing fails.
@@ -57,7 +64,8 @@ bool CloseCatPort();
 
 bool CatPortIsOpen();
 
-// Posted by the reader for every 29 bytes received; the event owns the bytes.
+// Delivered for the newest 29 bytes received: a block that waits to be delivered is replaced
+// by the next one, so a receiver that is busy gets only the latest. The event owns the bytes.
 class StatusBlockEvent : public QEvent {
  public:
   static QEvent::Type eventType();

@@ -21,6 +21,8 @@ int main() {
     std::fprintf(stderr, "simradio: could not open a pseudo-terminal\n");
     return 1;
   }
+  // Marlox refuses a port that another process holds open; this one must not be it.
+  radio.releaseSlave();
   SimRadio::State s = radio.state();
   s.frequency = 1410000;
   s.modeCode = 1;
