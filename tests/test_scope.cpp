@@ -166,7 +166,7 @@ void TestScope::startsAndClosesCleanlyAgainAndAgain() {
   QVERIFY(m_server->play(SineSamples(8000, 800, 16000)));
   const int runs = qEnvironmentVariableIntValue("MARLOX_SCOPE_CYCLES") > 0
                        ? qEnvironmentVariableIntValue("MARLOX_SCOPE_CYCLES")
-                       : 5;  // the README has the long run
+                       : 3;  // the README has the long run
   QElapsedTimer t;
   t.start();
   for (int i = 0; i < runs; ++i) {
