@@ -3,8 +3,10 @@
 // The real main window runs on the offscreen platform against a simulated radio on a
 // pseudo-terminal. A probe thread keeps one event at a time queued to the window and times how
 // long the window takes to get to it: that is how long a click or a key would wait. Phases:
-//   flood    the radio sends random bytes at the full speed of the line; then it answers the
-//            poll again and the window must show its frequency;
+//   flood    the radio sends random bytes at the full speed of the line; at its end the
+//            window is kept busy for 2 s (as by a long journal load) and must answer at once
+//            afterwards; then the radio answers the poll again and the window must show its
+//            frequency;
 //   stopped  the program's output is stopped (as by XOFF or a stalled adapter) with polls
 //            going on; then CAT off is pressed while the line is still stopped.
 // The program's memory (resident set) is sampled throughout.
@@ -115,6 +117,16 @@ void ProcessFor(int ms) {
   while (Clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Queues a zero-delay timer and runs the event loop until it fires: how long a click made now
+// would wait.
+double AnswerNowMs() {
+  bool fired = false;
+  QTimer::singleShot(0, qApp, [&fired] { fired = true; });
+  const auto start = Clock::now();
+  while (!fired) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return MsSince(start);
+}
+
 // Runs the event loop until the frequency label shows `text` or `ms` pass; true when it does.
 bool ProcessUntilShown(const QLabel* freq, const QString& text, int ms) {
   const auto until = Clock::now() + std::chrono::milliseconds(ms);
@@ -173,6 +185,8 @@ int main(int argc, char** argv) {
   const std::uint64_t flooded0 = radio.floodedBytes();
   ProcessFor(floodSeconds * 1000);
   const double floodWorst = probe.longestMs();
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // the window busy with other work
+  const double afterBusy = AnswerNowMs();
   const long floodPeakRss = probe.peakRssKb();
   const double floodMb = double(radio.floodedBytes() - flooded0) / (1024.0 * 1024.0);
 
@@ -187,6 +201,7 @@ int main(int argc, char** argv) {
 
   std::printf("flood, %d s at full speed (%.0f MB on the line):\n", floodSeconds, floodMb);
   std::printf("  longest answer during the flood:      %8.1f ms\n", floodWorst);
+  std::printf("  answer after the window was busy 2 s: %8.1f ms\n", afterBusy);
   std::printf("  radio's frequency shown again after:  %8.1f ms%s\n", recoverMs,
               recovered ? "" : " (NOT shown within 60 s)");
   std::printf("  longest answer after the flood (3 s): %8.1f ms\n", afterWorst);
@@ -212,7 +227,7 @@ int main(int argc, char** argv) {
               off ? "" : " (CAT control did NOT switch off)");
   std::printf("  longest answer including CAT off:     %8.1f ms\n", offWorst);
 
-  const double worst = std::max({floodWorst, afterWorst, stoppedWorst, offWorst});
+  const double worst = std::max({floodWorst, afterBusy, afterWorst, stoppedWorst, offWorst});
   const bool flat = floodPeakRss - rssBefore <= 2048 && rssAfter - rssBefore <= 2048;
   const bool ok = worst <= 100.0 && flat && recovered && off;
   std::printf("goals (every answer <= 100 ms, memory within 2 MiB, display and CAT off work): %s\n",
