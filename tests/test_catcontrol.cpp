@@ -677,12 +677,12 @@ class TestCatControl : public QObject {
     ModalSeen seen;
     RecordAndPressInNextModal(&seen, QStringLiteral("OK"), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(seen.seen, 15000);
-    QCOMPARE(seen.title, QStringLiteral("Ошибка"));
+    QCOMPARE(seen.title, u"Ошибка"_s);
     QCOMPARE(seen.icon, int(QMessageBox::Critical));
-    QCOMPARE(seen.text, QStringLiteral("Нет ответа от TRX Yaesu FT-840, (CAT на - ") +
+    QCOMPARE(seen.text, u"Нет ответа от TRX Yaesu FT-840, (CAT на - "_s +
                             r.radio.portName() +
-                            QStringLiteral(").\nУбедитесь, что TRX подключен, проверьте "
-                                           "номер СОМ порта и\nповторите операцию."));
+                            u").\nУбедитесь, что TRX подключен, проверьте "
+                            u"номер СОМ порта и\nповторите операцию."_s);
     QVERIFY(!r.ctl->isCatOn());
     QVERIFY(!CatPortIsOpen());
     QVERIFY(!r.timer("TimerSent")->isActive());
@@ -757,8 +757,8 @@ class TestCatControl : public QObject {
     RecordAndPressInNextModal(&seen, QStringLiteral("OK"));
     r.clickCat();
     QVERIFY(seen.seen);
-    QCOMPARE(seen.title, QStringLiteral("Внимание"));
-    QCOMPARE(seen.text, QStringLiteral("Не выбран СОМ порт для САТ!"));
+    QCOMPARE(seen.title, u"Внимание"_s);
+    QCOMPARE(seen.text, u"Не выбран СОМ порт для САТ!"_s);
     QCOMPARE(seen.icon, int(QMessageBox::Warning));
     QVERIFY(!r.ctl->isCatOn());
     QVERIFY(!CatPortIsOpen());
@@ -774,7 +774,7 @@ class TestCatControl : public QObject {
     RecordAndPressInNextModal(&seen, QStringLiteral("OK"));
     r.clickCat();
     QVERIFY(seen.seen);
-    QCOMPARE(seen.text, QStringLiteral("Не выбран СОМ порт для САТ!"));
+    QCOMPARE(seen.text, u"Не выбран СОМ порт для САТ!"_s);
     QVERIFY(r.ctl->isCatOn());
     QVERIFY(CatPortIsOpen());
     QVERIFY(r.timer("TimerSent")->isActive());
@@ -793,8 +793,8 @@ class TestCatControl : public QObject {
     RecordAndPressInNextModal(&seen, QStringLiteral("OK"));
     r.clickCat();
     QVERIFY(seen.seen);
-    QCOMPARE(seen.title, QStringLiteral("Внимание"));
-    QCOMPARE(seen.text, QStringLiteral("Не могу открыть порт ") + name);
+    QCOMPARE(seen.title, u"Внимание"_s);
+    QCOMPARE(seen.text, u"Не могу открыть порт "_s + name);
     QCOMPARE(seen.icon, int(QMessageBox::Critical));
     QVERIFY(!r.ctl->isCatOn());
     QVERIFY(!CatPortIsOpen());
