@@ -40,7 +40,9 @@ bool IsPoll(const CatBlock& b) { return b[4] == 0xF7 || b[4] == 0xFA || b[4] == 
 
 // The barrier's marker: an A=B block with a value the panel never sends (the radio ignores it).
 constexpr std::uint8_t kMarkerValue = 0xA5;
-bool IsMarker(const CatBlock& b) { return b == BuildCatCommand(CatCommandKind::VfoCopy, kMarkerValue); }
+bool IsMarker(const CatBlock& b) {
+  return b == BuildCatCommand(CatCommandKind::VfoCopy, kMarkerValue);
+}
 
 // The panel's timers as the tests run them: a quick poll and blanking, so that a test waits
 // for events, not for the real intervals (checked once, in panelPieces). WaitTimer keeps its
@@ -110,7 +112,8 @@ struct Rig {
       for (std::size_t i = from; i < blocks.size(); ++i)
         if (IsMarker(blocks[i])) return true;
       if (deadline.hasExpired()) return false;
-      radio.waitForBlocks(int(blocks.size()) + 1, int(std::max<qint64>(1, deadline.remainingTime())));
+      const int left = int(std::max<qint64>(1, deadline.remainingTime()));
+      radio.waitForBlocks(int(blocks.size()) + 1, left);
     }
   }
 
