@@ -40,7 +40,9 @@ bool IsPoll(const CatBlock& b) { return b[4] == 0xF7 || b[4] == 0xFA || b[4] == 
 
 // The barrier's marker: an A=B block with a value the panel never sends (the radio ignores it).
 constexpr std::uint8_t kMarkerValue = 0xA5;
-bool IsMarker(const CatBlock& b) { return b == BuildCatCommand(CatCommandKind::VfoCopy, kMarkerValue); }
+bool IsMarker(const CatBlock& b) {
+  return b == BuildCatCommand(CatCommandKind::VfoCopy, kMarkerValue);
+}
 
 // The panel's timers as the tests run them: a quick poll and blanking, so that a test waits
 // for events, not for the real intervals (checked once, in panelPieces). WaitTimer keeps its
@@ -110,7 +112,8 @@ struct Rig {
       for (std::size_t i = from; i < blocks.size(); ++i)
         if (IsMarker(blocks[i])) return true;
       if (deadline.hasExpired()) return false;
-      radio.waitForBlocks(int(blocks.size()) + 1, int(std::max<qint64>(1, deadline.remainingTime())));
+      const int left = int(std::max<qint64>(1, deadline.remainingTime()));
+      radio.waitForBlocks(int(blocks.size()) + 1, left);
     }
   }
 
@@ -677,12 +680,12 @@ class TestCatControl : public QObject {
     ModalSeen seen;
     RecordAndPressInNextModal(&seen, QStringLiteral("OK"), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(seen.seen, 15000);
-    QCOMPARE(seen.title, QStringLiteral("Ошибка"));
+    QCOMPARE(seen.title, u"Ошибка"_s);
     QCOMPARE(seen.icon, int(QMessageBox::Critical));
-    QCOMPARE(seen.text, QStringLiteral("Нет ответа от TRX Yaesu FT-840, (CAT на - ") +
+    QCOMPARE(seen.text, u"Нет ответа от TRX Yaesu FT-840, (CAT на - "_s +
                             r.radio.portName() +
-                            QStringLiteral(").\nУбедитесь, что TRX подключен, проверьте "
-                                           "номер СОМ порта и\nповторите операцию."));
+                            u").\nУбедитесь, что TRX подключен, проверьте "
+                            u"номер СОМ порта и\nповторите операцию."_s);
     QVERIFY(!r.ctl->isCatOn());
     QVERIFY(!CatPortIsOpen());
     QVERIFY(!r.timer("TimerSent")->isActive());
@@ -757,8 +760,8 @@ class TestCatControl : public QObject {
     RecordAndPressInNextModal(&seen, QStringLiteral("OK"));
     r.clickCat();
     QVERIFY(seen.seen);
-    QCOMPARE(seen.title, QStringLiteral("Внимание"));
-    QCOMPARE(seen.text, QStringLiteral("Не выбран СОМ порт для САТ!"));
+    QCOMPARE(seen.title, u"Внимание"_s);
+    QCOMPARE(seen.text, u"Не выбран СОМ порт для САТ!"_s);
     QCOMPARE(seen.icon, int(QMessageBox::Warning));
     QVERIFY(!r.ctl->isCatOn());
     QVERIFY(!CatPortIsOpen());
@@ -774,7 +777,7 @@ class TestCatControl : public QObject {
     RecordAndPressInNextModal(&seen, QStringLiteral("OK"));
     r.clickCat();
     QVERIFY(seen.seen);
-    QCOMPARE(seen.text, QStringLiteral("Не выбран СОМ порт для САТ!"));
+    QCOMPARE(seen.text, u"Не выбран СОМ порт для САТ!"_s);
     QVERIFY(r.ctl->isCatOn());
     QVERIFY(CatPortIsOpen());
     QVERIFY(r.timer("TimerSent")->isActive());
@@ -793,8 +796,8 @@ class TestCatControl : public QObject {
     RecordAndPressInNextModal(&seen, QStringLiteral("OK"));
     r.clickCat();
     QVERIFY(seen.seen);
-    QCOMPARE(seen.title, QStringLiteral("Внимание"));
-    QCOMPARE(seen.text, QStringLiteral("Не могу открыть порт ") + name);
+    QCOMPARE(seen.title, u"Внимание"_s);
+    QCOMPARE(seen.text, u"Не могу открыть порт "_s + name);
     QCOMPARE(seen.icon, int(QMessageBox::Critical));
     QVERIFY(!r.ctl->isCatOn());
     QVERIFY(!CatPortIsOpen());

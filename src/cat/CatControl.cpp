@@ -48,7 +48,8 @@ CatControl::CatControl(QWidget* trxPanel, QObject* timerOwner, QObject* parent)
   connect(TimerSent, &QTimer::timeout, this, &CatControl::TimerSentTimer);
   connect(TimerBay, &QTimer::timeout, this, &CatControl::TimerBayTimer);
   // The auto-repeat ticks are clicks of their buttons.
-  connect(TimerFreqDown, &QTimer::timeout, this, [this] { frontPanelClick(PanelButton::FreqDown); });
+  connect(TimerFreqDown, &QTimer::timeout, this,
+          [this] { frontPanelClick(PanelButton::FreqDown); });
   connect(TimerFreqUp, &QTimer::timeout, this, [this] { frontPanelClick(PanelButton::FreqUp); });
 
   hideDisplay();

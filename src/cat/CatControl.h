@@ -47,10 +47,6 @@ class CatControl : public QObject {
   // FrontPanelPress decides from the display as it is now.
   void frontPanelClick(PanelButton button);
 
-  const FrontPanel& panel() const { return m_panel; }
-
-  static constexpr int kFrontPanelCount = kPanelButtonCount;
-
  signals:
   // A status block has just been put on the display.
   void statusShown();

@@ -4,7 +4,9 @@ namespace {
 
 constexpr Visibility vis(bool shown) { return shown ? Visibility::Shown : Visibility::Hidden; }
 
-bool Passes(const FlagTest& t, const StatusBlock& b) { return t.mask == 0 || (b[t.offset] & t.mask); }
+bool Passes(const FlagTest& t, const StatusBlock& b) {
+  return t.mask == 0 || (b[t.offset] & t.mask);
+}
 
 }  // namespace
 
