@@ -75,6 +75,9 @@ TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(520, 295);
   setModal(true);
+  // The desktop's sans font is wider than the classic dialog font: its condensed face keeps
+  // the labels clear of the fields beside them.
+  setFont(QFont(QStringLiteral("DejaVu Sans Condensed"), 8));
 
   auto* panel = new QFrame(this);
   panel->setObjectName("Panel1");
