@@ -8,6 +8,7 @@
 #include "logbook/JournalModel.h"
 #include "logbook/Logbook.h"
 #include "platform/AppDir.h"
+#include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 
 #include <QApplication>
@@ -68,7 +69,8 @@ bool MakeJournal(const QString& appDir, qint64 records) {
       buf.clear();
     }
   }
-  return true;
+  // On the disk before anything is measured: no writeback of it competes with what follows.
+  return f.flush() && ::fsync(f.handle()) == 0;
 }
 
 // The floor: read the file and decode every text field from Windows-1251, keeping nothing.
@@ -202,9 +204,9 @@ int main(int argc, char** argv) {
   AppDir = small.path();
   JournalModel smallModel;
   {
-    std::vector<char> bytes;
+    LargeBuffer bytes;
     ReadJournal({{}, [&](qint64, const char* r, qint64 n) {
-                   bytes.insert(bytes.end(), r, r + n * kJournalRecordSize);
+                   bytes.append(r, size_t(n) * kJournalRecordSize);
                  }});
     smallModel.setRecords(std::move(bytes));
   }
@@ -214,18 +216,30 @@ int main(int argc, char** argv) {
   std::printf("replace, median of 50: 1M %.3f ms, 1k %.3f ms (ratio %.2f)\n", bigAE.replace,
               smallAE.replace, bigAE.replace / smallAE.replace);
 
-  // Deleting one record as the handler does: the row, then the rewrite through a new file.
+  // Deleting one record as the handler does: the row, then the rewrite through a new file;
+  // against a plain copy of the same file, each from a clean start, three rounds taken in turn.
   AppDir = big.path();
   JournalModel* model = w.journal();
-  t.start();
-  model->removeRecord(model->recordCount() / 3);
-  const JournalFailure rc = RewriteJournal(model->recordBytes(), model->recordCount());
-  const double del = Ms(t);
-  const double copy = PlainCopy(bigFile, big.path() + "/copy.dat");
-  QFile::remove(big.path() + "/copy.dat");
-  std::printf("delete one record (row + rewrite + fsync + rename): %.0f ms%s\n", del,
-              rc == JournalFailure::None ? "" : " FAILED");
-  std::printf("plain sequential copy + fsync: %.0f ms; delete = %.2f x copy\n", copy, del / copy);
+  const QString copyFile = big.path() + "/copy.dat";
+  std::vector<double> copies, deletes, rows;
+  bool failed = false;
+  for (int round = 0; round < 3; ++round) {
+    ::sync();
+    copies.push_back(PlainCopy(bigFile, copyFile));
+    QFile::remove(copyFile);
+    ::sync();
+    t.start();
+    model->removeRecord(model->recordCount() / 3);
+    rows.push_back(Ms(t));
+    failed |= RewriteJournal(model->recordBytes(), model->recordCount()) != JournalFailure::None;
+    deletes.push_back(Ms(t));
+  }
+  std::printf("delete one record (row + rewrite + fsync + rename), median of 3: %.0f ms%s "
+              "(the grid's row %.0f ms)\n", Median(deletes), failed ? " FAILED" : "", Median(rows));
+  std::printf("plain sequential copy + fsync, median of 3: %.0f ms; delete = %.2f x copy\n",
+              Median(copies), Median(deletes) / Median(copies));
+  std::printf("  rounds (copy / delete): %.0f / %.0f, %.0f / %.0f, %.0f / %.0f ms\n", copies[0],
+              deletes[0], copies[1], deletes[1], copies[2], deletes[2]);
   std::printf("peak memory: %ld KiB\n", RssKiB("VmHWM:"));
   QDir::setCurrent(QDir::tempPath());
   return 0;

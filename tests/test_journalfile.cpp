@@ -5,6 +5,7 @@
 #include "logbook/JournalFile.h"
 #include "logbook/JournalRecord.h"
 #include "platform/CodePage.h"
+#include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 
 #include <QDir>
@@ -151,6 +152,34 @@ class TestJournalFile : public QObject {
     QCOMPARE(TextFieldLength(field.constData(), 5), text.size());
   }
 
+  // The grid's record store against a plain vector: growth moves the bytes, erasing shifts them.
+  void largeBufferKeepsItsBytes() {
+    LargeBuffer b;
+    std::vector<char> ref;
+    QCOMPARE(b.size(), size_t(0));
+    for (int round = 0; round < 40; ++round) {
+      QByteArray chunk(100000 + round * 977, char('a' + round % 26));
+      chunk[0] = char(round);
+      b.append(chunk.constData(), size_t(chunk.size()));
+      ref.insert(ref.end(), chunk.begin(), chunk.end());
+      if (round % 7 == 3) {
+        const size_t at = ref.size() / 3, n = 4321;
+        b.erase(at, n);
+        ref.erase(ref.begin() + qsizetype(at), ref.begin() + qsizetype(at + n));
+      }
+    }
+    QVERIFY(b.capacity() >= b.size());
+    QCOMPARE(b.size(), ref.size());
+    QVERIFY(std::equal(ref.begin(), ref.end(), b.data()));
+    b.reserve(b.capacity() * 2, 1000);  // a larger run keeps what was there
+    QVERIFY(std::equal(ref.begin(), ref.end(), b.data()));
+    LargeBuffer moved = std::move(b);
+    QCOMPARE(b.size(), size_t(0));
+    QVERIFY(std::equal(ref.begin(), ref.end(), moved.data()));
+    moved.truncate(10);
+    QCOMPARE(moved.size(), size_t(10));
+  }
+
   // ---- Records ----
 
   void packCutsEachField_data() {
@@ -221,7 +250,16 @@ class TestJournalFile : public QObject {
     QFETCH(QByteArray, raw);
     QByteArray n = raw;
     NormalizeRecord(n.data());
-    QCOMPARE(n, Pack(UnpackRecord(raw.constData()), RecordConfirmed(raw.constData())));
+    const QByteArray packed = Pack(UnpackRecord(raw.constData()), RecordConfirmed(raw.constData()));
+    // What a reader takes is the same, and every length and QSL byte is as PackRecord writes
+    // it; the bytes after the texts, never read, stay.
+    QCOMPARE(UnpackRecord(n.constData()), UnpackRecord(raw.constData()));
+    for (const JournalField& f : kJournalLayout) QCOMPARE(n[f.offset], packed[f.offset]);
+    for (int i = 0; i < kJournalRecordSize; ++i) {
+      bool header = false;
+      for (const JournalField& f : kJournalLayout) header = header || f.offset == i;
+      if (!header) QCOMPARE(n[i], raw[i]);
+    }
   }
 
   void entryChecksInOrder_data() {

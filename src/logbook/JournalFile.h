@@ -34,8 +34,8 @@ JournalFailure AppendRecord(const JournalRecord& record);
 // Writes `record` over record `index`.
 JournalFailure ReplaceRecord(qint64 index, const JournalRecord& record);
 
-// Makes the file hold exactly the `count` records at `records` (342 bytes each), each stored as
-// PackRecord stores its texts. The new content goes to a temporary file that replaces
+// Makes the file hold exactly the `count` records at `records` (342 bytes each), each stored so
+// that it reads as it did (NormalizeRecord). The new content goes to a temporary file that replaces
 // journal.dat only once it is on the disk, so a failure or a crash leaves the old file whole.
 // `progress` is told how many records have been written so far.
 JournalFailure RewriteJournal(const char* records, qint64 count,

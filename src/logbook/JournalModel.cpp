@@ -43,10 +43,10 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
   return QVariant();
 }
 
-void JournalModel::setRecords(std::vector<char>&& bytes) {
+void JournalModel::setRecords(LargeBuffer&& bytes) {
   beginResetModel();
   m_bytes = std::move(bytes);
-  m_bytes.resize(m_bytes.size() - m_bytes.size() % kJournalRecordSize);
+  m_bytes.truncate(m_bytes.size() - m_bytes.size() % kJournalRecordSize);
   m_typed.clear();
   endResetModel();
 }
@@ -60,11 +60,12 @@ void JournalModel::keepShown(qint64 row, const JournalTexts& shown, const Journa
 
 void JournalModel::appendRecord(const JournalTexts& shown, const JournalRecord& stored) {
   const qint64 row = recordCount();
-  if (m_bytes.size() == m_bytes.capacity())
-    m_bytes.reserve(size_t(row + 1 + SpareRecords(row + 1)) * kJournalRecordSize);
+  if (m_bytes.size() + kJournalRecordSize > m_bytes.capacity())
+    m_bytes.reserve(size_t(row + 1 + SpareRecords(row + 1)) * kJournalRecordSize,
+                    kJournalRecordSize);
   // Inserted just before the empty row, which stays the last one.
   beginInsertRows(QModelIndex(), int(row), int(row));
-  m_bytes.insert(m_bytes.end(), stored.bytes.begin(), stored.bytes.end());
+  m_bytes.append(stored.bytes.data(), kJournalRecordSize);
   keepShown(row, shown, stored);
   endInsertRows();
 }
@@ -80,8 +81,7 @@ void JournalModel::replaceRecord(qint64 row, const JournalTexts& shown,
 void JournalModel::removeRecord(qint64 row) {
   if (row < 0 || row >= recordCount()) return;
   beginRemoveRows(QModelIndex(), int(row), int(row));
-  const auto at = m_bytes.begin() + row * kJournalRecordSize;
-  m_bytes.erase(at, at + kJournalRecordSize);
+  m_bytes.erase(size_t(row) * kJournalRecordSize, kJournalRecordSize);
   std::map<qint64, JournalTexts> typed;
   for (auto& [r, t] : m_typed)
     if (r != row) typed.emplace(r > row ? r - 1 : r, std::move(t));

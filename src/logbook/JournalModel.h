@@ -1,10 +1,10 @@
 #pragma once
 #include "logbook/JournalRecord.h"
+#include "platform/LargeBuffer.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <map>
-#include <vector>
 
 // The journal grid's rows: one per record in file order, then always one empty row; the column
 // titles are the header. Records are kept as their 342 stored bytes, one after the other, and
@@ -31,7 +31,7 @@ class JournalModel : public QAbstractTableModel {
   const char* recordBytes() const { return m_bytes.data(); }
 
   // Replaces every row at once (one reset). `bytes` holds whole records.
-  void setRecords(std::vector<char>&& bytes);
+  void setRecords(LargeBuffer&& bytes);
   // The empty last row takes the texts shown and the record stored; a new empty row follows.
   void appendRecord(const JournalTexts& shown, const JournalRecord& stored);
   void replaceRecord(qint64 row, const JournalTexts& shown, const JournalRecord& stored);
@@ -43,6 +43,6 @@ class JournalModel : public QAbstractTableModel {
  private:
   void keepShown(qint64 row, const JournalTexts& shown, const JournalRecord& stored);
 
-  std::vector<char> m_bytes;
+  LargeBuffer m_bytes;
   std::map<qint64, JournalTexts> m_typed;  // rows whose shown texts differ from the stored ones
 };

@@ -40,16 +40,14 @@ JournalRecord PackRecord(const JournalTexts& texts, bool confirmed) {
 }
 
 void NormalizeRecord(char* record) {
+  // Only what a reader looks at: the bytes after a field's characters are left as they are.
   for (int c = 0; c < kJournalColumns; ++c) {
     const JournalField& f = kJournalLayout[size_t(c)];
     char* at = record + f.offset;
-    if (c == colQsl) {
+    if (c == colQsl)
       *at = *at != 0 ? 1 : 0;
-      continue;
-    }
-    const int len = TextFieldLength(at, f.capacity);
-    at[0] = char(len);
-    std::memset(at + 1 + len, 0, size_t(f.capacity - len));
+    else
+      *at = char(TextFieldLength(at, f.capacity));
   }
 }
 

@@ -66,8 +66,9 @@ JournalRecord PackRecord(const JournalTexts& texts, bool confirmed);
 // fits, or any other text, is left for the ordinary cut.
 QString DateForField(const QString& date);
 
-// Rewrites `record` in place as PackRecord would store its own texts: length bytes larger than
-// their field become the capacity, the bytes after each text 0, the QSL byte 0 or 1.
+// Rewrites `record` in place so that it holds what a reader takes from it, as PackRecord would
+// store it: length bytes larger than their field become the capacity, the QSL byte 0 or 1. The
+// bytes after each text, which nothing reads, are kept.
 void NormalizeRecord(char* record);
 
 // The entry checks of the record editor, in their order: the field that must not be empty and

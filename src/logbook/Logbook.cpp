@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <vector>
 
 namespace {
 
@@ -108,16 +107,17 @@ bool Logbook::LoadJournal() {
     return !Stopped(CreateJournal());
   }
 
-  std::vector<char> bytes;
+  LargeBuffer bytes;
   QElapsedTimer sincePaint;
   sincePaint.start();
   const JournalFailure rc = ReadJournal(
       {[&](qint64 count) {
          m_c.ProgressBar->setMaximum(int(qMin<qint64>(count, INT_MAX)));
-         bytes.reserve(size_t(count + JournalModel::SpareRecords(count)) * kJournalRecordSize);
+         bytes.reserve(size_t(count + JournalModel::SpareRecords(count)) * kJournalRecordSize,
+                       size_t(count) * kJournalRecordSize);
        },
        [&](qint64 first, const char* records, qint64 n) {
-         bytes.insert(bytes.end(), records, records + n * kJournalRecordSize);
+         bytes.append(records, size_t(n) * kJournalRecordSize);
          m_c.ProgressBar->setValue(int(first + n));
          if (sincePaint.elapsed() >= kRepaintEveryMs) {
            keepWindowAlive();
