@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     if (args[i] == "--stopped-seconds") stoppedSeconds = std::max(1, args[i + 1].toInt());
   }
 
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   SimRadio radio;
   if (!radio.isOk()) {
     std::fprintf(stderr, "no pseudo-terminal\n");

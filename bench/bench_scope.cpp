@@ -63,7 +63,7 @@ void CpuWhileRunning(int seconds) {
     return;
   }
   server.setEnv();
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   TfrmMain w;
   w.show();
   server.play(SineSamples(8000, 800, 16000));

@@ -136,7 +136,7 @@ void MainWindowTest::windowAndMenus() {
   QFETCH(QString, shortcut);
   QFETCH(QString, hint);
   QFETCH(bool, enabled);
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   TfrmMain w;
   QCOMPARE(w.windowTitle(), U("Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta"));
   auto* a = w.findChild<QAction*>(name);
@@ -148,7 +148,7 @@ void MainWindowTest::windowAndMenus() {
 }
 
 void MainWindowTest::startTimerStartsClockAndReadsSettings() {
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   SetUtcNowOverride([] { return QDateTime(QDate(2008, 3, 5), QTime(9, 5, 3), Qt::UTC); });
   TfrmMain w;
   w.show();
@@ -163,8 +163,8 @@ void MainWindowTest::startTimerStartsClockAndReadsSettings() {
   QCOMPARE(w.statusPanel(2)->text(), QString("Wait..."));
   QTRY_VERIFY_WITH_TIMEOUT(clock->isActive(), 5000);
   QVERIFY(!start->isActive());
-  QCOMPARE(w.statusPanel(2)->text(), QString("Wait..."));  // until the first tick
-  QTRY_COMPARE_WITH_TIMEOUT(w.statusPanel(2)->text(), QString("GMT - 9:5:3"), 5000);
+  // Filled as the clock starts, not at its first tick a second later.
+  QCOMPARE(w.statusPanel(2)->text(), QString("GMT - 9:5:3"));
   QCOMPARE(w.statusPanel(3)->text(), QString("5.3.2008"));
   SetUtcNowOverride(nullptr);
 }
@@ -190,7 +190,7 @@ void MainWindowTest::clockTexts() {
   QFETCH(QString, date);
   QCOMPARE(GmtTimeText(utc), time);
   QCOMPARE(GmtDateText(utc), date);
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   SetUtcNowOverride([utc] { return utc; });
   TfrmMain w;
   w.TimerTimeDateTimer();
@@ -209,7 +209,7 @@ void MainWindowTest::resizeRules_data() {
 
 void MainWindowTest::resizeRules() {
   QFETCH(int, width);
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   TfrmMain w;
   w.setMinimumSize(0, 0);
   w.resize(width, 600);
@@ -251,7 +251,7 @@ void MainWindowTest::hintTable_data() {
 void MainWindowTest::hintTable() {
   QFETCH(QString, widget);
   QFETCH(QString, hint);
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   TfrmMain w;
   auto* target = w.findChild<QWidget*>(widget);
   QVERIFY2(target, qPrintable(widget));
@@ -262,7 +262,7 @@ void MainWindowTest::hintTable() {
 }
 
 void MainWindowTest::pointerHintsFollowTheMouse() {
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   TfrmMain w;
   w.resize(900, 600);
   w.show();
@@ -288,7 +288,7 @@ void MainWindowTest::pointerHintsFollowTheMouse() {
 }
 
 void MainWindowTest::closeAskedAndNoKeepsWindow() {
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   TfrmMain w;
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -324,7 +324,7 @@ void MainWindowTest::fatalStopShowsStepAndEnds() {
 }
 
 void MainWindowTest::closeAndFatalStopSwitchCatOffFirst() {
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   SimRadio radio;
   QVERIFY(radio.isOk());
   QFile ini(dir.path() + "/options.ini");
@@ -371,7 +371,7 @@ void MainWindowTest::closeAndFatalStopSwitchCatOffFirst() {
 }
 
 void MainWindowTest::formsCreatedOnceAndFoneticShownOnce() {
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   QVERIFY(CreateForms());
   QVERIFY(frmMain && frmOptions && frmAbout && frmFonetic);
   frmMain->show();

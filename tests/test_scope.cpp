@@ -109,7 +109,7 @@ void TestScope::cutsTheStreamIntoBlocksAndDrawsEach() {
 
 void TestScope::drawsTheSineFromTheSoundInput() {
   if (!m_server->isOk()) QSKIP(qPrintable("no sound server here: " + m_server->whyNot()));
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   TfrmMain w;
   w.resize(1700, 632);  // a box about 1000 pixels wide
   w.show();
@@ -146,7 +146,7 @@ void TestScope::drawsTheSineFromTheSoundInput() {
 void TestScope::withoutSoundServerStartsAndEndsQuietly() {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   env.insert("PULSE_SERVER", "unix:" + dir.path() + "/no-such-server");
   env.insert("QT_QPA_PLATFORM", "offscreen");
   p.setProcessEnvironment(env);
@@ -191,7 +191,7 @@ void TestScope::startsAndClosesCleanlyAgainAndAgain() {
 
 void TestScope::serverGoingAwayStopsTheTraceOnly() {
   if (!m_server->isOk()) QSKIP(qPrintable("no sound server here: " + m_server->whyNot()));
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   auto w = std::make_unique<TfrmMain>();
   w->show();
   QVERIFY(QTest::qWaitForWindowExposed(w.get()));

@@ -4,10 +4,12 @@
 #include "app/TfrmFonetic.h"
 #include "app/TfrmMain.h"
 #include "app/TfrmOptions.h"
+#include "logbook/Logbook.h"
 
 #include <QTableView>
 
 TfrmMain* frmMain = nullptr;
+TfrmEditRecord* frmEditRecord = nullptr;
 TfrmOptions* frmOptions = nullptr;
 TfrmAbout* frmAbout = nullptr;
 TfrmFonetic* frmFonetic = nullptr;
@@ -15,7 +17,8 @@ TfrmFonetic* frmFonetic = nullptr;
 bool CreateForms() {
   frmMain = new TfrmMain;
   if (!frmMain->created()) return false;
-  // The record editor is created here, between the main window and the options dialog.
+  // The record editor comes with the main window's logbook.
+  frmEditRecord = frmMain->logbook()->editor();
   frmOptions = new TfrmOptions(frmMain);
   QObject::connect(frmOptions, &TfrmOptions::settingsSaved, frmMain,
                    [] { frmMain->listRecord()->viewport()->update(); });
@@ -28,6 +31,7 @@ bool CreateForms() {
 void DestroyForms() {
   delete frmMain;  // owns the other windows
   frmMain = nullptr;
+  frmEditRecord = nullptr;
   frmOptions = nullptr;
   frmAbout = nullptr;
   frmFonetic = nullptr;

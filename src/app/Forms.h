@@ -1,12 +1,14 @@
 #pragma once
 
 class TfrmMain;
+class TfrmEditRecord;
 class TfrmOptions;
 class TfrmAbout;
 class TfrmFonetic;
 
 // The program's windows, created once at start in this order and kept until exit.
 extern TfrmMain* frmMain;
+extern TfrmEditRecord* frmEditRecord;
 extern TfrmOptions* frmOptions;
 extern TfrmAbout* frmAbout;
 extern TfrmFonetic* frmFonetic;

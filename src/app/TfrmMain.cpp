@@ -15,6 +15,7 @@
 #include "app/TimedMsgBox.h"
 #include "cat/CatControl.h"
 #include "logbook/JournalModel.h"
+#include "logbook/Logbook.h"
 #include "platform/Clock.h"
 
 #include <QAction>
@@ -87,6 +88,7 @@ bool TfrmMain::FormCreate() {
   buildGrid(central);
   buildStatusBar();
   buildTimers();
+  buildLogbook();
 
   m_cat->hideDisplay();
   InstallFatalStopHandler([this]() {
@@ -269,10 +271,8 @@ void TfrmMain::buildProgressStrip(QWidget* central) {
 }
 
 void TfrmMain::buildGrid(QWidget* central) {
-  m_journal = new JournalModel(this);
   ListRecord = new QTableView(central);
   ListRecord->setObjectName("ListRecord");
-  ListRecord->setModel(m_journal);
   ListRecord->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListRecord->setSelectionMode(QAbstractItemView::SingleSelection);
   ListRecord->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -338,12 +338,35 @@ void TfrmMain::buildTimers() {
   connect(TimerTimeDate, &QTimer::timeout, this, &TfrmMain::TimerTimeDateTimer);
 }
 
+void TfrmMain::buildLogbook() {
+  LogbookControls c;
+  c.ListRecord = ListRecord;
+  c.ProgressBar = ProgressBar;
+  c.countPanel = m_panels[1];
+  c.timePanel = m_panels[2];
+  c.datePanel = m_panels[3];
+  c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
+  c.recordButtons = {btnEditRecord, btnDelRecord};
+  LogbookServices s;
+  s.frequency = [this] { return m_cat->frequencyForRecord(); };
+  s.ask = [](const QString& msg) {
+    qint32 countdown = 0;
+    return TimedMsgDlg(msg, QString(), mtConfirmation, ButtonSet({mbYes, mbNo}), mbNo, countdown,
+                       0);
+  };
+  m_logbook = new Logbook(c, std::move(s), this);
+}
+
+JournalModel* TfrmMain::journal() const { return m_logbook->model(); }
+
 void TfrmMain::TimerTimer() {
   FormResize();
   Timer->stop();
   LoadMainSettings();
-  // The journal is loaded into the grid here (or created when missing).
+  if (!m_logbook->LoadJournal()) return;  // the program has stopped
   ListRecordClick();
+  // The clock's panels are filled at once: a record added in the first second gets a date.
+  TimerTimeDateTimer();
   TimerTimeDate->start();
 }
 
@@ -377,23 +400,13 @@ void TfrmMain::TimerTimeDateTimer() {
 
 void TfrmMain::ShowHint(const QString& hint) { m_panels[0]->setText(hint); }
 
-void TfrmMain::ListRecordClick() {
-  // A row holds a record exactly when its date column is filled.
-  const QModelIndex cur = ListRecord->currentIndex();
-  const bool onRecord =
-      cur.isValid() && !m_journal->index(cur.row(), 0).data().toString().isEmpty();
-  for (QAction* a : {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel}) a->setEnabled(onRecord);
-  btnEditRecord->setEnabled(onRecord);
-  btnDelRecord->setEnabled(onRecord);
-}
+void TfrmMain::ListRecordClick() { m_logbook->ListRecordClick(); }
 
-void TfrmMain::mnuAddRecordClick() {
-  // The record editor arrives with the logbook.
-}
+void TfrmMain::mnuAddRecordClick() { m_logbook->mnuAddRecordClick(); }
 
-void TfrmMain::mnuEditRecordClick() {}
+void TfrmMain::mnuEditRecordClick() { m_logbook->mnuEditRecordClick(); }
 
-void TfrmMain::mnuDelRecordClick() {}
+void TfrmMain::mnuDelRecordClick() { m_logbook->mnuDelRecordClick(); }
 
 void TfrmMain::mnuBaseFreqClick() {
   // The frequency database window arrives with its own part of the program.

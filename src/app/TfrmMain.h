@@ -6,6 +6,7 @@ class AudioScope;
 class CatControl;
 class HintTracker;
 class JournalModel;
+class Logbook;
 class QAction;
 class QFrame;
 class QLabel;
@@ -31,7 +32,8 @@ class TfrmMain : public QMainWindow {
   CatControl* cat() const { return m_cat; }
   AudioScope* scope() const { return m_scope; }
   QTableView* listRecord() const { return ListRecord; }
-  JournalModel* journal() const { return m_journal; }
+  JournalModel* journal() const;
+  Logbook* logbook() const { return m_logbook; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
 
   // Handlers.
@@ -67,6 +69,7 @@ class TfrmMain : public QMainWindow {
   void buildGrid(QWidget* central);
   void buildStatusBar();
   void buildTimers();
+  void buildLogbook();
   QToolButton* addSpeedButton(const char* name, int left, const QString& icon, const QString& hint);
   QFrame* addBevel(const char* name, int left);
 
@@ -74,7 +77,7 @@ class TfrmMain : public QMainWindow {
   HintTracker* m_hints = nullptr;
   CatControl* m_cat = nullptr;
   AudioScope* m_scope = nullptr;
-  JournalModel* m_journal = nullptr;
+  Logbook* m_logbook = nullptr;
 
   // Menus.
   QMenu* mnuOperation = nullptr;

@@ -85,6 +85,10 @@ void CatControl::hideDisplay() {
 
 QString CatControl::shownFreqText() const { return m_panel.shownFreqText(); }
 
+QString CatControl::frequencyForRecord() const {
+  return isCatOn() ? m_panel.shownFrequency() : QString();
+}
+
 void CatControl::setOptionsEnabled(bool enabled) {
   if (m_mnuOptions) m_mnuOptions->setEnabled(enabled);
   if (m_btnOptions) m_btnOptions->setEnabled(enabled);

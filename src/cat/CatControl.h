@@ -36,6 +36,10 @@ class CatControl : public QObject {
   // The frequency text while iFreq is shown; empty otherwise.
   QString shownFreqText() const;
 
+  // The frequency a new journal record takes: the display's while CAT control is on and it
+  // shows one; empty otherwise (also while it still reads "Wait...").
+  QString frequencyForRecord() const;
+
   // Display and polling.
   void ShowStatusBlock(const StatusBlock& block);
   void SentStatusCommand();

@@ -220,3 +220,7 @@ void FrontPanel::blankFreq() {
 QString FrontPanel::shownFreqText() const {
   return iFreq->isHidden() ? QString() : iFreq->text();
 }
+
+QString FrontPanel::shownFrequency() const {
+  return iFreq->isHidden() || !m_showingDigits ? QString() : iFreq->text();
+}

@@ -50,6 +50,8 @@ class FrontPanel {
   void blankFreq();
   // The frequency label's text while it is shown; empty otherwise.
   QString shownFreqText() const;
+  // The frequency while the label shows one; empty while it shows a message or nothing.
+  QString shownFrequency() const;
 
  private:
   void buildControls(QWidget* trxPanel);

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   const int waitMs = argc > 1 ? std::atoi(argv[1]) : 3000;
   QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
   QApplication::setQuitOnLastWindowClosed(false);
-  TempAppDir dir;
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
   InstallFatalStopHandler({});
   if (!CreateForms()) return 1;
   QObject::connect(frmMain, &TfrmMain::closed, &app, [] { QCoreApplication::exit(0); });

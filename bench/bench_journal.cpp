@@ -1,0 +1,246 @@
+// The journal at the scale of a million QSOs: loading, adding, editing, deleting, and the
+// memory the grid's model takes, against plain reading and copying of the same file.
+//
+//   bench_journal [RECORDS]          measures (default 1000000), in a folder under /tmp
+//   bench_journal --make DIR RECORDS  only writes DIR/Data/journal.dat (for looking at it)
+#include "app/TfrmMain.h"
+#include "logbook/JournalFile.h"
+#include "logbook/JournalModel.h"
+#include "logbook/Logbook.h"
+#include "platform/AppDir.h"
+#include "platform/LargeBuffer.h"
+#include "platform/RecordFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+long RssKiB(const char* key = "VmRSS:") {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith(key)) return line.mid(int(strlen(key))).trimmed().split(' ').first().toLong();
+  return -1;
+}
+
+JournalRecord Sample(qint64 i) {
+  static const char* names[] = {"Иван", "Сергей", "Александр", "Ольга", "John", "Hans"};
+  static const char* qths[] = {"Москва", "Омск", "Санкт-Петербург", "Berlin", "Kyiv", "Riga"};
+  JournalTexts t;
+  t[colDate] = QStringLiteral("%1.%2.%3").arg(i % 28 + 1).arg(i % 12 + 1).arg(2000 + i % 25);
+  t[colTime] = QStringLiteral("%1:%2").arg(i % 24).arg(i % 60);
+  t[colFrequency] = QStringLiteral("%1 %2.00").arg(1 + i % 28).arg(i % 1000, 3, 10, QChar('0'));
+  t[colCallsign] = QStringLiteral("UA%1ABC").arg(i % 10000);
+  t[colName] = U(names[i % 6]);
+  t[colRst1] = QStringLiteral("599");
+  t[colRst2] = QStringLiteral("579");
+  t[colQth] = U(qths[i % 6]);
+  t[colNote] = i % 3 ? U("Контест, ") + QString::number(i) : QString();
+  return PackRecord(t, i % 3 != 0);
+}
+
+bool MakeJournal(const QString& appDir, qint64 records) {
+  QDir(appDir).mkpath("Data");
+  QFile f(appDir + "/Data/journal.dat");
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  std::vector<char> buf;
+  buf.reserve(4096 * kJournalRecordSize);
+  for (qint64 i = 0; i < records; ++i) {
+    const JournalRecord r = Sample(i);
+    buf.insert(buf.end(), r.bytes.begin(), r.bytes.end());
+    if (buf.size() >= 4096 * size_t(kJournalRecordSize) || i + 1 == records) {
+      if (f.write(buf.data(), qint64(buf.size())) != qint64(buf.size())) return false;
+      buf.clear();
+    }
+  }
+  // On the disk before anything is measured: no writeback of it competes with what follows.
+  return f.flush() && ::fsync(f.handle()) == 0;
+}
+
+// The floor: read the file and decode every text field from Windows-1251, keeping nothing.
+double Floor(const QString& path, qint64* chars) {
+  QElapsedTimer t;
+  t.start();
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  std::vector<char> buf(size_t(2048) * kJournalRecordSize);
+  qint64 total = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (n <= 0) break;
+    for (ssize_t at = 0; at + kJournalRecordSize <= n; at += kJournalRecordSize)
+      for (int c = 0; c < kJournalColumns; ++c)
+        if (c != colQsl)
+          total += UnpackTextField(buf.data() + at + kJournalLayout[size_t(c)].offset,
+                                   kJournalLayout[size_t(c)].capacity).size();
+  }
+  ::close(fd);
+  *chars = total;
+  return Ms(t);
+}
+
+// A plain sequential copy with fsync.
+double PlainCopy(const QString& from, const QString& to) {
+  QElapsedTimer t;
+  t.start();
+  const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY);
+  const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char> buf(size_t(2048) * kJournalRecordSize);
+  for (;;) {
+    const ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n <= 0) break;
+    if (::write(out, buf.data(), size_t(n)) != n) break;
+  }
+  ::fsync(out);
+  ::close(out);
+  ::close(in);
+  return Ms(t);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Adding and editing as the handlers do it: the grid's row, then the file.
+struct AddEdit {
+  double append;
+  double replace;
+};
+AddEdit TimeAddEdit(JournalModel* model, int rounds) {
+  std::vector<double> app, rep;
+  for (int i = 0; i < rounds; ++i) {
+    const JournalRecord r = Sample(i);
+    const JournalTexts shown = UnpackRecord(r.bytes.data());
+    QElapsedTimer t;
+    t.start();
+    model->appendRecord(shown, r);
+    if (AppendRecord(r) != JournalFailure::None) std::fprintf(stderr, "append failed\n");
+    app.push_back(Ms(t));
+    const qint64 row = model->recordCount() / 2;
+    t.start();
+    model->replaceRecord(row, shown, r);
+    if (ReplaceRecord(row, r) != JournalFailure::None) std::fprintf(stderr, "replace failed\n");
+    rep.push_back(Ms(t));
+  }
+  return {Median(app), Median(rep)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc == 4 && QByteArray(argv[1]) == "--make") {
+    return MakeJournal(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong()) ? 0 : 1;
+  }
+  const qint64 records = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+
+  QTemporaryDir big(QDir::tempPath() + "/marlox-bench-XXXXXX");
+  QTemporaryDir small(QDir::tempPath() + "/marlox-bench-XXXXXX");
+  QElapsedTimer t;
+  t.start();
+  if (!MakeJournal(big.path(), records) || !MakeJournal(small.path(), 1000)) {
+    std::fprintf(stderr, "cannot write the journals\n");
+    return 1;
+  }
+  const QString bigFile = big.path() + "/Data/journal.dat";
+  const qint64 fileBytes = QFileInfo(bigFile).size();
+  std::printf("journal: %lld records, %.1f MB, written in %.0f ms\n", records,
+              double(fileBytes) / 1e6, Ms(t));
+
+  // Warm the page cache so that both loads read from memory.
+  qint64 chars = 0;
+  Floor(bigFile, &chars);
+  const double floor = std::min(Floor(bigFile, &chars), Floor(bigFile, &chars));
+  std::printf("floor (read + decode every text field): %.0f ms (%lld characters)\n", floor, chars);
+
+  // The program's own load: the main window's start step in the journal's folder.
+  QDir::setCurrent(big.path());
+  TfrmMain w;
+  w.resize(1024, 700);
+  w.show();
+  app.processEvents();
+  const long rssBefore = RssKiB();
+  t.start();
+  w.TimerTimer();
+  const double load = Ms(t);
+  const long rssAfter = RssKiB();
+  std::printf("load into the grid (start step): %.0f ms = %.2f x floor\n", load, load / floor);
+  std::printf("memory: %ld -> %ld KiB, growth %.0f MB = %.2f x file size\n", rssBefore, rssAfter,
+              double(rssAfter - rssBefore) * 1024.0 / 1e6,
+              double(rssAfter - rssBefore) * 1024.0 / double(fileBytes));
+  std::printf("rows: %d, count text: %s\n", w.journal()->rowCount(),
+              qPrintable(w.statusPanel(1)->text()));
+
+  // Scrolling to the top and back to the end, each with a repaint.
+  QTableView* grid = w.listRecord();
+  t.start();
+  grid->scrollToTop();
+  grid->viewport()->repaint();
+  const double top = Ms(t);
+  t.start();
+  grid->scrollToBottom();
+  grid->viewport()->repaint();
+  std::printf("scroll to the top and repaint: %.2f ms; back to the end: %.2f ms\n", top, Ms(t));
+
+  const AddEdit bigAE = TimeAddEdit(w.journal(), 50);
+
+  // The same in a 1,000-record journal.
+  AppDir = small.path();
+  JournalModel smallModel;
+  {
+    LargeBuffer bytes;
+    ReadJournal({{}, [&](qint64, const char* r, qint64 n) {
+                   bytes.append(r, size_t(n) * kJournalRecordSize);
+                 }});
+    smallModel.setRecords(std::move(bytes));
+  }
+  const AddEdit smallAE = TimeAddEdit(&smallModel, 50);
+  std::printf("append, median of 50: 1M %.3f ms, 1k %.3f ms (ratio %.2f)\n", bigAE.append,
+              smallAE.append, bigAE.append / smallAE.append);
+  std::printf("replace, median of 50: 1M %.3f ms, 1k %.3f ms (ratio %.2f)\n", bigAE.replace,
+              smallAE.replace, bigAE.replace / smallAE.replace);
+
+  // Deleting one record as the handler does: the row, then the rewrite through a new file;
+  // against a plain copy of the same file, each from a clean start, three rounds taken in turn.
+  AppDir = big.path();
+  JournalModel* model = w.journal();
+  const QString copyFile = big.path() + "/copy.dat";
+  std::vector<double> copies, deletes, rows;
+  bool failed = false;
+  for (int round = 0; round < 3; ++round) {
+    ::sync();
+    copies.push_back(PlainCopy(bigFile, copyFile));
+    QFile::remove(copyFile);
+    ::sync();
+    t.start();
+    model->removeRecord(model->recordCount() / 3);
+    rows.push_back(Ms(t));
+    failed |= RewriteJournal(model->recordBytes(), model->recordCount()) != JournalFailure::None;
+    deletes.push_back(Ms(t));
+  }
+  std::printf("delete one record (row + rewrite + fsync + rename), median of 3: %.0f ms%s "
+              "(the grid's row %.0f ms)\n", Median(deletes), failed ? " FAILED" : "", Median(rows));
+  std::printf("plain sequential copy + fsync, median of 3: %.0f ms; delete = %.2f x copy\n",
+              Median(copies), Median(deletes) / Median(copies));
+  std::printf("  rounds (copy / delete): %.0f / %.0f, %.0f / %.0f, %.0f / %.0f ms\n", copies[0],
+              deletes[0], copies[1], deletes[1], copies[2], deletes[2]);
+  std::printf("peak memory: %ld KiB\n", RssKiB("VmHWM:"));
+  QDir::setCurrent(QDir::tempPath());
+  return 0;
+}

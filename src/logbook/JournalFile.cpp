@@ -1,0 +1,137 @@
+#include "logbook/JournalFile.h"
+
+#include "platform/AppDir.h"
+#include "platform/RecordFile.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// Records moved by one read or write step: big enough that a million records take a few
+// hundred steps, small enough to keep the buffer in the cache.
+constexpr qint64 kChunkRecords = 2048;
+
+}  // namespace
+
+QString JournalFailureText(JournalFailure code) {
+  switch (code) {
+    case JournalFailure::None: return QString();
+    case JournalFailure::J1: return QString::fromUtf8("Не могу открыть файл журнала.");
+    case JournalFailure::J2: return QString::fromUtf8("Не могу закрыть файл журнала.");
+    case JournalFailure::J3:
+      // The first break is stored as LF CR.
+      return QString::fromUtf8(
+          "Файл журнала не создан,\n\rпопробуйте восстановить файл с резервной копии.");
+    case JournalFailure::J4: return QString::fromUtf8("Не могу создать новый файл журнала.");
+    case JournalFailure::J5: return QString::fromUtf8("Не могу закрыть новый файл журнала.");
+    case JournalFailure::J6: return QString::fromUtf8("Не могу перемещаться по файлу журнала.");
+    case JournalFailure::J7: return QString::fromUtf8("Не могу призвести чтение из файла журнала.");
+    case JournalFailure::J8: return QString::fromUtf8("Не могу перейти в конец файла журнала.");
+    case JournalFailure::J9: return QString::fromUtf8("Не могу произвести запись в файл журнала.");
+    case JournalFailure::J10: return QString::fromUtf8("Не могу перезаписать файл журнала.");
+    case JournalFailure::J11: return QString::fromUtf8("Не могу заменить запись в файле журнала.");
+    case JournalFailure::J12: return QString::fromUtf8("Не могу записать данные в файл журнала.");
+  }
+  return QString();
+}
+
+QString JournalFilePath() { return AppPath(QStringLiteral("/Data/journal.dat")); }
+QString JournalTempPath() { return AppPath(QStringLiteral("/Data/journal.tmp")); }
+
+JournalFailure CreateJournal() {
+  RecordFile f(kJournalRecordSize);
+  if (!f.create(JournalFilePath())) return JournalFailure::J4;
+  if (!f.close()) return JournalFailure::J5;
+  return JournalFailure::None;
+}
+
+JournalFailure ReadJournal(const JournalReceiver& receiver) {
+  RecordFile f(kJournalRecordSize);
+  if (!f.open(JournalFilePath())) return JournalFailure::J1;
+  qint64 count = 0;
+  if (!f.count(&count)) return JournalFailure::J7;
+  if (count == 0) return f.close() ? JournalFailure::None : JournalFailure::J2;
+
+  if (receiver.begin) receiver.begin(count);
+  std::vector<char> buf(size_t(kChunkRecords * kJournalRecordSize));
+  qint64 n = 0;
+  while (n != count) {
+    if (count < n) return JournalFailure::J7;  // the file shrank under us
+    const qint64 k = qMin(kChunkRecords, count - n);
+    if (!f.seek(n)) return JournalFailure::J6;
+    if (!f.read(buf.data(), k)) return JournalFailure::J7;
+    if (receiver.take) receiver.take(n, buf.data(), k);
+    n += k;
+    if (!f.count(&count)) return JournalFailure::J7;
+  }
+  return f.close() ? JournalFailure::None : JournalFailure::J2;
+}
+
+JournalFailure AppendRecord(const JournalRecord& record) {
+  RecordFile f(kJournalRecordSize);
+  if (!f.open(JournalFilePath())) return JournalFailure::J1;
+  qint64 count = 0;
+  if (!f.count(&count) || !f.seek(count)) return JournalFailure::J8;
+  if (!f.write(record.bytes.data())) return JournalFailure::J9;
+  return f.close() ? JournalFailure::None : JournalFailure::J2;
+}
+
+JournalFailure ReplaceRecord(qint64 index, const JournalRecord& record) {
+  RecordFile f(kJournalRecordSize);
+  if (!f.open(JournalFilePath())) return JournalFailure::J10;
+  if (!f.seek(index)) return JournalFailure::J11;
+  if (!f.write(record.bytes.data())) return JournalFailure::J9;
+  return f.close() ? JournalFailure::None : JournalFailure::J2;
+}
+
+JournalFailure RewriteJournal(const char* records, qint64 count,
+                              const std::function<void(qint64)>& progress) {
+  const QString path = JournalFilePath();
+  const QString temp = JournalTempPath();
+
+  // The journal must be writable as before; the new file takes its permissions.
+  int mode = 0644;
+  {
+    RecordFile old(kJournalRecordSize);
+    if (!old.open(path)) {
+      if (errno != ENOENT) return JournalFailure::J1;
+    } else {
+      struct stat st {};
+      if (::fstat(old.handle(), &st) == 0) mode = int(st.st_mode & 07777);
+      if (!old.close()) return JournalFailure::J2;
+    }
+  }
+
+  JournalFailure result = JournalFailure::None;
+  {
+    RecordFile f(kJournalRecordSize);
+    if (!f.create(temp, mode)) return JournalFailure::J1;
+    ::fchmod(f.handle(), mode_t(mode));  // create's mode passes through the umask
+    std::vector<char> buf(size_t(kChunkRecords * kJournalRecordSize));
+    for (qint64 n = 0; n < count && result == JournalFailure::None;) {
+      const qint64 k = qMin(kChunkRecords, count - n);
+      std::memcpy(buf.data(), records + n * kJournalRecordSize, size_t(k * kJournalRecordSize));
+      for (qint64 i = 0; i < k; ++i) NormalizeRecord(buf.data() + i * kJournalRecordSize);
+      if (!f.write(buf.data(), k)) {
+        result = JournalFailure::J12;
+        break;
+      }
+      n += k;
+      if (progress) progress(n);
+    }
+    if (result == JournalFailure::None && !f.sync()) result = JournalFailure::J12;
+    if (result == JournalFailure::None && !f.close()) result = JournalFailure::J2;
+  }
+  if (result == JournalFailure::None && !RenameFileStep(temp, path)) result = JournalFailure::J12;
+  if (result != JournalFailure::None) {
+    QFile::remove(temp);  // journal.dat is still the old one
+    return result;
+  }
+  // The rename itself must reach the disk before the deletion counts as done.
+  if (!SyncFolderStep(AppPath(QStringLiteral("/Data")))) return JournalFailure::J12;
+  return JournalFailure::None;
+}

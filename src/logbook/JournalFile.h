@@ -1,0 +1,42 @@
+#pragma once
+#include "logbook/JournalRecord.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+// The operations on journal.dat. Each opens the file, does its work and closes it before it
+// returns; each checked step that fails ends the operation with its own code, which the
+// window side turns into the fatal stop.
+
+enum class JournalFailure { None, J1, J2, J3, J4, J5, J6, J7, J8, J9, J10, J11, J12 };
+
+// The message of a code (J3's has its own line breaks); empty for None.
+QString JournalFailureText(JournalFailure code);
+
+// AppDir + "/Data/journal.dat", and the temporary file a rewrite builds beside it.
+QString JournalFilePath();
+QString JournalTempPath();
+
+JournalFailure CreateJournal();
+
+// Told the number of records first (not called for an empty file), then handed the records in
+// file order, several whole records at a time: `first` is the number of the first of them.
+struct JournalReceiver {
+  std::function<void(qint64 count)> begin;
+  std::function<void(qint64 first, const char* records, qint64 n)> take;
+};
+JournalFailure ReadJournal(const JournalReceiver& receiver);
+
+// Writes `record` just after the last whole record (over an incomplete tail).
+JournalFailure AppendRecord(const JournalRecord& record);
+
+// Writes `record` over record `index`.
+JournalFailure ReplaceRecord(qint64 index, const JournalRecord& record);
+
+// Makes the file hold exactly the `count` records at `records` (342 bytes each), each stored so
+// that it reads as it did (NormalizeRecord). The new content goes to a temporary file that replaces
+// journal.dat only once it is on the disk, so a failure or a crash leaves the old file whole.
+// `progress` is told how many records have been written so far.
+JournalFailure RewriteJournal(const char* records, qint64 count,
+                              const std::function<void(qint64 written)>& progress = {});

@@ -1,0 +1,205 @@
+#include "logbook/TfrmEditRecord.h"
+
+#include "platform/AppDir.h"
+#include "ui/HelpWindow.h"
+#include "ui/Messages.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QValidator>
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Letters become capitals as they are typed or pasted.
+class UpperCaseValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+
+QLabel* Label(QWidget* parent, int x, int y, const char* text) {
+  auto* l = new QLabel(U(text), parent);
+  l->move(x, y + 2);
+  l->adjustSize();
+  return l;
+}
+
+QLabel* StaticText(QWidget* parent, const char* name, const QRect& r) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setGeometry(r);
+  l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  return l;
+}
+
+QLineEdit* Edit(QWidget* parent, const char* name, const QRect& r) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setGeometry(r);
+  return e;
+}
+
+void Line(QWidget* parent, const QRect& r, bool vertical) {
+  auto* f = new QFrame(parent);
+  f->setFrameStyle((vertical ? QFrame::VLine : QFrame::HLine) | QFrame::Sunken);
+  f->setGeometry(r);
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QRect& r, const char* icon,
+                    const char* caption) {
+  auto* b = new QPushButton(QIcon(icon), U(caption), parent);
+  b->setObjectName(name);
+  b->setGeometry(r);
+  // No default and no cancel button: Enter and Escape do nothing of their own.
+  b->setAutoDefault(false);
+  b->setDefault(false);
+  return b;
+}
+
+}  // namespace
+
+TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmEditRecord");
+  setWindowTitle(U("Запись журнала"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(520, 295);
+  setModal(true);
+  // The desktop's sans font is wider than the classic dialog font: its condensed face keeps
+  // the labels clear of the fields beside them.
+  setFont(QFont(QStringLiteral("DejaVu Sans Condensed"), 8));
+
+  auto* panel = new QFrame(this);
+  panel->setObjectName("Panel1");
+  panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  panel->setGeometry(8, 8, 505, 249);
+
+  Label(panel, 8, 8, "Дата:");
+  Label(panel, 8, 32, "Время:");
+  Label(panel, 144, 8, "Частота:");
+  Label(panel, 144, 32, "Корреспондент:");
+  Label(panel, 344, 8, "RST корреспондента:");
+  Label(panel, 344, 32, "RST оператора:");
+  Label(panel, 8, 72, "Имя корреспондента:");
+  Label(panel, 8, 104, "QTH корреспондента:");
+  Label(panel, 8, 144, "Примечание:");
+
+  Data0 = StaticText(panel, "Data0", {48, 8, 73, 17});
+  Data1 = StaticText(panel, "Data1", {48, 32, 73, 17});
+  Data2 = Edit(panel, "Data2", {200, 8, 121, 21});
+  Data3 = Edit(panel, "Data3", {232, 32, 89, 21});
+  Data3->setValidator(new UpperCaseValidator(Data3));
+  Data5 = Edit(panel, "Data5", {464, 8, 33, 21});
+  Data5->setMaxLength(3);
+  Data6 = Edit(panel, "Data6", {464, 32, 33, 21});
+  Data6->setMaxLength(3);
+  Data4 = Edit(panel, "Data4", {128, 72, 201, 21});
+  Data7 = Edit(panel, "Data7", {128, 104, 201, 21});
+  Data8 = new QComboBox(panel);
+  Data8->setObjectName("Data8");
+  Data8->setGeometry(344, 88, 153, 21);
+  Data8->addItems({U("QSO подтверждено"), U("QSO не подтверждено")});
+  Data9 = Edit(panel, "Data9", {8, 160, 489, 21});
+  NoteText = new QLabel(panel);
+  NoteText->setObjectName("NoteText");
+  NoteText->setGeometry(8, 200, 489, 41);
+
+  Line(panel, {8, 64, 489, 2}, false);
+  Line(panel, {8, 136, 489, 2}, false);
+  Line(panel, {8, 192, 489, 2}, false);
+  Line(panel, {128, 8, 2, 49}, true);
+  Line(panel, {328, 8, 2, 49}, true);
+  Line(panel, {336, 72, 2, 57}, true);
+
+  btnHelp = Button(this, "btnHelp", {8, 264, 91, 25}, ":/glyphs/help.svg", "&Справка");
+  btnOk = Button(this, "btnOk", {328, 264, 89, 25}, ":/glyphs/ok.svg", "До&бавить");
+  btnCancel = Button(this, "btnCancel", {424, 264, 89, 25}, ":/glyphs/cancel.svg", "&Отмена");
+  connect(btnHelp, &QPushButton::clicked, this, &TfrmEditRecord::btnHelpClick);
+  connect(btnOk, &QPushButton::clicked, this, &TfrmEditRecord::btnOkClick);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  // Every field that can change enables "OK", the frequency included.
+  for (QLineEdit* e : {Data2, Data3, Data4, Data5, Data6, Data7, Data9})
+    connect(e, &QLineEdit::textChanged, this, &TfrmEditRecord::Data3Change);
+  connect(Data8, &QComboBox::currentIndexChanged, this, &TfrmEditRecord::Data3Change);
+
+  QWidget* order[] = {Data2, Data3, Data5, Data6, Data4, Data7, Data8, Data9,
+                      btnHelp, btnOk, btnCancel};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+QLineEdit* TfrmEditRecord::field(int column) const {
+  switch (column) {
+    case colFrequency: return Data2;
+    case colCallsign: return Data3;
+    case colName: return Data4;
+    case colRst1: return Data5;
+    case colRst2: return Data6;
+    case colQth: return Data7;
+    case colNote: return Data9;
+    default: return nullptr;
+  }
+}
+
+JournalTexts TfrmEditRecord::texts() const {
+  JournalTexts t;
+  t[colDate] = Data0->text();
+  t[colTime] = Data1->text();
+  for (int c : {colFrequency, colCallsign, colName, colRst1, colRst2, colQth, colNote})
+    t[size_t(c)] = field(c)->text();
+  t[colQsl] = confirmed() ? kYesQsl : kNoQsl;
+  return t;
+}
+
+void TfrmEditRecord::setTexts(const JournalTexts& t) {
+  Data0->setText(t[colDate]);
+  Data1->setText(t[colTime]);
+  for (int c : {colFrequency, colCallsign, colName, colRst1, colRst2, colQth, colNote})
+    field(c)->setText(t[size_t(c)]);
+  Data8->setCurrentIndex(t[colQsl] == kYesQsl ? 0 : 1);
+  NoteText->clear();
+}
+
+bool TfrmEditRecord::confirmed() const { return Data8->currentIndex() == 0; }
+
+int TfrmEditRecord::showModal() { return exec() == QDialog::Accepted ? 1 : 2; }
+
+void TfrmEditRecord::Data3Change() { btnOk->setEnabled(true); }
+
+void TfrmEditRecord::btnOkClick() {
+  const int missing = FirstMissingEntry(texts());
+  if (missing < 0) {
+    accept();
+    return;
+  }
+  const EntryCheck& check = kEntryChecks[size_t(missing)];
+  ShowMessageBox(this, QMessageBox::Warning, U("Внимание"), U(check.message), QMessageBox::Ok,
+                 "EntryCheckBox");
+  field(check.column)->setFocus();
+}
+
+void TfrmEditRecord::btnHelpClick() { ShowHelp(QString::fromLatin1(kHelpFile), 0); }
+
+void TfrmEditRecord::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) return;  // no cancel button: Escape does nothing
+  QDialog::keyPressEvent(e);
+}
+
+void TfrmEditRecord::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (const QScreen* s = screen()) {
+    QRect r = frameGeometry();
+    r.moveCenter(s->availableGeometry().center());
+    move(r.topLeft());
+  }
+}

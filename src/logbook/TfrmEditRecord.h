@@ -1,0 +1,52 @@
+#pragma once
+#include "logbook/JournalRecord.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The record editor, for a new contact and for changing one. Created once and reused; the
+// logbook's handlers fill it before each showing.
+class TfrmEditRecord : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmEditRecord(QWidget* parent = nullptr);
+
+  // Shows the editor modally; 1 (OK) after the entry checks passed, 2 (Cancel) otherwise.
+  int showModal();
+
+  // Data0..Data9 as the grid's ten texts (column 8 "Yes QSL" for item 0 of Data8).
+  JournalTexts texts() const;
+  void setTexts(const JournalTexts& texts);
+  bool confirmed() const;
+
+  // Handlers.
+  void Data3Change();
+  void btnOkClick();
+  void btnHelpClick();
+
+  QLabel* Data0 = nullptr;
+  QLabel* Data1 = nullptr;
+  QLineEdit* Data2 = nullptr;
+  QLineEdit* Data3 = nullptr;
+  QLineEdit* Data4 = nullptr;
+  QLineEdit* Data5 = nullptr;
+  QLineEdit* Data6 = nullptr;
+  QLineEdit* Data7 = nullptr;
+  QComboBox* Data8 = nullptr;
+  QLineEdit* Data9 = nullptr;
+  QLabel* NoteText = nullptr;
+  QPushButton* btnHelp = nullptr;
+  QPushButton* btnOk = nullptr;
+  QPushButton* btnCancel = nullptr;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  QLineEdit* field(int column) const;
+};

@@ -1,0 +1,153 @@
+#include "platform/RecordFile.h"
+
+#include "platform/CodePage.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// ---- Text fields ----
+
+void PackTextField(char* field, int capacity, const QString& text) {
+  // One byte per character, so cutting the bytes cuts the characters.
+  const QByteArray bytes = ToCp1251(text);
+  const int len = int(qMin<qsizetype>(bytes.size(), capacity));
+  field[0] = char(static_cast<unsigned char>(len));
+  std::memcpy(field + 1, bytes.constData(), size_t(len));
+  std::memset(field + 1 + len, 0, size_t(capacity - len));
+}
+
+QString UnpackTextField(const char* field, int capacity) {
+  const int len = TextFieldLength(field, capacity);
+  if (len == 0) return QString();
+  return FromCp1251(QByteArray::fromRawData(field + 1, len));
+}
+
+// ---- The test hook ----
+
+namespace {
+
+FileStepHook g_hook;
+
+bool Allowed(FileStep step) {
+  if (g_hook && !g_hook(step)) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+}  // namespace
+
+void SetFileStepHook(FileStepHook hook) { g_hook = std::move(hook); }
+
+void SetFileStepFault(FileStep step, int nth) {
+  auto seen = std::make_shared<int>(0);
+  SetFileStepHook([step, nth, seen](FileStep s) { return s != step || ++*seen != nth; });
+}
+
+void ClearFileStepFaults() { SetFileStepHook({}); }
+
+// ---- The record file ----
+
+RecordFile::~RecordFile() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+bool RecordFile::open(const QString& path) {
+  if (!Allowed(FileStep::Open)) return false;
+  m_fd = ::open(Native(path).constData(), O_RDWR | O_CLOEXEC);
+  return m_fd >= 0;
+}
+
+bool RecordFile::create(const QString& path, int mode) {
+  if (!Allowed(FileStep::Create)) return false;
+  m_fd = ::open(Native(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  return m_fd >= 0;
+}
+
+bool RecordFile::count(qint64* records) {
+  if (!Allowed(FileStep::Count)) return false;
+  struct stat st {};
+  if (::fstat(m_fd, &st) != 0) return false;
+  *records = qint64(st.st_size) / m_size;
+  return true;
+}
+
+bool RecordFile::seek(qint64 index) {
+  if (!Allowed(FileStep::Seek)) return false;
+  return ::lseek(m_fd, off_t(index) * m_size, SEEK_SET) >= 0;
+}
+
+bool RecordFile::read(char* out, qint64 n) {
+  if (!Allowed(FileStep::Read)) return false;
+  size_t want = size_t(n) * size_t(m_size);
+  while (want > 0) {
+    const ssize_t r = ::read(m_fd, out, want);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    if (r == 0) {  // the file ended inside the records asked for
+      errno = EIO;
+      return false;
+    }
+    out += r;
+    want -= size_t(r);
+  }
+  return true;
+}
+
+bool RecordFile::write(const char* data, qint64 n) {
+  if (!Allowed(FileStep::Write)) return false;
+  size_t left = size_t(n) * size_t(m_size);
+  while (left > 0) {
+    const ssize_t w = ::write(m_fd, data, left);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;  // a full disk or a file-size limit ends here
+    data += w;
+    left -= size_t(w);
+  }
+  return true;
+}
+
+bool RecordFile::truncate(qint64 records) {
+  if (!Allowed(FileStep::Truncate)) return false;
+  return ::ftruncate(m_fd, off_t(records) * m_size) == 0;
+}
+
+bool RecordFile::sync() {
+  if (!Allowed(FileStep::Sync)) return false;
+  return ::fsync(m_fd) == 0;
+}
+
+bool RecordFile::close() {
+  if (!Allowed(FileStep::Close)) return false;
+  const int fd = m_fd;
+  m_fd = -1;
+  // The descriptor is gone even when close reports an error.
+  return ::close(fd) == 0;
+}
+
+bool RenameFileStep(const QString& from, const QString& to) {
+  if (!Allowed(FileStep::Rename)) return false;
+  return ::rename(Native(from).constData(), Native(to).constData()) == 0;
+}
+
+bool SyncFolderStep(const QString& folder) {
+  if (!Allowed(FileStep::SyncFolder)) return false;
+  const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool FileExists(const QString& path) {
+  struct stat st {};
+  return ::stat(Native(path).constData(), &st) == 0;
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+// Files of equal fixed-size records without a header, and the length-prefixed text fields
+// inside them. Shared by the journal and the frequency database.
+
+// ---- Text fields: one length byte, then up to `capacity` Windows-1251 characters ----
+
+// Stores `text` cut to `capacity` characters into `field` (capacity + 1 bytes); the bytes
+// after the characters become 0.
+void PackTextField(char* field, int capacity, const QString& text);
+
+// The field's characters. A length byte larger than the capacity reads as the capacity.
+QString UnpackTextField(const char* field, int capacity);
+
+// The number of characters a reader takes from the field.
+inline int TextFieldLength(const char* field, int capacity) {
+  const int len = static_cast<unsigned char>(field[0]);
+  return len > capacity ? capacity : len;
+}
+
+// ---- Steps of a record file, each of which can fail on its own ----
+
+enum class FileStep { Open, Create, Count, Seek, Read, Write, Truncate, Close, Sync, Rename,
+                      SyncFolder };
+
+// Tests: called before every step; a false answer makes the step fail as if the system had
+// refused it (nothing of it is done). An empty function removes the hook.
+using FileStepHook = std::function<bool(FileStep)>;
+void SetFileStepHook(FileStepHook hook);
+// The `nth` run of `step` from now on fails (1 = the next); every other step runs.
+void SetFileStepFault(FileStep step, int nth);
+void ClearFileStepFaults();
+
+// One open record file. Every call is one step; false when it failed (errno tells why).
+// The handle is closed by close(); the destructor only releases a handle left open after a
+// failure, without checking.
+class RecordFile {
+ public:
+  explicit RecordFile(int recordSize) : m_size(recordSize) {}
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  int recordSize() const { return m_size; }
+  bool isOpen() const { return m_fd >= 0; }
+
+  // An existing file, for reading and writing.
+  bool open(const QString& path);
+  // Creates the file, or cuts an existing one to 0 bytes, for reading and writing.
+  // `mode` is used for a new file.
+  bool create(const QString& path, int mode = 0644);
+  // Whole records in the file; an incomplete tail is not counted.
+  bool count(qint64* records);
+  // Moves to record `index`.
+  bool seek(qint64 index);
+  // Reads or writes `n` whole records at the current position; a short transfer fails.
+  bool read(char* out, qint64 n = 1);
+  bool write(const char* data, qint64 n = 1);
+  // Cuts the file to `records` whole records.
+  bool truncate(qint64 records);
+  // Flushes the file's data to the disk.
+  bool sync();
+  bool close();
+
+  int handle() const { return m_fd; }
+
+ private:
+  int m_size;
+  int m_fd = -1;
+};
+
+// Renames `from` over `to` in one step, and flushes a folder's entries to the disk.
+bool RenameFileStep(const QString& from, const QString& to);
+bool SyncFolderStep(const QString& folder);
+
+// Whether `path` names an existing file.
+bool FileExists(const QString& path);

@@ -1,0 +1,675 @@
+// The logbook through the real main window: loading the journal, the grid, the record editor,
+// adding, editing and deleting, each checked against the bytes of journal.dat.
+#include "app/TfrmMain.h"
+#include "cat/CatControl.h"
+#include "fixtures/ModalHelper.h"
+#include "fixtures/ReadOnlyFile.h"
+#include "fixtures/SimRadio.h"
+#include "fixtures/TempAppDir.h"
+#include "logbook/JournalFile.h"
+#include "logbook/JournalModel.h"
+#include "logbook/Logbook.h"
+#include "logbook/TfrmEditRecord.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Fatal.h"
+#include "platform/RecordFile.h"
+#include "ui/Messages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+QByteArray Cp(const char* utf8) { return ToCp1251(U(utf8)); }
+
+QByteArray Field(int capacity, const QByteArray& chars, int lengthByte = -1, char fill = 0) {
+  QByteArray f(capacity + 1, fill);
+  f[0] = char(lengthByte < 0 ? chars.size() : lengthByte);
+  f.replace(1, chars.size(), chars);
+  return f.left(capacity + 1);
+}
+
+QByteArray Rec(const QByteArray& date, const QByteArray& time, const QByteArray& freq,
+               const QByteArray& call, const QByteArray& name, const QByteArray& rst1,
+               const QByteArray& rst2, const QByteArray& qth, char qsl, const QByteArray& note) {
+  return Field(8, date) + Field(5, time) + Field(8, freq) + Field(10, call) + Field(25, name) +
+         Field(3, rst1) + Field(3, rst2) + Field(15, qth) + QByteArray(1, qsl) + Field(255, note);
+}
+
+QByteArray Sample(int i, char qsl = 1) {
+  return Rec("5.3.08", "9:5", "7 040.00", "UA" + QByteArray::number(i), Cp("Иван"), "599",
+             "579", Cp("Москва"), qsl, "n" + QByteArray::number(i));
+}
+
+QByteArray Samples(int n) {
+  QByteArray all;
+  for (int i = 0; i < n; ++i) all += Sample(i, char(i % 2));
+  return all;
+}
+
+void PutBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray Bytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll();
+}
+
+struct ExitWatch {
+  int calls = 0;
+  int code = -1;
+  ExitWatch() {
+    SetExitHook([this](int c) {
+      ++calls;
+      code = c;
+    });
+  }
+  ~ExitWatch() { SetExitHook(nullptr); }
+};
+
+// A main window in a temporary AppDir whose journal.dat holds `journal` (none when null).
+struct Station {
+  TempAppDir dir;
+  std::unique_ptr<TfrmMain> w;
+
+  explicit Station(const QByteArray& journal, const QByteArray& ini = {}) {
+    QDir(dir.path()).mkdir("Data");
+    if (!journal.isNull()) PutBytes(dir.path() + "/Data/journal.dat", journal);
+    if (!ini.isEmpty()) PutBytes(dir.path() + "/options.ini", ini);
+    w = std::make_unique<TfrmMain>();
+    w->resize(900, 600);
+  }
+  // The start timer's work, driven at once.
+  void start() { w->TimerTimer(); }
+
+  // Starts and returns the progress bar's maximum while it moved.
+  int progressMaximumWhileStarting() {
+    auto* bar = w->findChild<QProgressBar*>("ProgressBar");
+    int max = -1;
+    auto c = QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+      if (v > 0) max = bar->maximum();
+    });
+    start();
+    QObject::disconnect(c);
+    return max;
+  }
+
+  QString file() const { return dir.path() + "/Data/journal.dat"; }
+  JournalModel* model() const { return w->journal(); }
+  QTableView* grid() const { return w->listRecord(); }
+  TfrmEditRecord* editor() const { return w->logbook()->editor(); }
+  QString count() const { return w->statusPanel(1)->text(); }
+  int currentRow() const { return grid()->currentIndex().row(); }
+  QString cell(int row, int col) const { return model()->text(row, col); }
+  bool editEnabled() const {
+    for (const char* n : {"mnuEditRecord", "mnuDelRecord", "mnuPuEdit", "mnuPuDel"})
+      if (!w->findChild<QAction*>(n)->isEnabled()) return false;
+    return w->findChild<QToolButton*>("btnEditRecord")->isEnabled() &&
+           w->findChild<QToolButton*>("btnDelRecord")->isEnabled();
+  }
+  bool editDisabled() const {
+    for (const char* n : {"mnuEditRecord", "mnuDelRecord", "mnuPuEdit", "mnuPuDel"})
+      if (w->findChild<QAction*>(n)->isEnabled()) return false;
+    return !w->findChild<QToolButton*>("btnEditRecord")->isEnabled() &&
+           !w->findChild<QToolButton*>("btnDelRecord")->isEnabled();
+  }
+  void select(int row) { grid()->setCurrentIndex(model()->index(row, 3)); }
+  bool clockRunning() const { return w->findChild<QTimer*>("TimerTimeDate")->isActive(); }
+};
+
+// Runs `fill` in the editor once it shows, then presses its OK button (or Cancel).
+void InEditor(std::function<void(TfrmEditRecord*)> fill, const char* press = "btnOk") {
+  WhenModalShows([fill, press](QWidget* w) {
+    auto* ed = qobject_cast<TfrmEditRecord*>(w);
+    if (!ed) {
+      qWarning("the editor did not show");
+      w->close();
+      return;
+    }
+    fill(ed);
+    ed->findChild<QPushButton*>(press)->click();
+  });
+}
+
+// Types into a field; Qt Test's key clicks know only Latin letters, so other text is inserted
+// as the keyboard would (through the field's validator and length limit).
+void Type(QLineEdit* e, const QString& text) {
+  e->setFocus();
+  bool latin = true;
+  for (QChar c : text) latin = latin && c.unicode() < 0x80;
+  if (latin)
+    QTest::keyClicks(e, text);
+  else
+    e->insert(text);
+}
+
+const QDateTime kDec14 = QDateTime(QDate(2024, 12, 14), QTime(14, 30, 15), Qt::UTC);
+
+}  // namespace
+
+class LogbookTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { SetUtcNowOverride([] { return kDec14; }); }
+  void cleanup() {
+    SetUtcNowOverride(nullptr);
+    ClearFileStepFaults();
+  }
+
+  // ---- Loading ----
+
+  void loadsHandMadeJournal() {
+    QByteArray longName = Rec("1.1.24", "0:0", "", "RA9", Field(25, Cp("Александр"), 200, 'Z').mid(1),
+                              "59", "59", Cp("Омск"), 0, "");
+    longName.replace(35, 26, Field(25, Cp("Александр"), 200, 'Z'));  // length byte 200
+    const QByteArray file =
+        Sample(0, 0) + Sample(1, 2) + longName + QByteArray(100, 'T');  // tail not counted
+    Station s(file);
+    const int maxWhileLoading = s.progressMaximumWhileStarting();
+    QCOMPARE(s.model()->rowCount(), 4);  // three records and the empty row
+    QCOMPARE(s.cell(0, colName), U("Иван"));
+    QCOMPARE(s.cell(0, colQth), U("Москва"));
+    QCOMPARE(s.cell(0, colQsl), QString("No QSL"));
+    QCOMPARE(s.cell(1, colQsl), QString("Yes QSL"));  // QSL byte 2
+    QCOMPARE(s.cell(2, colName), U("Александр") + QString(16, 'Z'));
+    QCOMPARE(s.cell(3, colDate), QString());
+    QCOMPARE(maxWhileLoading, 3);
+    QCOMPARE(s.w->findChild<QProgressBar*>("ProgressBar")->value(), 0);
+    QCOMPARE(s.count(), QString("QSO - 3"));
+    QCOMPARE(s.currentRow(), 3);
+    QVERIFY(s.editDisabled());
+    QVERIFY(s.clockRunning());
+    QCOMPARE(Bytes(s.file()), file);
+    QCOMPARE(JournalModel::ColumnTitles(),
+             QStringList({U("Дата"), U("Время"), U("Частота"), U("Позывной"), U("Имя"), "RST 1",
+                          "RST 2", "QTH", "QSL", U("Примечание")}));
+  }
+
+  void countWithThousandsAndLastRowInView() {
+    Station s(Samples(1234));
+    s.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
+    const int maxWhileLoading = s.progressMaximumWhileStarting();
+    QLocale grouped;
+    grouped.setNumberOptions({});
+    QCOMPARE(s.count(), "QSO - 1" + grouped.groupSeparator() + "234");
+    QCOMPARE(maxWhileLoading, 1234);
+    QCOMPARE(s.currentRow(), 1234);
+    const QRect last = s.grid()->visualRect(s.model()->index(1234, 0));
+    QVERIFY(s.grid()->viewport()->rect().contains(last));
+    // A record selected by the keyboard enables the six commands; the empty row disables them.
+    QTest::keyClick(s.grid(), Qt::Key_Up);
+    QCOMPARE(s.currentRow(), 1233);
+    QVERIFY(s.editEnabled());
+    QTest::keyClick(s.grid(), Qt::Key_Down);
+    QVERIFY(s.editDisabled());
+  }
+
+  void recordCountTexts_data() {
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << qint64(0) << "QSO - ";
+    QTest::newRow("one") << qint64(1) << "QSO - 1";
+    QTest::newRow("thousands") << qint64(1234) << "QSO - 1,234";
+    QTest::newRow("million") << qint64(1000000) << "QSO - 1,000,000";
+  }
+  void recordCountTexts() {
+    QFETCH(qint64, count);
+    QFETCH(QString, text);
+    const QLocale old;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(RecordCountText(count), text);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QCOMPARE(RecordCountText(count), QString(text).replace(',', QChar(0xA0)));
+    QLocale::setDefault(old);
+  }
+
+  void emptyJournal() {
+    Station s(QByteArray(""));
+    s.start();
+    QCOMPARE(s.model()->rowCount(), 1);
+    QCOMPARE(s.count(), QString("QSO - "));
+    QVERIFY(s.editDisabled());
+    QVERIFY(s.clockRunning());
+  }
+
+  void missingJournal_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("yes") << "Yes" << true;
+    QTest::newRow("close box") << "<close>" << true;
+    QTest::newRow("no") << "No" << false;
+  }
+  void missingJournal() {
+    QFETCH(QString, answer);
+    QFETCH(bool, created);
+    Station s(QByteArray{});
+    ExitWatch exit;
+    ModalSeen question, fatal;
+    WhenModalShows([&](QWidget* w) {
+      question.seen = true;
+      question.text = w->findChild<QLabel*>("lMessage") ? w->findChild<QLabel*>("lMessage")->text()
+                                                         : QString();
+      if (!created) RecordAndPressInNextModal(&fatal, "OK");
+      if (answer == "<close>")
+        w->close();
+      else
+        w->findChild<QPushButton*>(answer)->click();
+    });
+    s.start();
+    QVERIFY(question.seen);
+    QCOMPARE(question.text, U("Файл журнала не найден, создать новый?"));
+    if (created) {
+      QCOMPARE(Bytes(s.file()), QByteArray());
+      QCOMPARE(s.count(), QString("QSO - 0"));
+      QVERIFY(s.editDisabled());
+      QVERIFY(s.clockRunning());
+      QCOMPARE(exit.calls, 0);
+    } else {
+      QVERIFY(!QFile::exists(s.file()));
+      QCOMPARE(fatal.title, U("Внимание"));
+      QCOMPARE(fatal.text, U("Файл журнала не создан,\n\rпопробуйте восстановить файл с резервной "
+                             "копии.\nПриложение будет закрыто."));
+      QCOMPARE(exit.calls, 1);
+      QCOMPARE(exit.code, 0);
+      QVERIFY(!s.clockRunning());
+    }
+  }
+
+  void readOnlyJournalStopsAtStart() {
+    const QByteArray file = Samples(3);
+    Station s(file);
+    ReadOnlyFile ro(s.file());
+    if (!ro.isReadOnly()) QSKIP("this file system cannot make the file read-only for root");
+    ExitWatch exit;
+    ModalSeen fatal;
+    RecordAndPressInNextModal(&fatal, "OK");
+    s.start();
+    QCOMPARE(fatal.text, U("Не могу открыть файл журнала.\nПриложение будет закрыто."));
+    QCOMPARE(fatal.icon, int(QMessageBox::Critical));
+    QCOMPARE(exit.calls, 1);
+    QCOMPARE(exit.code, 0);
+    QVERIFY(!s.clockRunning());
+    QCOMPARE(s.model()->recordCount(), 0);  // never shown in part
+    QCOMPARE(Bytes(s.file()), file);
+  }
+
+  // Rows take the colour of their QSL state, the selected one too; with the settings' numbers.
+  void rowsDrawnInQslColours() {
+    // Unconfirmed red, confirmed blue (colour numbers are 00BBGGRR).
+    Station s(Sample(0, 0) + Sample(1, 1) + Sample(2, 0),
+              "[INTERFACE]\r\nNoQSLColor=255\r\nYesQSLColor=16711680\r\n");
+    s.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
+    s.start();
+    s.select(2);
+    const QImage img = s.grid()->viewport()->grab().toImage();
+    auto rowHas = [&](int row, auto pred) {
+      const QRect r = s.grid()->visualRect(s.model()->index(row, 3));
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+          if (pred(img.pixelColor(x, y))) return true;
+      return false;
+    };
+    auto red = [](QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; };
+    auto blue = [](QColor c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; };
+    auto dark = [](QColor c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; };
+    QVERIFY(rowHas(0, red) && !rowHas(0, blue) && !rowHas(0, dark));
+    QVERIFY(rowHas(1, blue) && !rowHas(1, red) && !rowHas(1, dark));
+    QVERIFY(rowHas(2, red));  // the selected row: highlight behind, text in its QSL colour
+    QCOMPARE(ColorFromSetting(255), QColor(255, 0, 0));
+    QCOMPARE(ColorFromSetting(-16777208), QApplication::palette().color(QPalette::Text));
+    QCOMPARE(ColorFromSetting(-16777199),
+             QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+  }
+
+  // ---- Adding ----
+
+  void addRecord() {
+    const QByteArray old = Samples(2);
+    Station s(old);
+    s.start();
+    QCOMPARE(s.w->statusPanel(3)->text(), QString("14.12.2024"));  // filled before any tick
+    InEditor([](TfrmEditRecord* ed) {
+      QCOMPARE(ed->windowTitle(), U("Добавление новой записи в журнал"));
+      QCOMPARE(ed->Data0->text(), QString("14.12.2024"));
+      QCOMPARE(ed->Data1->text(), QString("14:30:15"));
+      QCOMPARE(ed->Data2->text(), QString());  // CAT control is off
+      QCOMPARE(ed->Data8->currentIndex(), 1);
+      QCOMPARE(ed->btnOk->text(), U("Добавить"));
+      QVERIFY(!ed->btnOk->isEnabled());
+      QCOMPARE(ed->focusWidget(), ed->Data3);
+      Type(ed->Data3, "ua3abc/p/qrp");
+      QCOMPARE(ed->Data3->text(), QString("UA3ABC/P/QRP"));
+      QVERIFY(ed->btnOk->isEnabled());
+      Type(ed->Data5, "5999");  // three characters at most
+      Type(ed->Data6, "57");
+      Type(ed->Data4, U("Сергей"));
+      Type(ed->Data7, U("Санкт-Петербург!"));
+      ed->Data8->setCurrentIndex(0);
+      Type(ed->Data9, U("тест"));
+    });
+    s.w->findChild<QAction*>("mnuAddRecord")->trigger();
+
+    // Shown whole in the grid, stored cut in the file.
+    QCOMPARE(s.model()->rowCount(), 4);
+    QCOMPARE(s.model()->texts(2),
+             JournalTexts({"14.12.2024", "14:30:15", "", "UA3ABC/P/QRP", U("Сергей"), "599", "57",
+                           U("Санкт-Петербург!"), "Yes QSL", U("тест")}));
+    QCOMPARE(Bytes(s.file()), old + Rec("14.12.24", "14:30", "", "UA3ABC/P/Q", Cp("Сергей"),
+                                        "599", "57", Cp("Санкт-Петербург"), 1, Cp("тест")));
+    QCOMPARE(s.count(), QString("QSO - 3"));
+    QCOMPARE(s.currentRow(), 3);
+    QVERIFY(s.editDisabled());
+  }
+
+  void addCancelledChangesNothing() {
+    const QByteArray old = Samples(2);
+    Station s(old);
+    s.start();
+    InEditor([](TfrmEditRecord* ed) { Type(ed->Data3, "UA1"); }, "btnCancel");
+    s.w->mnuAddRecordClick();
+    QCOMPARE(s.model()->rowCount(), 3);
+    QCOMPARE(Bytes(s.file()), old);
+    QCOMPARE(s.count(), QString("QSO - 2"));
+  }
+
+  void entryChecksInTheEditor() {
+    Station s(QByteArray(""));
+    s.start();
+    QStringList messages;
+    QList<QWidget*> focus;
+    InEditor([&](TfrmEditRecord* ed) {
+      auto press = [&] {
+        ModalSeen box;
+        RecordAndPressInNextModal(&box, "OK");
+        ed->btnOk->click();
+        messages << box.text;
+        focus << ed->focusWidget();
+        QCOMPARE(box.title, U("Внимание"));
+        QCOMPARE(box.icon, int(QMessageBox::Warning));
+      };
+      Type(ed->Data9, "note only");
+      press();
+      Type(ed->Data3, "UA1");
+      press();
+      Type(ed->Data5, "599");
+      press();
+      Type(ed->Data6, " ");  // a blank passes
+      press();
+      Type(ed->Data4, "Ivan");
+      press();
+      Type(ed->Data7, "Omsk");
+    });
+    s.w->mnuAddRecordClick();
+    TfrmEditRecord* ed = s.editor();
+    QCOMPARE(messages, QStringList({U("Не указан позывной корреспондента!"),
+                                    U("Не указан рапорт корреспондента!"),
+                                    U("Не указан рапорт оператора!"),
+                                    U("Не указано имя корреспондента!"),
+                                    U("Не указан QTH корреспондента!")}));
+    QCOMPARE(focus, QList<QWidget*>({ed->Data3, ed->Data5, ed->Data6, ed->Data4, ed->Data7}));
+    QCOMPARE(s.count(), QString("QSO - 1"));
+    QCOMPARE(s.cell(0, colRst2), QString(" "));
+  }
+
+  void editorLayoutAndKeys() {
+    Station s(QByteArray(""));
+    s.start();
+    TfrmEditRecord* ed = s.editor();
+    QCOMPARE(ed->size(), QSize(520, 295));
+    QCOMPARE(ed->Data5->maxLength(), 3);
+    QCOMPARE(ed->Data6->maxLength(), 3);
+    QCOMPARE(ed->Data8->count(), 2);
+    QCOMPARE(ed->Data8->itemText(0), U("QSO подтверждено"));
+    QCOMPARE(ed->Data8->itemText(1), U("QSO не подтверждено"));
+    QWidget* order[] = {ed->Data2, ed->Data3, ed->Data5, ed->Data6, ed->Data4, ed->Data7,
+                        ed->Data8, ed->Data9, ed->btnHelp, ed->btnOk, ed->btnCancel};
+    auto nextTabStop = [](QWidget* w) {
+      do w = w->nextInFocusChain();
+      while (!(w->focusPolicy() & Qt::TabFocus));
+      return w;
+    };
+    for (size_t i = 1; i < std::size(order); ++i) QCOMPARE(nextTabStop(order[i - 1]), order[i]);
+    for (QWidget* w : {static_cast<QWidget*>(ed->Data0), static_cast<QWidget*>(ed->Data1)})
+      QVERIFY(!(w->focusPolicy() & Qt::TabFocus));
+    // Enter and Escape do nothing of their own; the close box cancels.
+    bool stillOpenAfterKeys = false;
+    WhenModalShows([&](QWidget* w) {
+      QTest::keyClick(w, Qt::Key_Escape);
+      QTest::keyClick(s.editor()->Data3, Qt::Key_Return);
+      stillOpenAfterKeys = w->isVisible();
+      w->close();
+    });
+    s.w->mnuAddRecordClick();
+    QVERIFY(stillOpenAfterKeys);
+    QCOMPARE(s.model()->recordCount(), 0);
+  }
+
+  // With CAT control on, a new record takes the display's frequency; while the display still
+  // waits for the radio's first answer, none.
+  void addWithCatOn_data() {
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QString>("frequency");
+    QTest::newRow("radio answered") << true << "7 040.00";
+    QTest::newRow("display shows Wait...") << false << "";
+  }
+  void addWithCatOn() {
+    QFETCH(bool, answers);
+    QFETCH(QString, frequency);
+    SimRadio radio;
+    QVERIFY(radio.isOk());
+    if (!answers) radio.setBehaviour(SimRadio::Behaviour::Silent);
+    Station s(QByteArray(""), "[CAT]\r\nComPort=" + radio.portName().toUtf8() + "\r\n");
+    s.start();
+    s.w->findChild<QToolButton*>("btnCAT")->click();
+    QVERIFY(s.w->cat()->isCatOn());
+    if (answers)
+      QTRY_COMPARE_WITH_TIMEOUT(s.w->cat()->shownFreqText(), QString("7 040.00"), 5000);
+    else
+      QCOMPARE(s.w->cat()->shownFreqText(), QString("Wait..."));
+    QString seen = "<not shown>";
+    InEditor([&](TfrmEditRecord* ed) { seen = ed->Data2->text(); }, "btnCancel");
+    s.w->mnuAddRecordClick();
+    QCOMPARE(seen, frequency);
+    s.w->findChild<QToolButton*>("btnCAT")->click();
+    QVERIFY(!s.w->cat()->isCatOn());
+  }
+
+  // ---- Editing ----
+
+  void editRecord_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("yes") << "Yes" << true;
+    QTest::newRow("no") << "No" << false;
+    QTest::newRow("close box") << "<close>" << true;
+  }
+  void editRecord() {
+    QFETCH(QString, answer);
+    QFETCH(bool, saved);
+    const QByteArray old = Samples(3) + "tail";
+    Station s(old);
+    s.start();
+    s.select(1);
+    QVERIFY(s.editEnabled());
+    QString question;
+    InEditor([&](TfrmEditRecord* ed) {
+      QCOMPARE(ed->windowTitle(), U("Редактирование записи"));
+      QCOMPARE(ed->Data3->text(), QString("UA1"));
+      QCOMPARE(ed->Data8->currentIndex(), 0);  // "Yes QSL"
+      QCOMPARE(ed->btnOk->text(), U("Сохранить"));
+      QVERIFY(!ed->btnOk->isEnabled());
+      QCOMPARE(ed->focusWidget(), ed->btnCancel);
+      ed->Data2->setText("14 200.00");  // the frequency alone enables saving
+      QVERIFY(ed->btnOk->isEnabled());
+      WhenModalShows([&](QWidget* q) {
+        question = q->findChild<QLabel*>("lMessage")->text();
+        if (answer == "<close>")
+          q->close();
+        else
+          q->findChild<QPushButton*>(answer)->click();
+      });
+    });
+    s.w->findChild<QAction*>("mnuEditRecord")->trigger();
+    QCOMPARE(question, U("Сохранить изменения?"));
+    QByteArray expected = old;
+    if (saved) {
+      QByteArray rec = Sample(1, 1);
+      rec.replace(15, 9, Field(8, "14 200.0"));
+      expected.replace(kJournalRecordSize, kJournalRecordSize, rec);
+    }
+    QCOMPARE(Bytes(s.file()), expected);
+    QCOMPARE(s.cell(1, colFrequency), saved ? QString("14 200.00") : QString("7 040.00"));
+    QCOMPARE(s.currentRow(), 1);
+    QCOMPARE(s.count(), QString("QSO - 3"));
+    QVERIFY(s.editEnabled());
+  }
+
+  void editOnEmptyRowDoesNothing() {
+    Station s(Samples(2));
+    s.start();
+    bool shown = false;
+    // An editor shown would be closed by the helper's first look, queued before the call.
+    WhenModalShows([&](QWidget* w) { shown = true; w->close(); }, 0);
+    s.w->mnuEditRecordClick();
+    QCoreApplication::processEvents();  // that look runs now and ends the helper
+    QVERIFY(!shown);
+  }
+
+  // ---- Deleting ----
+
+  void deleteRecord_data() {
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("middle, yes") << 4 << 1 << "Yes" << true;
+    QTest::newRow("first, yes") << 4 << 0 << "Yes" << true;
+    QTest::newRow("last of several") << 4 << 3 << "Yes" << true;
+    QTest::newRow("the only record") << 1 << 0 << "Yes" << true;
+    QTest::newRow("no") << 4 << 1 << "No" << false;
+    QTest::newRow("close box keeps it") << 4 << 1 << "<close>" << false;
+  }
+  void deleteRecord() {
+    QFETCH(int, records);
+    QFETCH(int, row);
+    QFETCH(QString, answer);
+    QFETCH(bool, deleted);
+    std::vector<QByteArray> recs;
+    for (int i = 0; i < records; ++i) recs.push_back(Sample(i, i == 2 ? 2 : char(i % 2)));
+    QByteArray old;
+    for (const QByteArray& r : recs) old += r;
+    Station s(old + "tail");
+    s.start();
+    s.select(row);
+    QString question;
+    WhenModalShows([&](QWidget* q) {
+      question = q->findChild<QLabel*>("lMessage")->text();
+      if (answer == "<close>")
+        q->close();
+      else
+        q->findChild<QPushButton*>(answer)->click();
+    });
+    s.w->findChild<QAction*>("mnuDelRecord")->trigger();
+    QCOMPARE(question, U("Удалить запись из журнала?"));
+    if (!deleted) {
+      QCOMPARE(Bytes(s.file()), old + "tail");
+      QCOMPARE(s.model()->recordCount(), records);
+      return;
+    }
+    QByteArray expected;
+    for (int i = 0; i < records; ++i) {
+      if (i == row) continue;
+      QByteArray r = recs[size_t(i)];
+      if (r[85] == 2) r[85] = 1;  // rewritten as stored by PackRecord
+      expected += r;
+    }
+    QCOMPARE(Bytes(s.file()), expected);
+    QCOMPARE(s.model()->rowCount(), records);
+    for (int i = 0, r = 0; i < records; ++i)
+      if (i != row) QCOMPARE(s.cell(r++, colCallsign), "UA" + QString::number(i));
+    QCOMPARE(s.cell(records - 1, colDate), QString());  // the new empty row
+    QCOMPARE(s.count(), records == 1 ? QString("QSO - ") : "QSO - " + QString::number(records - 1));
+    QCOMPARE(s.currentRow(), records - 1);
+    QVERIFY(s.editDisabled());
+    QCOMPARE(s.w->findChild<QProgressBar*>("ProgressBar")->value(), 0);
+  }
+
+  // Texts typed longer than the file keeps stay with their row when rows above it go.
+  void typedTextsFollowTheirRow() {
+    Station s(Samples(3));
+    s.start();
+    InEditor([](TfrmEditRecord* ed) {
+      Type(ed->Data3, "UA3ABC/P/QRP");
+      Type(ed->Data5, "599");
+      Type(ed->Data6, "599");
+      Type(ed->Data4, "N");
+      Type(ed->Data7, "Q");
+    });
+    s.w->mnuAddRecordClick();
+    QCOMPARE(s.cell(3, colCallsign), QString("UA3ABC/P/QRP"));
+    s.select(0);
+    PressInNextModal("Yes");
+    s.w->mnuDelRecordClick();
+    QCOMPARE(s.cell(2, colCallsign), QString("UA3ABC/P/QRP"));
+    QCOMPARE(s.cell(1, colCallsign), QString("UA2"));
+  }
+
+  void deleteWriteFailureStopsWithOldFile() {
+    const QByteArray old = Samples(3);
+    Station s(old);
+    s.start();
+    s.select(1);
+    ExitWatch exit;
+    ModalSeen fatal;
+    WhenModalShows([&](QWidget* q) {
+      RecordAndPressInNextModal(&fatal, "OK");
+      q->findChild<QPushButton*>("Yes")->click();
+    });
+    SetFileStepFault(FileStep::Write, 1);
+    s.w->mnuDelRecordClick();
+    QCOMPARE(fatal.text, U("Не могу записать данные в файл журнала.\nПриложение будет закрыто."));
+    QCOMPARE(exit.calls, 1);
+    QCOMPARE(exit.code, 0);
+    QCOMPARE(Bytes(s.file()), old);
+  }
+
+  void addWriteFailureStops() {
+    const QByteArray old = Samples(1);
+    Station s(old);
+    s.start();
+    ExitWatch exit;
+    ModalSeen fatal;
+    InEditor([&](TfrmEditRecord* ed) {
+      for (QLineEdit* e : {ed->Data3, ed->Data4, ed->Data5, ed->Data6, ed->Data7}) e->setText("x");
+      RecordAndPressInNextModal(&fatal, "OK");
+    });
+    SetFileStepFault(FileStep::Write, 1);
+    s.w->mnuAddRecordClick();
+    QCOMPARE(fatal.text, U("Не могу произвести запись в файл журнала.\nПриложение будет закрыто."));
+    QCOMPARE(exit.calls, 1);
+    QCOMPARE(Bytes(s.file()), old);
+  }
+};
+
+QTEST_MAIN(LogbookTest)
+#include "test_logbook.moc"
