@@ -98,20 +98,23 @@ class TestFreqTuning : public QObject {
     QTest::addColumn<QString>("frequency");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("description");
+    QTest::addColumn<int>("category");
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("all three") << "7 000.00" << 0 << "x" << true;
-    QTest::newRow("no frequency yet") << "" << 0 << "x" << false;
-    QTest::newRow("no mode") << "7 000.00" << -1 << "x" << false;
-    QTest::newRow("no description") << "7 000.00" << 1 << "" << false;
-    QTest::newRow("a blank is a description") << "7 000.00" << 1 << " " << true;
-    QTest::newRow("Wait... is a frequency text") << "Wait..." << 1 << "x" << true;
+    QTest::newRow("all four") << "7 000.00" << 0 << "x" << 0 << true;
+    QTest::newRow("no frequency yet") << "" << 0 << "x" << 0 << false;
+    QTest::newRow("no mode") << "7 000.00" << -1 << "x" << 0 << false;
+    QTest::newRow("no description") << "7 000.00" << 1 << "" << 2 << false;
+    QTest::newRow("no category in the box") << "7 000.00" << 1 << "x" << -1 << false;
+    QTest::newRow("a blank is a description") << "7 000.00" << 1 << " " << 0 << true;
+    QTest::newRow("Wait... is a frequency text") << "Wait..." << 1 << "x" << 0 << true;
   }
   void addAllowed() {
     QFETCH(QString, frequency);
     QFETCH(int, mode);
     QFETCH(QString, description);
+    QFETCH(int, category);
     QFETCH(bool, allowed);
-    QCOMPARE(AddAllowed(frequency, mode, description), allowed);
+    QCOMPARE(AddAllowed(frequency, mode, description, category), allowed);
   }
 
   void categoryRules() {

@@ -3,12 +3,14 @@
 class TfrmMain;
 class TfrmOptions;
 class TfrmAbout;
+class TfrmBaseFreq;
 class TfrmFonetic;
 
 // The program's windows, created once at start in this order and kept until exit.
 extern TfrmMain* frmMain;
 extern TfrmOptions* frmOptions;
 extern TfrmAbout* frmAbout;
+extern TfrmBaseFreq* frmBaseFreq;
 extern TfrmFonetic* frmFonetic;
 
 // Creates the windows in their fixed order (the main window first). Returns false when the main

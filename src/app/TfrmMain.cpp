@@ -14,6 +14,7 @@
 #include "app/TfrmOptions.h"
 #include "app/TimedMsgBox.h"
 #include "cat/CatControl.h"
+#include "freqdb/TfrmBaseFreq.h"
 #include "logbook/JournalModel.h"
 #include "platform/Clock.h"
 
@@ -395,9 +396,7 @@ void TfrmMain::mnuEditRecordClick() {}
 
 void TfrmMain::mnuDelRecordClick() {}
 
-void TfrmMain::mnuBaseFreqClick() {
-  // The frequency database window arrives with its own part of the program.
-}
+void TfrmMain::mnuBaseFreqClick() { frmBaseFreq->exec(); }
 
 void TfrmMain::mnuFoneticClick() {
   frmFonetic->show();

@@ -9,8 +9,9 @@ int ModeIndexFromDisplay(const ModeIndicatorsShown& shown, int current) {
   return index;
 }
 
-bool AddAllowed(const QString& frequency, int modeIndex, const QString& description) {
-  return !frequency.isEmpty() && modeIndex >= 0 && !description.isEmpty();
+bool AddAllowed(const QString& frequency, int modeIndex, const QString& description,
+                int categoryIndex) {
+  return !frequency.isEmpty() && modeIndex >= 0 && !description.isEmpty() && categoryIndex >= 0;
 }
 
 bool CategoryDeletable(const QString& name) { return name != kNoCategory; }
@@ -21,7 +22,7 @@ NewCategory CheckNewCategory(bool accepted, const QString& name) {
   return NewCategory::Add;
 }
 
-bool CategoryDeleteRefused(int recordsShown) { return recordsShown > 0; }
+bool CategoryDeleteRefused(qint64 records) { return records > 0; }
 
 RecordCommands RecordCommandsFor(const QString& frequencyCell, bool catOn) {
   if (frequencyCell.isEmpty()) return {};

@@ -12,8 +12,10 @@ using ModeIndicatorsShown = std::array<bool, 5>;
 // shown the box keeps `current`.
 int ModeIndexFromDisplay(const ModeIndicatorsShown& shown, int current);
 
-// Add needs a frequency, a mode and a description; the category takes no part.
-bool AddAllowed(const QString& frequency, int modeIndex, const QString& description);
+// Add needs a frequency, a mode and a description, and a category in the category box: a
+// record without one would be shown in no list and could never be deleted.
+bool AddAllowed(const QString& frequency, int modeIndex, const QString& description,
+                int categoryIndex);
 
 // The built-in category is protected by its name, wherever it stands in the list.
 bool CategoryDeletable(const QString& name);
@@ -23,9 +25,8 @@ enum class NewCategory { Nothing, TooLong, Add };
 inline constexpr int kCategoryNameMax = 20;
 NewCategory CheckNewCategory(bool accepted, const QString& name);
 
-// A category may go only while the list shows none of its records; `recordsShown` counts the
-// rows of the category listed last.
-bool CategoryDeleteRefused(int recordsShown);
+// A category may go only while it has no records; `records` counts those of the entry chosen.
+bool CategoryDeleteRefused(qint64 records);
 
 // The two record commands for the selected row.
 struct RecordCommands {
