@@ -422,6 +422,15 @@ class TestBaseFreq : public QObject {
     QCOMPARE(g->currentRow(), 0);
     chooseCategory(2);
     QCOMPARE(w->gridRowCount(), 2);
+    // Chosen in the box, then clicked in the list: listed.
+    child<QComboBox>("Op0")->setCurrentIndex(1);
+    emit child<QComboBox>("Op0")->activated(1);
+    QCOMPARE(w->gridRowCount(), 2);
+    auto* list = child<QListWidget>("FreqCategory");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    QCOMPARE(w->listedCategory(), QString("DX"));
+    QCOMPARE(w->gridRowCount(), 4);
   }
 
   void addCategory_data() {

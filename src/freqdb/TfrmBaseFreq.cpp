@@ -150,6 +150,10 @@ void TfrmBaseFreq::buildControls() {
   ListFreq->viewport()->installEventFilter(this);
 
   connect(FreqCategory, &QListWidget::currentRowChanged, this, [this] { FreqCategoryClick(); });
+  // A click on the entry the box has already selected still lists it.
+  connect(FreqCategory, &QListWidget::itemClicked, this, [this] {
+    if (FreqCategory->currentRow() != m_listedRow) FreqCategoryClick();
+  });
   connect(Op0, &QComboBox::activated, this, [this] {
     Op0Click();
     Op1Change();
@@ -316,6 +320,7 @@ void TfrmBaseFreq::FreqCategoryClick() {
     ListFreq->setRowCount(1);
   }
   m_listed = name;
+  m_listedRow = index;
   std::vector<FreqRow> rows;
   // With no entry selected no category is listed.
   if (index >= 0 && Stopped(ListFreqRecords(name, &rows))) return;

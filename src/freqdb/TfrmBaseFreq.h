@@ -73,6 +73,7 @@ class TfrmBaseFreq : public QDialog {
   BaseFreqServices m_services;
   bool m_created = false;
   QString m_listed;
+  int m_listedRow = -1;
 
   QFrame* Panel1 = nullptr;
   QGroupBox* GroupBox1 = nullptr;
