@@ -284,8 +284,10 @@ class TestBaseFreq : public QObject {
     QCOMPARE(g->horizontalHeaderItem(0)->text(), U("Частота"));
     QCOMPARE(g->horizontalHeaderItem(1)->text(), U("Мода"));
     QCOMPARE(g->horizontalHeaderItem(2)->text(), U("Описание"));
-    QCOMPARE(g->columnWidth(0), 55);
-    QCOMPARE(g->columnWidth(1), 40);
+    // At least the designed 55 and 40 pixels, and a whole frequency fits.
+    QVERIFY(g->columnWidth(0) >= 55);
+    QVERIFY(g->columnWidth(1) >= 40);
+    QVERIFY(g->fontMetrics().horizontalAdvance("28 400.25") < g->columnWidth(0) - 4);
     QCOMPARE(child<QPushButton>("btnAdd")->text(), U("До&бавить"));
     QCOMPARE(child<QPushButton>("btnClear")->text(), U("&Очистить"));
     QCOMPARE(child<QPushButton>("btnHelp")->text(), U("&Справка"));

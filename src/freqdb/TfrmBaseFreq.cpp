@@ -199,12 +199,17 @@ void TfrmBaseFreq::buildMenus() {
 }
 
 bool TfrmBaseFreq::FormCreate() {
-  ListFreq->setColumnWidth(0, 55);
-  ListFreq->setColumnWidth(1, 40);
+  // 55 and 40 pixels, widened as far as this font needs to show a whole frequency and mode;
+  // the description takes the rest of the grid's client width less 88 pixels as before.
+  const QFontMetrics fm(ListFreq->font());
+  const int freqWidth = qMax(55, fm.horizontalAdvance(QStringLiteral("88 888.88")) + 8);
+  const int modeWidth = qMax(40, fm.horizontalAdvance(QStringLiteral("LSB")) + 8);
+  ListFreq->setColumnWidth(0, freqWidth);
+  ListFreq->setColumnWidth(1, modeWidth);
   // The grid's client width: inside its frame, less the vertical scroll bar.
   const int client = ListFreq->width() - 2 * ListFreq->frameWidth() -
                      ListFreq->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  ListFreq->setColumnWidth(2, client - 88);
+  ListFreq->setColumnWidth(2, client - 88 - (freqWidth - 55) - (modeWidth - 40));
   ListFreq->setHorizontalHeaderLabels({U("Частота"), U("Мода"), U("Описание")});
   const FreqFailure rc = CheckFreqFile([this] {
     return m_services.ask(U("Файл базы частот не найден, создать новый?")) != 7;
