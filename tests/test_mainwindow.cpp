@@ -372,8 +372,9 @@ void MainWindowTest::closeAndFatalStopSwitchCatOffFirst() {
 
 void MainWindowTest::formsCreatedOnceAndFoneticShownOnce() {
   TempAppDir dir(TempAppDir::WithEmptyJournal);
+  PressInNextModal("Yes");  // a new, empty frequency database
   QVERIFY(CreateForms());
-  QVERIFY(frmMain && frmOptions && frmAbout && frmFonetic);
+  QVERIFY(frmMain && frmOptions && frmAbout && frmBaseFreq && frmFonetic);
   frmMain->show();
   frmMain->findChild<QAction*>("mnuFonetic")->trigger();
   frmMain->findChild<QAction*>("mnuFonetic")->trigger();

@@ -4,14 +4,18 @@
 #include "app/TfrmFonetic.h"
 #include "app/TfrmMain.h"
 #include "app/TfrmOptions.h"
+#include "app/TimedMsgBox.h"
+#include "freqdb/TfrmBaseFreq.h"
 #include "logbook/Logbook.h"
 
 #include <QTableView>
+#include <QTimer>
 
 TfrmMain* frmMain = nullptr;
 TfrmEditRecord* frmEditRecord = nullptr;
 TfrmOptions* frmOptions = nullptr;
 TfrmAbout* frmAbout = nullptr;
+TfrmBaseFreq* frmBaseFreq = nullptr;
 TfrmFonetic* frmFonetic = nullptr;
 
 bool CreateForms() {
@@ -23,7 +27,19 @@ bool CreateForms() {
   QObject::connect(frmOptions, &TfrmOptions::settingsSaved, frmMain,
                    [] { frmMain->listRecord()->viewport()->update(); });
   frmAbout = new TfrmAbout(frmMain);
-  // The frequency database window is created here; its creation checks its data file.
+  // Creating the frequency database window checks its file and may ask to create it. The
+  // main window's start timer waits meanwhile, so that the journal's question never comes on
+  // top of this one.
+  auto* startTimer = frmMain->findChild<QTimer*>(QStringLiteral("Timer"));
+  const bool holdStart = startTimer && startTimer->isActive();
+  if (holdStart) startTimer->stop();
+  frmBaseFreq = new TfrmBaseFreq(frmMain, {[](const QString& msg) {
+                                   qint32 countdown = 0;
+                                   return TimedMsgDlg(msg, QString(), mtConfirmation,
+                                                      ButtonSet({mbYes, mbNo}), mbNo, countdown, 0);
+                                 }});
+  if (!frmBaseFreq->created()) return false;  // the program has stopped
+  if (holdStart) startTimer->start();
   frmFonetic = new TfrmFonetic(frmMain);
   return true;
 }
@@ -34,5 +50,6 @@ void DestroyForms() {
   frmEditRecord = nullptr;
   frmOptions = nullptr;
   frmAbout = nullptr;
+  frmBaseFreq = nullptr;
   frmFonetic = nullptr;
 }

@@ -14,6 +14,7 @@
 #include "app/TfrmOptions.h"
 #include "app/TimedMsgBox.h"
 #include "cat/CatControl.h"
+#include "freqdb/TfrmBaseFreq.h"
 #include "logbook/JournalModel.h"
 #include "logbook/Logbook.h"
 #include "platform/Clock.h"
@@ -408,9 +409,7 @@ void TfrmMain::mnuEditRecordClick() { m_logbook->mnuEditRecordClick(); }
 
 void TfrmMain::mnuDelRecordClick() { m_logbook->mnuDelRecordClick(); }
 
-void TfrmMain::mnuBaseFreqClick() {
-  // The frequency database window arrives with its own part of the program.
-}
+void TfrmMain::mnuBaseFreqClick() { frmBaseFreq->exec(); }
 
 void TfrmMain::mnuFoneticClick() {
   frmFonetic->show();

@@ -16,6 +16,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <cstdio>
 
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   TempAppDir dir(TempAppDir::WithEmptyJournal);
   InstallFatalStopHandler({});
+  // An empty frequency database: creating the windows asks nothing.
+  QDir().mkpath(dir.path() + "/Data");
+  QFile(dir.path() + "/Data/freq.dat").open(QIODevice::WriteOnly);
   if (!CreateForms()) return 1;
   QObject::connect(frmMain, &TfrmMain::closed, &app, [] { QCoreApplication::exit(0); });
   frmMain->show();

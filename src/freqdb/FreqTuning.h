@@ -1,0 +1,33 @@
+#pragma once
+#include "cat/CatProtocol.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// Tuning the radio to a stored record: the frequency text as the display shows it ("756.43",
+// "7 000.00", "14 195.00") back into the SetFrequency block, and the mode text into a Mode
+// block.
+
+struct TuningPlan {
+  enum Outcome {
+    Send,        // send `commands` in order
+    Nothing,     // a text of another length: nothing is sent, nothing is said
+    BadDigits,   // not a digit where one is read: the general error report with `error`
+  };
+  Outcome outcome = Nothing;
+  std::vector<CatCommand> commands;
+  QString error;
+};
+
+// The frequency text in units of 10 Hz: the text brought to ten characters by a prefix of
+// zeros ("000 " for 6 characters, "00" for 8, "0" for 9), then the digits at places 1-3, 5-7
+// and 9-10 (the blank and the point are not read). None for another length; `badDigit` is set
+// when a place read holds anything but 0-9.
+std::optional<quint32> FrequencyFromText(const QString& text, bool* badDigit);
+
+// The mode of "LSB", "USB", "CW", "AM" or "FM" (exactly); none for any other text.
+std::optional<CatMode> ModeFromText(const QString& text);
+
+// What "Установить как текущую частоту" sends for a row.
+TuningPlan PlanTuning(const QString& frequency, const QString& mode);
