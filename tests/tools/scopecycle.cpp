@@ -2,9 +2,10 @@
 //   scopecycle [wait-ms]
 // Runs in a fresh temporary data directory, starts the windows as the program does, waits
 // until the oscilloscope has drawn a block (at once when it is not running; at most wait-ms,
-// default 3000), then closes
-// the main window, answering "Yes" to every question. Prints "running=R blocks=N" and ends
-// the way the program ends; the exit code is the program's.
+// default 3000), then closes the main window, answering "Yes" to every question. Prints
+// "running=R blocks=N" and ends the way the program ends; the exit code is the program's.
+// With SCOPECYCLE_BLOCK=<folder> the start fails on that folder, as a user sees it when the
+// folder cannot be made.
 #include "app/AudioScope.h"
 #include "app/Forms.h"
 #include "app/TfrmMain.h"
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTimer>
 #include <cstdio>
 
@@ -48,11 +50,17 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
   QApplication::setQuitOnLastWindowClosed(false);
   TempAppDir dir;
+  // SCOPECYCLE_BLOCK=Data puts a plain file where that folder belongs: the start then fails.
+  const QString block = qEnvironmentVariable("SCOPECYCLE_BLOCK");
+  if (!block.isEmpty()) {
+    QFile f(dir.path() + "/" + block);
+    if (!f.open(QIODevice::WriteOnly)) return 3;
+  }
+  AnswerYesToEverything();
   InstallFatalStopHandler({});
-  if (!CreateForms()) return 1;
+  if (!CreateForms()) return 0;
   QObject::connect(frmMain, &TfrmMain::closed, &app, [] { QCoreApplication::exit(0); });
   frmMain->show();
-  AnswerYesToEverything();
 
   const QDeadlineTimer deadline(waitMs);
   auto* watch = new QTimer(&app);
