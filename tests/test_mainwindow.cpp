@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
 
@@ -113,6 +114,7 @@ void MainWindowTest::folderFailureShowsPathAndEnds() {
     });
     ModalSeen seen;
     RecordAndPressInNextModal(&seen, "OK");
+    const auto destroy = qScopeGuard([] { DestroyForms(); });
     QVERIFY(!CreateForms());
     QVERIFY(seen.seen);
     QCOMPARE(seen.title, QString("Marlox FT-840"));
@@ -124,7 +126,6 @@ void MainWindowTest::folderFailureShowsPathAndEnds() {
     // Nothing after the failing folder was made.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
              c.blocker == QByteArray("Data") ? QStringList() : QStringList{"Data"});
-    DestroyForms();
   }
 }
 
@@ -518,6 +519,7 @@ void MainWindowTest::closeAndFatalStopSwitchCatOffFirst() {
 
 void MainWindowTest::formsCreatedOnceAndFoneticShownOnce() {
   TempAppDir dir;
+  const auto destroy = qScopeGuard([] { DestroyForms(); });
   QVERIFY(CreateForms());
   QVERIFY(frmMain && frmOptions && frmAbout && frmFonetic);
   frmMain->show();
@@ -534,15 +536,13 @@ void MainWindowTest::formsCreatedOnceAndFoneticShownOnce() {
   QVERIFY(!frmFonetic->isVisible());
   frmMain->findChild<QAction*>("mnuFonetic")->trigger();
   QVERIFY(frmFonetic->isVisible());
-  frmFonetic->hide();
-  frmMain->hide();
-  DestroyForms();
 }
 
 // Above the main window as its tool window, but not above everything: a modal question of the
 // program, shown later, must come above it.
 void MainWindowTest::foneticIsAToolWindowOfTheMainWindow() {
   TempAppDir dir;
+  const auto destroy = qScopeGuard([] { DestroyForms(); });
   QVERIFY(CreateForms());
   frmMain->show();
   frmMain->findChild<QAction*>("mnuFonetic")->trigger();
@@ -554,9 +554,6 @@ void MainWindowTest::foneticIsAToolWindowOfTheMainWindow() {
   // The main window stays usable while it is open.
   QVERIFY(!frmFonetic->isModal());
   QVERIFY(frmMain->isEnabled());
-  frmFonetic->hide();
-  frmMain->hide();
-  DestroyForms();
 }
 
 void MainWindowTest::aboutBoxTextsAndLinkUnderline() {
@@ -592,6 +589,7 @@ void MainWindowTest::aboutBoxTextsAndLinkUnderline() {
 // showing on.
 void MainWindowTest::dialogsCentredByTheirFrame() {
   TempAppDir dir;
+  const auto destroy = qScopeGuard([] { DestroyForms(); });
   QVERIFY(CreateForms());
   frmMain->show();
   const QPoint centre = frmMain->screen()->availableGeometry().center();
@@ -617,8 +615,6 @@ void MainWindowTest::dialogsCentredByTheirFrame() {
   });
   frmMain->close();
   QVERIFY(frmMain->isVisible());
-  frmMain->hide();
-  DestroyForms();
 }
 
 QTEST_MAIN(MainWindowTest)

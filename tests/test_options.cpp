@@ -553,6 +553,7 @@ class TestOptions : public QObject {
     QStringList shown = ports;
     if (!stored.isEmpty()) shown << QString::fromLatin1(stored);
     QLineEdit* edit = Port()->lineEdit();
+    QVERIFY(edit);  // the box takes a typed path
     for (const QString& path : shown) {
       edit->setText(path);
       edit->end(false);
