@@ -242,8 +242,15 @@ class TestTimedMsgBox : public QObject {
       QCOMPARE(widest, inner.right());
       QCOMPARE(row.first()->geometry().bottom(), inner.bottom());
 
-      const QPoint centre = f->screen()->availableGeometry().center();
-      QVERIFY((f->frameGeometry().center() - centre).manhattanLength() <= 1);
+      // Centred by the frame; one wider than the screen starts at its left edge instead.
+      const QRect area = f->screen()->availableGeometry();
+      const QRect frame = f->frameGeometry();
+      if (frame.width() <= area.width()) {
+        QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1, qPrintable(Text(frame)));
+      } else {
+        QCOMPARE(frame.left(), area.left());
+      }
+      QVERIFY2(qAbs(frame.center().y() - area.center().y()) <= 1, qPrintable(Text(frame)));
     }, {}, mtConfirmation, &seen);
     QVERIFY(seen);
   }

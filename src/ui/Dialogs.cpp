@@ -4,8 +4,19 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
 namespace {
+
+// The frame as the window system knows it now; the widget's own copy of it is updated only
+// when the window moves.
+QMargins FrameMargins(const QWidget* w) {
+  const QWindow* h = w->windowHandle();
+  return h ? h->frameMargins() : QMargins();
+}
+
+QSize OuterSize(const QWidget* w) { return w->size().grownBy(FrameMargins(w)); }
 
 class Centring : public QObject {
  public:
@@ -23,7 +34,8 @@ class Centring : public QObject {
         break;
       case QEvent::Move:
       case QEvent::Resize:
-        if (m_dialog->isVisible() && m_dialog->frameGeometry().size() != m_frame) centre();
+      case QEvent::Paint:  // the first paint comes after the frame has been put around it
+        if (m_dialog->isVisible() && OuterSize(m_dialog) != m_frame) centre();
         break;
       default:
         break;
@@ -34,7 +46,7 @@ class Centring : public QObject {
  private:
   void centre() {
     CentreOnScreen(m_dialog);
-    m_frame = m_dialog->frameGeometry().size();
+    m_frame = OuterSize(m_dialog);
   }
 
   QWidget* m_dialog;
@@ -55,9 +67,23 @@ void CentreOnScreen(QWidget* w) {
   const QScreen* s = w->screen();
   if (!s) s = QGuiApplication::primaryScreen();
   if (!s) return;
-  QRect r = w->frameGeometry();
-  r.moveCenter(s->availableGeometry().center());
-  w->move(r.topLeft());
+  const QMargins m = FrameMargins(w);
+  const QRect area = s->availableGeometry();
+  QRect outer(QPoint(), w->size().grownBy(m));
+  outer.moveCenter(area.center());
+  // A window larger than the area keeps its title bar on the screen.
+  outer.moveTopLeft(QPoint(std::max(outer.left(), area.left()), std::max(outer.top(), area.top())));
+  // The widget's own copy of the frame lags behind the window system's until the window
+  // moves; while it does, place the client area itself.
+  const QRect cached = w->frameGeometry();
+  const QRect inside = w->geometry();
+  const QMargins known(inside.left() - cached.left(), inside.top() - cached.top(),
+                       cached.right() - inside.right(), cached.bottom() - inside.bottom());
+  QWindow* h = w->windowHandle();
+  if (h && known != m)
+    h->setPosition(outer.topLeft() + QPoint(m.left(), m.top()));
+  else
+    w->move(outer.topLeft());
 }
 
 void KeepCentred(QWidget* dialog) { new Centring(dialog); }

@@ -7,7 +7,8 @@ class QWidget;
 // condensed face exists, so labels at fixed places stay clear of the inputs beside them.
 QFont DialogFont();
 
-// Centres `w` by its outer frame on the available area (the screen less panels) of its screen.
+// Centres `w` by its outer frame on the available area (the screen less panels) of its screen;
+// a window larger than the area starts at its top left.
 void CentreOnScreen(QWidget* w);
 
 // Centres `dialog` at every showing, and again whenever its frame changes size while it is
