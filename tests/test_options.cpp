@@ -172,8 +172,7 @@ class TestOptions : public QObject {
     const QPoint centre = dlg_->screen()->availableGeometry().center();
     QVERIFY(dlg_->frameGeometry() != dlg_->geometry());
     QVERIFY2((dlg_->frameGeometry().center() - centre).manhattanLength() <= 1,
-             qPrintable(QString("%1,%2 %3 %4").arg(dlg_->frameGeometry().center().x()).arg(dlg_->frameGeometry().center().y()).arg(dlg_->windowHandle()->frameGeometry().left()).arg(dlg_->windowHandle()->frameGeometry().width())
-                            + QString(" %1,%2").arg(dlg_->frameGeometry().center().x())
+             qPrintable(QString("%1,%2").arg(dlg_->frameGeometry().center().x())
                             .arg(dlg_->frameGeometry().center().y())));
   }
 
