@@ -600,6 +600,26 @@ class TestTimedMsgBox : public QObject {
     QCOMPARE(cd, countdown > 0 ? countdown - 1 : countdown);
   }
 
+  // Centred on the screen, not over the window that owns it.
+  void centredOnTheScreenNotOnItsOwner() {
+    QWidget owner;
+    owner.setGeometry(10, 40, 200, 100);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &owner, 10000);
+    qint32 cd = 0;
+    bool seen = false;
+    RunDialog(kQuestion, ButtonSet({mbYes, mbNo}), mbNo, cd, [&](TTimedMsgForm* f) {
+      const auto close = qScopeGuard([f] { f->close(); });
+      seen = true;
+      QCOMPARE(f->parentWidget(), &owner);
+      const QPoint centre = f->screen()->availableGeometry().center();
+      QVERIFY2((f->frameGeometry().center() - centre).manhattanLength() <= 1,
+               qPrintable(Text(f->frameGeometry())));
+    });
+    QVERIFY(seen);
+  }
+
   void formIsOwnedByActiveWindowAndDeleted() {
     QWidget owner;
     owner.resize(200, 100);
