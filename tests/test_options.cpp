@@ -27,6 +27,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kLongPort(2047, QChar('P'));
@@ -148,15 +150,15 @@ class TestOptions : public QObject {
   void frame() {
     TfrmOptions::SetPortListSource(ShortPorts);
     ShowDialog();
-    QCOMPARE(dlg_->windowTitle(), QString::fromUtf8("Настроки приложения"));
-    QCOMPARE(HintTracker::HintOf(dlg_), QString::fromUtf8("Окно настроек"));
-    QCOMPARE(HintTracker::HintOf(Port()), QString::fromUtf8("Окно настроек"));
+    QCOMPARE(dlg_->windowTitle(), u"Настроки приложения"_s);
+    QCOMPARE(HintTracker::HintOf(dlg_), u"Окно настроек"_s);
+    QCOMPARE(HintTracker::HintOf(Port()), u"Окно настроек"_s);
     QCOMPARE(dlg_->size(), QSize(463, 303));
     QCOMPARE(dlg_->minimumSize(), dlg_->maximumSize());
     auto* pages = W<QTabWidget>("PageControl1");
     QCOMPARE(pages->count(), 1);
     QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet2"));
-    QCOMPARE(pages->tabText(0), QString::fromUtf8("Трансивер"));
+    QCOMPARE(pages->tabText(0), u"Трансивер"_s);
     auto* panel1 = W<QFrame>("Panel1");
     QCOMPARE(panel1->parentWidget(), pages->widget(0));
     QCOMPARE(panel1->geometry(), pages->widget(0)->rect());
@@ -182,14 +184,14 @@ class TestOptions : public QObject {
     QTest::newRow("group 1") << "TRXGroupBox1"
                              << QString::fromUtf8(
                                     " Настройки CAT (Computer Aided Transceiver)  Yaesu FT-840 ");
-    QTest::newRow("group 2") << "TRXGroupBox2" << QString::fromUtf8(" Управление TRX ");
-    QTest::newRow("LabTRX1") << "LabTRX1" << QString::fromUtf8("Последовательный порт:");
-    QTest::newRow("LabTRX2") << "LabTRX2" << QString::fromUtf8("Задержка (Pacing):");
-    QTest::newRow("LabTRX3") << "LabTRX3" << QString::fromUtf8("DOWN/UP шаг перестройки: ");
-    QTest::newRow("LabTRX4") << "LabTRX4" << QString::fromUtf8("Клавиша включения PTT: ");
-    QTest::newRow("btnHelp") << "btnHelp" << QString::fromUtf8("С&правка");
-    QTest::newRow("btnOk") << "btnOk" << QString::fromUtf8("&Сохранить");
-    QTest::newRow("btnCancel") << "btnCancel" << QString::fromUtf8("&Отмена");
+    QTest::newRow("group 2") << "TRXGroupBox2" << u" Управление TRX "_s;
+    QTest::newRow("LabTRX1") << "LabTRX1" << u"Последовательный порт:"_s;
+    QTest::newRow("LabTRX2") << "LabTRX2" << u"Задержка (Pacing):"_s;
+    QTest::newRow("LabTRX3") << "LabTRX3" << u"DOWN/UP шаг перестройки: "_s;
+    QTest::newRow("LabTRX4") << "LabTRX4" << u"Клавиша включения PTT: "_s;
+    QTest::newRow("btnHelp") << "btnHelp" << u"С&правка"_s;
+    QTest::newRow("btnOk") << "btnOk" << u"&Сохранить"_s;
+    QTest::newRow("btnCancel") << "btnCancel" << u"&Отмена"_s;
   }
   void texts() {
     QFETCH(QString, name);
@@ -706,7 +708,7 @@ class TestOptions : public QObject {
       auto* label = W<QLabel>("LabTRX1");
       QTest::mouseMove(label, label->rect().center());
       QTest::mouseMove(Port(), Port()->rect().center());
-      QTRY_COMPARE(hints.currentHint(), QString::fromUtf8("Окно настроек"));
+      QTRY_COMPARE(hints.currentHint(), u"Окно настроек"_s);
       W<QPushButton>("btnHelp")->click();
       QWidget* help = HelpWindow();
       QVERIFY(help);

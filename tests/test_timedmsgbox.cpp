@@ -20,9 +20,11 @@
 #include "fixtures/ModalHelper.h"
 #include "ui/HelpWindow.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kQuestion = QString::fromUtf8("Сохранить изменения?");
+const QString kQuestion = u"Сохранить изменения?"_s;
 
 // Runs TimedMsgDlg and hands the open form to `act`. A failed check inside `act`, or an act
 // that leaves the window open by mistake, closes it so the test does not hang.
@@ -160,12 +162,12 @@ class TestTimedMsgBox : public QObject {
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("defaultButton");
     QTest::addColumn<int>("countdown");
-    const QString longText = QString::fromUtf8("Очень длинное сообщение о том, что ").repeated(12);
+    const QString longText = u"Очень длинное сообщение о том, что "_s.repeated(12);
     QTest::newRow("short question") << kQuestion << int(ButtonSet({mbYes, mbNo})) << int(mbNo) << 0;
     QTest::newRow("short, counting") << kQuestion << int(ButtonSet({mbYes, mbNo})) << int(mbNo) << 12;
     QTest::newRow("long wrapped, counting") << longText << int(ButtonSet({mbOK, mbCancel}))
                                             << int(mbOK) << 30;
-    QTest::newRow("lines and tabs") << QString::fromUtf8("Строка 1\nСтрока 2\tс табуляцией\nСтрока 3")
+    QTest::newRow("lines and tabs") << u"Строка 1\nСтрока 2\tс табуляцией\nСтрока 3"_s
                                     << int(ButtonSet({mbAbort, mbRetry, mbIgnore})) << int(mbRetry) << 0;
     QTest::newRow("all eleven buttons") << QStringLiteral("x") << 0x7FF << int(mbHelp) << 100;
     QTest::newRow("empty message") << QString() << int(ButtonSet({mbOK})) << int(mbOK) << 0;
@@ -305,7 +307,7 @@ class TestTimedMsgBox : public QObject {
   }
 
   void longTextWrapsAtHalfScreen() {
-    const QString words = QString::fromUtf8("слово ").repeated(400);
+    const QString words = u"слово "_s.repeated(400);
     const QString oneWord = QStringLiteral("W").repeated(400);
     qint32 cd = 0;
     RunDialog(words, ButtonSet({mbOK}), mbOK, cd, [](TTimedMsgForm* f) {
@@ -425,27 +427,27 @@ class TestTimedMsgBox : public QObject {
     qint32 cd = 5;
     const int result = RunDialog(kQuestion, ButtonSet({mbYes, mbNo}), mbNo, cd, [](TTimedMsgForm* f) {
       QPushButton* no = Btn(f, "No");
-      QCOMPARE(no->text(), QString::fromUtf8("&Нет (5)"));
-      QCOMPARE(Btn(f, "Yes")->text(), QString::fromUtf8("&Да"));
+      QCOMPARE(no->text(), u"&Нет (5)"_s);
+      QCOMPARE(Btn(f, "Yes")->text(), u"&Да"_s);
       QVERIFY(f->bTimer->isVisible());
       QVERIFY(f->bTimer->isChecked());
       QVERIFY(f->bTimer->isCheckable());
       QVERIFY(f->bTimer->autoRaise());
       QCOMPARE(f->bTimer->size(), QSize(32, 32));
-      QCOMPARE(f->bTimer->property("hint").toString(), QString::fromUtf8("Приостановить отсчет"));
-      QCOMPARE(f->bTimer->toolTip(), QString::fromUtf8("Приостановить отсчет"));
+      QCOMPARE(f->bTimer->property("hint").toString(), u"Приостановить отсчет"_s);
+      QCOMPARE(f->bTimer->toolTip(), u"Приостановить отсчет"_s);
       QVERIFY(f->Timer->isActive());
       QCOMPARE(f->Timer->interval(), 1000);
       const int width = no->width();
       f->TimerTimer();
-      QCOMPARE(no->text(), QString::fromUtf8("&Нет (4)"));
+      QCOMPARE(no->text(), u"&Нет (4)"_s);
       for (int n = 3; n >= 1; --n) {
         f->TimerTimer();
-        QCOMPARE(no->text(), QString::fromUtf8("&Нет (%1)").arg(n));
+        QCOMPARE(no->text(), u"&Нет (%1)"_s.arg(n));
         QVERIFY(f->isVisible());
       }
       f->TimerTimer();
-      QCOMPARE(no->text(), QString::fromUtf8("&Нет (0)"));
+      QCOMPARE(no->text(), u"&Нет (0)"_s);
       QCOMPARE(no->width(), width);
       QVERIFY(!f->bTimer->isChecked());
       QVERIFY(!f->Timer->isActive());
@@ -473,12 +475,12 @@ class TestTimedMsgBox : public QObject {
       f->bTimer->click();
       QVERIFY(!f->bTimer->isChecked());
       QVERIFY(!f->Timer->isActive());
-      QCOMPARE(f->bTimer->property("hint").toString(), QString::fromUtf8("Продолжить отсчет"));
-      QCOMPARE(f->bTimer->toolTip(), QString::fromUtf8("Продолжить отсчет"));
+      QCOMPARE(f->bTimer->property("hint").toString(), u"Продолжить отсчет"_s);
+      QCOMPARE(f->bTimer->toolTip(), u"Продолжить отсчет"_s);
       f->bTimer->click();
       QVERIFY(f->bTimer->isChecked());
       QVERIFY(f->Timer->isActive());
-      QCOMPARE(f->bTimer->property("hint").toString(), QString::fromUtf8("Приостановить отсчет"));
+      QCOMPARE(f->bTimer->property("hint").toString(), u"Приостановить отсчет"_s);
       f->bTimer->click();
       QVERIFY(!f->Timer->isActive());
       QCOMPARE(f->Countdown, 3);
@@ -493,10 +495,10 @@ class TestTimedMsgBox : public QObject {
     bool open = false;
     const int result = RunDialog(kQuestion, ButtonSet({mbYes, mbNo, mbHelp}), mbHelp, cd,
                                  [&](TTimedMsgForm* f) {
-      QCOMPARE(Btn(f, "Help")->text(), QString::fromUtf8("&Справка (2)"));
+      QCOMPARE(Btn(f, "Help")->text(), u"&Справка (2)"_s);
       f->TimerTimer();
       f->TimerTimer();
-      QCOMPARE(Btn(f, "Help")->text(), QString::fromUtf8("&Справка (0)"));
+      QCOMPARE(Btn(f, "Help")->text(), u"&Справка (0)"_s);
       open = f->isVisible();
       QVERIFY(!f->bTimer->isChecked());
       QVERIFY(!f->Timer->isActive());
@@ -535,7 +537,7 @@ class TestTimedMsgBox : public QObject {
       const QList<QPushButton*> all = f->findChildren<QPushButton*>();
       QCOMPARE(all.size(), 1);
       QCOMPARE(all[0]->objectName(), QStringLiteral("OK"));
-      QCOMPARE(all[0]->text(), QString::fromUtf8("ОК"));
+      QCOMPARE(all[0]->text(), u"ОК"_s);
       QCOMPARE(f->DefaultBtn, all[0]);
       QCOMPARE(f->CancelBtn, all[0]);
       QVERIFY(all[0]->isDefault());
@@ -548,10 +550,10 @@ class TestTimedMsgBox : public QObject {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("title");
-    QTest::newRow("warning") << 0 << QString() << QString::fromUtf8("Предупреждение");
-    QTest::newRow("error") << 1 << QString() << QString::fromUtf8("Ошибка");
-    QTest::newRow("information") << 2 << QString() << QString::fromUtf8("Сообщение");
-    QTest::newRow("confirmation") << 3 << QString() << QString::fromUtf8("Подтверждение");
+    QTest::newRow("warning") << 0 << QString() << u"Предупреждение"_s;
+    QTest::newRow("error") << 1 << QString() << u"Ошибка"_s;
+    QTest::newRow("information") << 2 << QString() << u"Сообщение"_s;
+    QTest::newRow("confirmation") << 3 << QString() << u"Подтверждение"_s;
     QTest::newRow("custom") << 4 << QString() << QStringLiteral("Marlox FT-840");
     QTest::newRow("own caption, warning") << 0 << QStringLiteral("Мой заголовок") << QStringLiteral("Мой заголовок");
     QTest::newRow("own caption, custom") << 4 << QStringLiteral("Другой") << QStringLiteral("Другой");
@@ -665,8 +667,8 @@ class TestTimedMsgBox : public QObject {
       else if (action == QLatin1String("enter")) QTest::keyClick(f->focusWidget(), Qt::Key_Return);
       else Btn(f, qPrintable(action))->click();
     });
-    QCOMPARE(AskYesNo(QString::fromUtf8("Завершить работу?")), answer);
-    QCOMPARE(title, QString::fromUtf8("Подтверждение"));
+    QCOMPARE(AskYesNo(u"Завершить работу?"_s), answer);
+    QCOMPARE(title, u"Подтверждение"_s);
     QCOMPARE(buttons, 2);
   }
 };

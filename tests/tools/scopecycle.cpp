@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Answers any question of the program with its "Yes" (or "OK") button.
 void AnswerYesToEverything() {
@@ -34,7 +36,7 @@ void AnswerYesToEverything() {
       QString text = b->text();
       text.remove('&');
       if (name == "Yes" || name == "OK" || text == "Yes" || text == "OK" ||
-          text == QString::fromUtf8("Да")) {
+          text == u"Да"_s) {
         b->click();
         return;
       }
