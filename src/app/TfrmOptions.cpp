@@ -24,13 +24,13 @@
 #include <QPushButton>
 #include <QSerialPortInfo>
 #include <QSpinBox>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QRegularExpression>
-#include <QScreen>
 #include <QValidator>
 #include <algorithm>
 
@@ -65,8 +65,8 @@ QFrame* LoweredPanel(QFrame* f) {
   return f;
 }
 
-// The pacing box takes digits as they are typed, even a number outside 0..10 for a moment
-// ("25" on the way to "2" and back): leaving the box or saving brings the value into range.
+// The pacing box takes digits as they are typed, even a number outside 0..10 ("25"): leaving
+// the box or saving brings the value into range.
 class PacingBox : public QSpinBox {
  public:
   using QSpinBox::QSpinBox;
