@@ -5,6 +5,7 @@
 #include "app/StatusTexts.h"
 #include "app/TfrmAbout.h"
 #include "app/TfrmFonetic.h"
+#include "app/TfrmOptions.h"
 #include "app/TfrmMain.h"
 #include "ui/Messages.h"
 #include "cat/CatControl.h"
@@ -13,6 +14,7 @@
 #include "fixtures/TempAppDir.h"
 #include "fixtures/SimRadio.h"
 #include "platform/Clock.h"
+#include "platform/Settings.h"
 
 #include <QAction>
 #include <QDir>
@@ -30,10 +32,14 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 struct ExitWatch {
   int calls = 0;
@@ -54,8 +60,11 @@ class MainWindowTest : public QObject {
  private slots:
   void createsFoldersInCurrentDirectory();
   void folderFailureShowsPathAndEnds();
+  void folderFailureEndsTheProcessWithZero();
   void windowAndMenus_data();
   void windowAndMenus();
+  void menuOrder();
+  void regionsAndPlaces();
   void startTimerStartsClockAndReadsSettings();
   void clockTexts_data();
   void clockTexts();
@@ -64,11 +73,14 @@ class MainWindowTest : public QObject {
   void hintTable_data();
   void hintTable();
   void pointerHintsFollowTheMouse();
+  void disabledMenuItemsShowTheirHint();
   void closeAskedAndNoKeepsWindow();
   void fatalStopShowsStepAndEnds();
   void closeAndFatalStopSwitchCatOffFirst();
   void formsCreatedOnceAndFoneticShownOnce();
+  void foneticIsAToolWindowOfTheMainWindow();
   void aboutBoxTextsAndLinkUnderline();
+  void dialogsCentredByTheirFrame();
 };
 
 void MainWindowTest::createsFoldersInCurrentDirectory() {
@@ -91,18 +103,44 @@ void MainWindowTest::folderFailureShowsPathAndEnds() {
     QFile f(dir.path() + "/" + c.blocker);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
+    // The program ends as the message is answered: no window of it is showing by then.
     ExitWatch exit;
+    QStringList showingAtExit;
+    SetExitHook([&](int code) {
+      ++exit.calls;
+      exit.code = code;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) showingAtExit << top->objectName();
+    });
     ModalSeen seen;
     RecordAndPressInNextModal(&seen, "OK");
-    TfrmMain w;
-    QVERIFY(!w.created());
+    const auto destroy = qScopeGuard([] { DestroyForms(); });
+    QVERIFY(!CreateForms());
     QVERIFY(seen.seen);
     QCOMPARE(seen.title, QString("Marlox FT-840"));
-    QCOMPARE(seen.text, U("Не могу создать папку ") + dir.path() + c.folder +
-                            U("\nПриложение будет закрыто."));
+    QCOMPARE(seen.text, u"Не могу создать папку "_s + dir.path() + c.folder +
+                            u"\nПриложение будет закрыто."_s);
     QCOMPARE(exit.calls, 1);
-    QVERIFY(!w.isVisible());
+    QCOMPARE(exit.code, 0);
+    QCOMPARE(showingAtExit, QStringList());
+    // Nothing after the failing folder was made.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             c.blocker == QByteArray("Data") ? QStringList() : QStringList{"Data"});
   }
+}
+
+// The same start as a separate process, the way a user meets it: the message, then the
+// process ends with code 0 before any window has worked.
+void MainWindowTest::folderFailureEndsTheProcessWithZero() {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("SCOPECYCLE_BLOCK", "Data");
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(SCOPECYCLE_PATH), {});
+  QVERIFY(p.waitForFinished(30000));
+  QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(p.exitCode(), 0);
+  QVERIFY2(!p.readAllStandardOutput().contains("running="), "the main window ran");
 }
 
 void MainWindowTest::windowAndMenus_data() {
@@ -111,23 +149,27 @@ void MainWindowTest::windowAndMenus_data() {
   QTest::addColumn<QString>("shortcut");
   QTest::addColumn<QString>("hint");
   QTest::addColumn<bool>("enabled");
-  QTest::newRow("add") << "mnuAddRecord" << U("Добавить") << "Ctrl+N"
-                       << U("Добавляет новую запись в журнал") << true;
-  QTest::newRow("edit") << "mnuEditRecord" << U("Редактировать") << "Ctrl+E"
-                        << U("Редактирует текущую запись в журнале") << false;
-  QTest::newRow("del") << "mnuDelRecord" << U("Удалить") << "Ctrl+D"
-                       << U("Удаляет текущую запись из журнала") << false;
-  QTest::newRow("basefreq") << "mnuBaseFreq" << U("База частот") << "Ctrl+B"
-                            << U("База данных частот") << true;
-  QTest::newRow("fonetic") << "mnuFonetic" << U("Фонетический алфавит") << "Ctrl+A" << QString()
+  QTest::newRow("journal menu") << "mnuOperationAction" << u"Журнал"_s << QString()
+                                << u"Меню операций работы с журналом учета QSO"_s << true;
+  QTest::newRow("service menu") << "mnuServiceAction" << u"Сервис"_s << QString()
+                                << u"Меню сервисных операций"_s << true;
+  QTest::newRow("add") << "mnuAddRecord" << u"Добавить"_s << "Ctrl+N"
+                       << u"Добавляет новую запись в журнал"_s << true;
+  QTest::newRow("edit") << "mnuEditRecord" << u"Редактировать"_s << "Ctrl+E"
+                        << u"Редактирует текущую запись в журнале"_s << false;
+  QTest::newRow("del") << "mnuDelRecord" << u"Удалить"_s << "Ctrl+D"
+                       << u"Удаляет текущую запись из журнала"_s << false;
+  QTest::newRow("basefreq") << "mnuBaseFreq" << u"База частот"_s << "Ctrl+B"
+                            << u"База данных частот"_s << true;
+  QTest::newRow("fonetic") << "mnuFonetic" << u"Фонетический алфавит"_s << "Ctrl+A" << QString()
                            << true;
-  QTest::newRow("options") << "mnuOptions" << U("Настройка") << "Ctrl+O"
-                           << U("Настройка приложения") << true;
-  QTest::newRow("exit") << "mnuExit" << U("Выход") << "Ctrl+Q"
-                        << U("Завершение работы с приложением") << true;
-  QTest::newRow("puAdd") << "mnuPuAdd" << U("Добавить") << QString() << QString() << true;
-  QTest::newRow("puEdit") << "mnuPuEdit" << U("Редактировать") << QString() << QString() << false;
-  QTest::newRow("puDel") << "mnuPuDel" << U("Удалить") << QString() << QString() << false;
+  QTest::newRow("options") << "mnuOptions" << u"Настройка"_s << "Ctrl+O"
+                           << u"Настройка приложения"_s << true;
+  QTest::newRow("exit") << "mnuExit" << u"Выход"_s << "Ctrl+Q"
+                        << u"Завершение работы с приложением"_s << true;
+  QTest::newRow("puAdd") << "mnuPuAdd" << u"Добавить"_s << QString() << QString() << true;
+  QTest::newRow("puEdit") << "mnuPuEdit" << u"Редактировать"_s << QString() << QString() << false;
+  QTest::newRow("puDel") << "mnuPuDel" << u"Удалить"_s << QString() << QString() << false;
 }
 
 void MainWindowTest::windowAndMenus() {
@@ -138,7 +180,7 @@ void MainWindowTest::windowAndMenus() {
   QFETCH(bool, enabled);
   TempAppDir dir(TempAppDir::WithEmptyJournal);
   TfrmMain w;
-  QCOMPARE(w.windowTitle(), U("Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta"));
+  QCOMPARE(w.windowTitle(), u"Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta"_s);
   auto* a = w.findChild<QAction*>(name);
   QVERIFY(a);
   QCOMPARE(a->text(), caption);
@@ -147,8 +189,79 @@ void MainWindowTest::windowAndMenus() {
   QCOMPARE(a->isEnabled(), enabled);
 }
 
+void MainWindowTest::menuOrder() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  TfrmMain w;
+  auto names = [](const QList<QAction*>& actions) {
+    QStringList out;
+    for (QAction* a : actions) out << a->objectName();
+    return out;
+  };
+  QCOMPARE(names(w.menuBar()->actions()),
+           (QStringList{"mnuOperationAction", "mnuServiceAction", "mnuOptions", "mnuExit"}));
+  QCOMPARE(names(w.findChild<QMenu*>("mnuOperation")->actions()),
+           (QStringList{"mnuAddRecord", "mnuEditRecord", "mnuDelRecord"}));
+  QCOMPARE(names(w.findChild<QMenu*>("mnuService")->actions()),
+           (QStringList{"mnuBaseFreq", "N2", "mnuFonetic"}));
+  QVERIFY(w.findChild<QAction*>("N2")->isSeparator());
+  QCOMPARE(names(w.findChild<QMenu*>("ListRecordPopupMenu")->actions()),
+           (QStringList{"mnuPuAdd", "mnuPuEdit", "mnuPuDel"}));
+}
+
+// The window's regions from top to bottom, and the places on the toolbar. A height of 0 is
+// the grid, which takes what the others leave; the menu bar's height is the style's.
+void MainWindowTest::regionsAndPlaces() {
+  const QStringList order{"MainMenu",       "SpeedToolPanel", "TRXControlPanel",
+                          "StatusBarPanel", "ListRecord",     "StatusBar"};
+  const QList<int> heights{0, 41, 104, 16, 0, 19};
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  TfrmMain w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.FormResize();
+  // Stacked without gaps, each across the whole window.
+  int top = 0;
+  for (int i = 0; i < order.size(); ++i) {
+    auto* r = w.findChild<QWidget*>(order[i]);
+    QVERIFY2(r, qPrintable(order[i]));
+    const QRect g(r->mapTo(&w, QPoint(0, 0)), r->size());
+    QVERIFY2(g.top() == top, qPrintable(order[i] + QString(" at %1, expected %2").arg(g.top()).arg(top)));
+    QVERIFY2(g.left() == 0 && g.width() == w.width(), qPrintable(order[i]));
+    if (heights[i] > 0) QVERIFY2(g.height() == heights[i], qPrintable(order[i] + QString(" %1 high").arg(g.height())));
+    top = g.bottom() + 1;
+  }
+  QCOMPARE(top, w.height());  // the status bar ends the window
+
+  struct Place {
+    const char* name;
+    QRect rect;
+  };
+  const int W = w.width();
+  const Place places[] = {
+      {"btnAddRecord", {8, 8, 23, 22}},   {"btnEditRecord", {32, 8, 23, 22}},
+      {"btnDelRecord", {56, 8, 23, 22}},  {"Bevel1", {88, 6, 9, 25}},
+      {"btnBaseFreq", {96, 8, 23, 22}},   {"Bevel3", {128, 6, 9, 25}},
+      {"btnOptions", {136, 8, 23, 22}},   {"Bevel5", {168, 6, 9, 25}},
+      {"btnExit", {176, 8, 23, 22}},      {"Bevel6", {208, 6, 9, 25}},
+      {"btnAbout", {W - 30, 8, 23, 22}},
+  };
+  auto* toolbar = w.findChild<QWidget*>("SpeedToolPanel");
+  for (const Place& p : places) {
+    auto* c = w.findChild<QWidget*>(p.name);
+    QVERIFY2(c && c->parentWidget() == toolbar, p.name);
+    QVERIFY2(c->geometry() == p.rect, p.name);
+  }
+}
+
 void MainWindowTest::startTimerStartsClockAndReadsSettings() {
   TempAppDir dir(TempAppDir::WithEmptyJournal);
+  QFile ini(dir.path() + "/options.ini");
+  QVERIFY(ini.open(QIODevice::WriteOnly));
+  ini.write("[CAT]\r\nDOWN/UPStep=1 MHz\r\n[INTERFACE]\r\nNoQSLColor=255\r\nYesQSLColor=$FF00\r\n");
+  ini.close();
+  MainSettings.DownUpStep = "sentinel";
+  MainSettings.NoQSLColor = 1;
+  MainSettings.YesQSLColor = 2;
   SetUtcNowOverride([] { return QDateTime(QDate(2008, 3, 5), QTime(9, 5, 3), Qt::UTC); });
   TfrmMain w;
   w.show();
@@ -159,14 +272,19 @@ void MainWindowTest::startTimerStartsClockAndReadsSettings() {
   QCOMPARE(clock->interval(), 1000);
   QVERIFY(start->isActive());
   QVERIFY(!clock->isActive());
+  QCOMPARE(MainSettings.DownUpStep, QString("sentinel"));  // read by the start timer, not before
   QCOMPARE(w.statusPanel(1)->text(), QString("QSO - 0"));
   QCOMPARE(w.statusPanel(2)->text(), QString("Wait..."));
   QTRY_VERIFY_WITH_TIMEOUT(clock->isActive(), 5000);
   QVERIFY(!start->isActive());
+  QCOMPARE(MainSettings.DownUpStep, QString("1 MHz"));
+  QCOMPARE(MainSettings.NoQSLColor, 255);
+  QCOMPARE(MainSettings.YesQSLColor, 0xFF00);
   // Filled as the clock starts, not at its first tick a second later.
   QCOMPARE(w.statusPanel(2)->text(), QString("GMT - 9:5:3"));
   QCOMPARE(w.statusPanel(3)->text(), QString("5.3.2008"));
   SetUtcNowOverride(nullptr);
+  MainSettings = TMainSettings();
 }
 
 void MainWindowTest::clockTexts_data() {
@@ -232,19 +350,19 @@ void MainWindowTest::resizeRules() {
 void MainWindowTest::hintTable_data() {
   QTest::addColumn<QString>("widget");
   QTest::addColumn<QString>("hint");
-  QTest::newRow("add button") << "btnAddRecord" << U("Добавляет новую запись в журнал");
-  QTest::newRow("options button") << "btnOptions" << U("Настройка приложения");
-  QTest::newRow("about button") << "btnAbout" << U("О программе...");
-  QTest::newRow("toolbar bevel") << "Bevel3" << U("Панель быстрого доступа к функциям меню");
-  QTest::newRow("CAT button") << "btnCAT" << U("Панель управления трансивером");
-  QTest::newRow("oscilloscope") << "Oscill" << U("Панель управления трансивером");
-  QTest::newRow("grid") << "ListRecord" << U("Marlox [Аппаратный журнал YAESU FT-840] v.1.0 beta");
+  QTest::newRow("add button") << "btnAddRecord" << u"Добавляет новую запись в журнал"_s;
+  QTest::newRow("options button") << "btnOptions" << u"Настройка приложения"_s;
+  QTest::newRow("about button") << "btnAbout" << u"О программе..."_s;
+  QTest::newRow("toolbar bevel") << "Bevel3" << u"Панель быстрого доступа к функциям меню"_s;
+  QTest::newRow("CAT button") << "btnCAT" << u"Панель управления трансивером"_s;
+  QTest::newRow("oscilloscope") << "Oscill" << u"Панель управления трансивером"_s;
+  QTest::newRow("grid") << "ListRecord" << u"Marlox [Аппаратный журнал YAESU FT-840] v.1.0 beta"_s;
   QTest::newRow("progress bar") << "ProgressBar"
-                                << U("Прогресс бар - отображает состояние выполнение операций");
+                                << u"Прогресс бар - отображает состояние выполнение операций"_s;
   QTest::newRow("progress frame") << "StatusBarPanel" << QString();
   QTest::newRow("status panel") << "StatusPanel2"
-                                << U("Статусная строка - отображает комментарий, количество "
-                                     "записей в журнале, время GMT, дату GMT");
+                                << u"Статусная строка - отображает комментарий, количество "
+                                   u"записей в журнале, время GMT, дату GMT"_s;
   QTest::newRow("background") << "ClientArea" << QString();
 }
 
@@ -270,21 +388,49 @@ void MainWindowTest::pointerHintsFollowTheMouse() {
   auto* add = w.findChild<QToolButton*>("btnAddRecord");
   auto* bevel = w.findChild<QFrame*>("Bevel1");
   QTest::mouseMove(add, add->rect().center());
-  QTRY_COMPARE(w.statusPanel(0)->text(), U("Добавляет новую запись в журнал"));
+  QTRY_COMPARE(w.statusPanel(0)->text(), u"Добавляет новую запись в журнал"_s);
   QTest::mouseMove(bevel, bevel->rect().center());
-  QTRY_COMPARE(w.statusPanel(0)->text(), U("Панель быстрого доступа к функциям меню"));
+  QTRY_COMPARE(w.statusPanel(0)->text(), u"Панель быстрого доступа к функциям меню"_s);
   // A menu item announces its hint when highlighted.
   w.menuBar()->setActiveAction(w.findChild<QAction*>("mnuOptions"));
-  QTRY_COMPARE(w.statusPanel(0)->text(), U("Настройка приложения"));
+  QTRY_COMPARE(w.statusPanel(0)->text(), u"Настройка приложения"_s);
   auto* service = w.findChild<QMenu*>("mnuService");
   w.menuBar()->setActiveAction(service->menuAction());
-  QTRY_COMPARE(w.statusPanel(0)->text(), U("Меню сервисных операций"));
+  QTRY_COMPARE(w.statusPanel(0)->text(), u"Меню сервисных операций"_s);
   QTRY_VERIFY(service->isVisible());
   service->setActiveAction(w.findChild<QAction*>("mnuBaseFreq"));
-  QTRY_COMPARE(w.statusPanel(0)->text(), U("База данных частот"));
+  QTRY_COMPARE(w.statusPanel(0)->text(), u"База данных частот"_s);
   service->setActiveAction(w.findChild<QAction*>("mnuFonetic"));  // an item without a hint
   QTRY_COMPARE(w.statusPanel(0)->text(), QString());
   service->close();
+}
+
+void MainWindowTest::disabledMenuItemsShowTheirHint() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  TfrmMain w;
+  w.resize(900, 600);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  auto* journal = w.findChild<QMenu*>("mnuOperation");
+  w.menuBar()->setActiveAction(journal->menuAction());
+  QTRY_VERIFY(journal->isVisible());
+  QTRY_COMPARE(w.statusPanel(0)->text(), u"Меню операций работы с журналом учета QSO"_s);
+  const struct {
+    const char* item;
+    QString hint;
+  } rows[] = {
+      {"mnuEditRecord", u"Редактирует текущую запись в журнале"_s},
+      {"mnuAddRecord", u"Добавляет новую запись в журнал"_s},
+      {"mnuDelRecord", u"Удаляет текущую запись из журнала"_s},
+      {"mnuEditRecord", u"Редактирует текущую запись в журнале"_s},
+  };
+  for (const auto& row : rows) {
+    QAction* a = w.findChild<QAction*>(row.item);
+    QTest::mouseMove(journal, journal->actionGeometry(a).center());
+    QTRY_COMPARE(w.statusPanel(0)->text(), row.hint);
+  }
+  QVERIFY(!w.findChild<QAction*>("mnuEditRecord")->isEnabled());
+  journal->close();
 }
 
 void MainWindowTest::closeAskedAndNoKeepsWindow() {
@@ -298,7 +444,8 @@ void MainWindowTest::closeAskedAndNoKeepsWindow() {
   RecordAndPressInNextModal(&seen, "No");
   w.close();
   QVERIFY(seen.seen);
-  QCOMPARE(seen.title, U("Подтверждение"));
+  QCOMPARE(seen.title, u"Подтверждение"_s);
+  QCOMPARE(seen.text, u"Завершить работу?"_s);
   QVERIFY(w.isVisible());
   QCOMPARE(closed.count(), 0);
 
@@ -313,12 +460,12 @@ void MainWindowTest::fatalStopShowsStepAndEnds() {
   ExitWatch exit;
   ModalSeen seen;
   RecordAndPressInNextModal(&seen, "OK");
-  FatalStop(U("Не могу открыть файл журнала"));
+  FatalStop(u"Не могу открыть файл журнала"_s);
   QVERIFY(seen.seen);
-  QCOMPARE(seen.title, U("Внимание"));
+  QCOMPARE(seen.title, u"Внимание"_s);
   QCOMPARE(seen.icon, int(QMessageBox::Critical));
-  QCOMPARE(seen.text, U("Не могу открыть файл журнала\nПриложение будет закрыто."));
-  QCOMPARE(LastFatalMessage(), U("Не могу открыть файл журнала"));
+  QCOMPARE(seen.text, u"Не могу открыть файл журнала\nПриложение будет закрыто."_s);
+  QCOMPARE(LastFatalMessage(), u"Не могу открыть файл журнала"_s);
   QCOMPARE(exit.calls, 1);
   QCOMPARE(exit.code, 0);
 }
@@ -365,7 +512,7 @@ void MainWindowTest::closeAndFatalStopSwitchCatOffFirst() {
   bool portClosedBeforeExit = false;
   SetExitHook([&](int) { portClosedBeforeExit = !CatPortIsOpen(); });
   PressInNextModal("OK");
-  FatalStop(U("Не могу записать в файл журнала"));
+  FatalStop(u"Не могу записать в файл журнала"_s);
   QVERIFY(portClosedBeforeExit);
   QVERIFY(!w.cat()->isCatOn());
 }
@@ -373,6 +520,7 @@ void MainWindowTest::closeAndFatalStopSwitchCatOffFirst() {
 void MainWindowTest::formsCreatedOnceAndFoneticShownOnce() {
   TempAppDir dir(TempAppDir::WithEmptyJournal);
   PressInNextModal("Yes");  // a new, empty frequency database
+  const auto destroy = qScopeGuard([] { DestroyForms(); });
   QVERIFY(CreateForms());
   QVERIFY(frmMain && frmOptions && frmAbout && frmBaseFreq && frmFonetic);
   frmMain->show();
@@ -382,24 +530,40 @@ void MainWindowTest::formsCreatedOnceAndFoneticShownOnce() {
   for (QWidget* top : QApplication::topLevelWidgets())
     if (qobject_cast<TfrmFonetic*>(top) && top->isVisible()) ++shown;
   QCOMPARE(shown, 1);
-  QCOMPARE(frmFonetic->windowTitle(), U("Фонетический алфавит"));
-  QVERIFY(frmFonetic->windowFlags() & Qt::WindowStaysOnTopHint);
+  QCOMPARE(frmFonetic->windowTitle(), u"Фонетический алфавит"_s);
   QCOMPARE(frmFonetic->size(), QSize(205, 446));
+  QCOMPARE(frmFonetic->pos(), QPoint(437, 173));
   frmFonetic->close();
   QVERIFY(!frmFonetic->isVisible());
   frmMain->findChild<QAction*>("mnuFonetic")->trigger();
   QVERIFY(frmFonetic->isVisible());
-  frmFonetic->hide();
-  frmMain->hide();
-  DestroyForms();
+}
+
+// Above the main window as its tool window, but not above everything: a modal question of the
+// program, shown later, must come above it.
+void MainWindowTest::foneticIsAToolWindowOfTheMainWindow() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  PressInNextModal("Yes");  // a new, empty frequency database
+  const auto destroy = qScopeGuard([] { DestroyForms(); });
+  QVERIFY(CreateForms());
+  frmMain->show();
+  frmMain->findChild<QAction*>("mnuFonetic")->trigger();
+  QVERIFY(QTest::qWaitForWindowExposed(frmFonetic));
+  QCOMPARE(frmFonetic->windowType(), Qt::Tool);
+  QVERIFY(!(frmFonetic->windowFlags() & Qt::WindowStaysOnTopHint));
+  QCOMPARE(frmFonetic->parentWidget(), static_cast<QWidget*>(frmMain));
+  QCOMPARE(frmFonetic->windowHandle()->transientParent(), frmMain->windowHandle());
+  // The main window stays usable while it is open.
+  QVERIFY(!frmFonetic->isModal());
+  QVERIFY(frmMain->isEnabled());
 }
 
 void MainWindowTest::aboutBoxTextsAndLinkUnderline() {
   TfrmAbout about;
-  QCOMPARE(about.windowTitle(), U("О программе..."));
+  QCOMPARE(about.windowTitle(), u"О программе..."_s);
   QCOMPARE(about.findChild<QLabel*>("StaticText1")->text(),
-           U("Marlox Аппаратный журнал, CAT управление Yaesu FT-840"));
-  QCOMPARE(about.findChild<QLabel*>("StaticText2")->text(), U("Версия - 1.0 beta. Сборка - 588"));
+           u"Marlox Аппаратный журнал, CAT управление Yaesu FT-840"_s);
+  QCOMPARE(about.findChild<QLabel*>("StaticText2")->text(), u"Версия - 1.0 beta. Сборка - 588"_s);
   QCOMPARE(about.findChild<QLabel*>("HyperLink")->text(), TfrmAbout::WebAddress());
   QVERIFY(!about.findChild<QLabel*>("Image2")->pixmap().isNull());
   about.show();
@@ -420,7 +584,40 @@ void MainWindowTest::aboutBoxTextsAndLinkUnderline() {
   QTRY_VERIFY(!about.linkUnderlined());
   auto* close = about.findChild<QPushButton*>("BitBtn1");
   close->click();
-  QCOMPARE(about.result(), int(QDialog::Rejected));
+  QCOMPARE(about.result(), 2);
+}
+
+// Every dialog is centred by its outer frame on the screen's available area, from the first
+// showing on.
+void MainWindowTest::dialogsCentredByTheirFrame() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  PressInNextModal("Yes");  // a new, empty frequency database
+  const auto destroy = qScopeGuard([] { DestroyForms(); });
+  QVERIFY(CreateForms());
+  frmMain->show();
+  const QPoint centre = frmMain->screen()->availableGeometry().center();
+  auto check = [&](QWidget* d) {
+    const QRect frame = d->frameGeometry();
+    QVERIFY2(frame != d->geometry(), "no frame to centre by");
+    QVERIFY2((frame.center() - centre).manhattanLength() <= 1,
+             qPrintable(d->objectName() + QString(" frame centre %1,%2").arg(frame.center().x())
+                            .arg(frame.center().y())));
+  };
+  for (QDialog* d : {static_cast<QDialog*>(frmAbout), static_cast<QDialog*>(frmOptions)}) {
+    for (int showing = 0; showing < 2; ++showing) {
+      WhenModalShows([&](QWidget* w) {
+        check(w);
+        w->close();
+      });
+      d->exec();
+    }
+  }
+  WhenModalShows([&](QWidget* w) {  // the question dialog, laid out as it opens
+    check(w);
+    w->findChild<QPushButton*>("No")->click();
+  });
+  frmMain->close();
+  QVERIFY(frmMain->isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)

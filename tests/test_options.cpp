@@ -6,6 +6,7 @@
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"
 #include "ui/HelpWindow.h"
+#include "ui/HintTracker.h"
 #include "platform/WinShortcut.h"
 
 #include <QComboBox>
@@ -21,9 +22,12 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -31,6 +35,9 @@ const QString kLongPort(2047, QChar('P'));
 
 // The ports the system "lists" in these tests; COM1 twice, as a registry may.
 QStringList TestPorts() { return {"/dev/ttyS0", "COM1", "COM2", "COM1", kLongPort}; }
+
+// Names short enough for the port box at its design width.
+QStringList ShortPorts() { return {"COM1", "COM2"}; }
 
 QString IniPath() { return AppDir + "/options.ini"; }
 
@@ -130,6 +137,7 @@ class TestOptions : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, kind);
     QFETCH(QRect, place);
+    TfrmOptions::SetPortListSource(ShortPorts);
     ShowDialog();
     QWidget* w = dlg_->findChild<QWidget*>(name);
     QVERIFY(w);
@@ -140,15 +148,17 @@ class TestOptions : public QObject {
   }
 
   void frame() {
+    TfrmOptions::SetPortListSource(ShortPorts);
     ShowDialog();
-    QCOMPARE(dlg_->windowTitle(), QString::fromUtf8("Настроки приложения"));
-    QCOMPARE(dlg_->property("hint").toString(), QString::fromUtf8("Окно настроек"));
+    QCOMPARE(dlg_->windowTitle(), u"Настроки приложения"_s);
+    QCOMPARE(HintTracker::HintOf(dlg_), u"Окно настроек"_s);
+    QCOMPARE(HintTracker::HintOf(Port()), u"Окно настроек"_s);
     QCOMPARE(dlg_->size(), QSize(463, 303));
     QCOMPARE(dlg_->minimumSize(), dlg_->maximumSize());
     auto* pages = W<QTabWidget>("PageControl1");
     QCOMPARE(pages->count(), 1);
     QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet2"));
-    QCOMPARE(pages->tabText(0), QString::fromUtf8("Трансивер"));
+    QCOMPARE(pages->tabText(0), u"Трансивер"_s);
     auto* panel1 = W<QFrame>("Panel1");
     QCOMPARE(panel1->parentWidget(), pages->widget(0));
     QCOMPARE(panel1->geometry(), pages->widget(0)->rect());
@@ -160,9 +170,10 @@ class TestOptions : public QObject {
     QVERIFY(pm.width() <= image->width() && pm.height() <= image->height());
     QVERIFY(pm.width() == image->width() || pm.height() == image->height());
     QCOMPARE(image->alignment(), Qt::AlignCenter);
-    // Centred on the screen.
+    // Centred on the screen by its outer frame.
     const QPoint centre = dlg_->screen()->availableGeometry().center();
-    QVERIFY2((dlg_->frameGeometry().center() - centre).manhattanLength() <= 4,
+    QVERIFY(dlg_->frameGeometry() != dlg_->geometry());
+    QVERIFY2((dlg_->frameGeometry().center() - centre).manhattanLength() <= 1,
              qPrintable(QString("%1,%2").arg(dlg_->frameGeometry().center().x())
                             .arg(dlg_->frameGeometry().center().y())));
   }
@@ -173,14 +184,14 @@ class TestOptions : public QObject {
     QTest::newRow("group 1") << "TRXGroupBox1"
                              << QString::fromUtf8(
                                     " Настройки CAT (Computer Aided Transceiver)  Yaesu FT-840 ");
-    QTest::newRow("group 2") << "TRXGroupBox2" << QString::fromUtf8(" Управление TRX ");
-    QTest::newRow("LabTRX1") << "LabTRX1" << QString::fromUtf8("Последовательный порт:");
-    QTest::newRow("LabTRX2") << "LabTRX2" << QString::fromUtf8("Задержка (Pacing):");
-    QTest::newRow("LabTRX3") << "LabTRX3" << QString::fromUtf8("DOWN/UP шаг перестройки: ");
-    QTest::newRow("LabTRX4") << "LabTRX4" << QString::fromUtf8("Клавиша включения PTT: ");
-    QTest::newRow("btnHelp") << "btnHelp" << QString::fromUtf8("С&правка");
-    QTest::newRow("btnOk") << "btnOk" << QString::fromUtf8("&Сохранить");
-    QTest::newRow("btnCancel") << "btnCancel" << QString::fromUtf8("&Отмена");
+    QTest::newRow("group 2") << "TRXGroupBox2" << u" Управление TRX "_s;
+    QTest::newRow("LabTRX1") << "LabTRX1" << u"Последовательный порт:"_s;
+    QTest::newRow("LabTRX2") << "LabTRX2" << u"Задержка (Pacing):"_s;
+    QTest::newRow("LabTRX3") << "LabTRX3" << u"DOWN/UP шаг перестройки: "_s;
+    QTest::newRow("LabTRX4") << "LabTRX4" << u"Клавиша включения PTT: "_s;
+    QTest::newRow("btnHelp") << "btnHelp" << u"С&правка"_s;
+    QTest::newRow("btnOk") << "btnOk" << u"&Сохранить"_s;
+    QTest::newRow("btnCancel") << "btnCancel" << u"&Отмена"_s;
   }
   void texts() {
     QFETCH(QString, name);
@@ -197,7 +208,8 @@ class TestOptions : public QObject {
 
   void controlSettings() {
     ShowDialog();
-    QVERIFY(!Port()->isEditable());
+    QVERIFY(Port()->isEditable());
+    QCOMPARE(Port()->insertPolicy(), QComboBox::NoInsert);
     QVERIFY(!Step()->isEditable());
     QCOMPARE(Step()->count(), 2);
     QCOMPARE(Step()->itemText(0), QString("100 kHz"));
@@ -468,17 +480,109 @@ class TestOptions : public QObject {
     QCOMPARE(MainSettings.YesQSLColor, -16777208);
   }
 
-  void nothingSelectedSavesEmpty() {
-    TfrmOptions::SetPortListSource([] { return QStringList(); });
-    PutBytes("[CAT]\r\nComPort=COM1\r\nDOWN/UPStep=10 kHz\r\n");
+  // A stored port the system does not list (a pty, a Bluetooth port) is shown as it is and
+  // kept by Save; only a box left empty saves an empty port.
+  void unlistedPortIsShownAndKept_data() {
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("no ports at all") << QStringList() << QByteArray("COM1");
+    QTest::newRow("pty") << QStringList{"/dev/ttyS0"} << QByteArray("/dev/pts/17");
+    QTest::newRow("other case") << TestPorts() << QByteArray("com1");
+    QTest::newRow("none stored") << TestPorts() << QByteArray();
+  }
+  void unlistedPortIsShownAndKept() {
+    QFETCH(QStringList, ports);
+    QFETCH(QByteArray, stored);
+    TfrmOptions::SetPortListSource([ports] { return ports; });
+    PutBytes("[CAT]\r\nComPort=" + stored + "\r\nDOWN/UPStep=10 kHz\r\n");
     ShowDialog();
-    QCOMPARE(Port()->count(), 0);
+    QCOMPARE(Port()->count(), ports.size());
+    QCOMPARE(Port()->currentIndex(), -1);
+    QCOMPARE(Port()->currentText(), QString::fromLatin1(stored));
+    QVERIFY(!Ok()->isEnabled());
     Pacing()->setValue(1);
     Ok()->click();
-    QCOMPARE(Bytes(), QByteArray("[CAT]\r\nComPort=\r\nDOWN/UPStep=\r\nPacing=1\r\n"
-                                 "PTTHotKey=16496\r\n[INTERFACE]\r\nNoQSLColor=-16777199\r\n"
-                                 "YesQSLColor=-16777208\r\n"));
+    QCOMPARE(Bytes(), "[CAT]\r\nComPort=" + stored + "\r\nDOWN/UPStep=\r\nPacing=1\r\n"
+                      "PTTHotKey=16496\r\n[INTERFACE]\r\nNoQSLColor=-16777199\r\n"
+                      "YesQSLColor=-16777208\r\n");
     QCOMPARE(MainSettings.DownUpStep, QString());
+  }
+
+  // A path typed into the port box is what Save writes.
+  void typedPortSurvivesSave() {
+    PutBytes("[CAT]\r\nComPort=COM2\r\n");
+    ShowDialog();
+    QCOMPARE(Port()->currentIndex(), 2);
+    const QString typed = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    QLineEdit* edit = Port()->lineEdit();
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(Port()->currentText(), typed);
+    QVERIFY(Ok()->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Return);  // Enter neither saves nor adds the path to the list
+    QVERIFY(dlg_->isVisible());
+    QCOMPARE(Port()->count(), TestPorts().size());
+    QTest::mouseClick(Ok(), Qt::LeftButton);
+    QCOMPARE(Bytes(), "[CAT]\r\nComPort=" + typed.toLatin1() +
+                          "\r\nPacing=0\r\nDOWN/UPStep=100 kHz\r\nPTTHotKey=16496\r\n"
+                          "[INTERFACE]\r\nNoQSLColor=-16777199\r\nYesQSLColor=-16777208\r\n");
+    // The next showing shows it again.
+    ShowDialog();
+    QCOMPARE(Port()->currentText(), typed);
+  }
+
+  // The port box shows every path it lists in full; the dialog grows for it while the other
+  // controls keep their places.
+  void portBoxShowsWholePaths_data() {
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("two adapters") << QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1"} << QByteArray();
+    QTest::newRow("stable name")
+        << QStringList{"/dev/ttyUSB0",
+                       "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"}
+        << QByteArray();
+    QTest::newRow("stored pty") << QStringList{"/dev/ttyS0"} << QByteArray("/dev/pts/17");
+    QTest::newRow("short names") << ShortPorts() << QByteArray();
+  }
+  void portBoxShowsWholePaths() {
+    QFETCH(QStringList, ports);
+    QFETCH(QByteArray, stored);
+    TfrmOptions::SetPortListSource([ports] { return ports; });
+    if (!stored.isEmpty()) PutBytes("[CAT]\r\nComPort=" + stored + "\r\n");
+    ShowDialog();
+    QStringList shown = ports;
+    if (!stored.isEmpty()) shown << QString::fromLatin1(stored);
+    QLineEdit* edit = Port()->lineEdit();
+    QVERIFY(edit);  // the box takes a typed path
+    for (const QString& path : shown) {
+      edit->setText(path);
+      edit->end(false);
+      // With the cursor at the end, the first letter is still at the left edge: nothing scrolled.
+      QVERIFY2(edit->cursorPositionAt(QPoint(3, edit->height() / 2)) == 0, qPrintable(path));
+    }
+    // Other controls where they were; the picture beside the box, the box inside its group.
+    struct Place {
+      const char* name;
+      QPoint pos;
+    };
+    for (const Place p : {Place{"LabTRX1", {16, 32}}, Place{"TRXOp1", {152, 32}},
+                          Place{"LabTRX2", {16, 64}}, Place{"TRXOp2", {152, 64}},
+                          Place{"TRXGroupBox2", {8, 120}}, Place{"TRXOp3", {176, 32}},
+                          Place{"btnHelp", {8, 272}}, Place{"btnOk", {272, 272}},
+                          Place{"btnCancel", {368, 272}}})
+      QVERIFY2(W<QWidget>(p.name)->pos() == p.pos, p.name);
+    QCOMPARE(Pacing()->width(), 81);
+    QWidget* picture = W<QWidget>("Panel3");
+    QVERIFY(picture->x() > Port()->geometry().right());
+    QCOMPARE(picture->size(), QSize(161, 81));
+    auto* group = W<QWidget>("TRXGroupBox1");
+    QVERIFY(group->rect().contains(picture->geometry()));
+    QVERIFY(QRect(QPoint(), W<QWidget>("Panel1")->size()).contains(group->geometry()));
+    QVERIFY(dlg_->rect().contains(W<QWidget>("PageControl1")->geometry()));
+    QVERIFY(dlg_->frameGeometry().width() <= dlg_->screen()->availableGeometry().width());
+    QVERIFY(dlg_->width() >= 463);
   }
 
   void hotKeySavesLowSixteenBits_data() {
@@ -497,6 +601,40 @@ class TestOptions : public QObject {
     Pacing()->setValue(2);
     Ok()->click();
     QVERIFY2(Bytes().startsWith("[CAT]\r\nPTTHotKey=" + written + "\r\n"), Bytes().constData());
+  }
+
+  // Digits are taken as typed; leaving the box or Save brings the value into 0..10.
+  void pacingTakesTypedDigits_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("save");  // leave by Save rather than by moving the focus
+    QTest::addColumn<int>("value");
+    QTest::newRow("25, left") << "25" << false << 10;
+    QTest::newRow("25, saved") << "25" << true << 10;
+    QTest::newRow("7") << "7" << false << 7;
+    QTest::newRow("10") << "10" << true << 10;
+    QTest::newRow("999") << "999" << true << 10;
+    QTest::newRow("-5") << "-5" << false << 0;
+  }
+  void pacingTakesTypedDigits() {
+    QFETCH(QString, typed);
+    QFETCH(bool, save);
+    QFETCH(int, value);
+    PutBytes("[CAT]\r\nPacing=3\r\n");
+    ShowDialog();
+    QLineEdit* edit = Pacing()->findChild<QLineEdit*>();
+    Pacing()->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(Pacing()->text(), typed);
+    QVERIFY(Ok()->isEnabled());
+    if (save) {
+      QTest::mouseClick(Ok(), Qt::LeftButton);
+      QVERIFY2(Bytes().contains("\r\nPacing=" + QByteArray::number(value) + "\r\n"), Bytes());
+    } else {
+      Step()->setFocus();
+    }
+    QCOMPARE(Pacing()->value(), value);
+    QCOMPARE(Pacing()->text(), QString::number(value));
   }
 
   void pacingTextThatIsNoNumberSavesZero() {
@@ -555,6 +693,37 @@ class TestOptions : public QObject {
     QVERIFY(HelpWindow());
     QTRY_VERIFY_WITH_TIMEOUT(HelpWindow()->isVisible(), 5000);
     QVERIFY(dlg_->isVisible());
+  }
+
+  // The help window belongs to the dialog but is a window of its own: the dialog's hint
+  // stops at the dialog.
+  void helpWindowDoesNotShowTheDialogsHint() {
+    HintTracker hints;
+    bool checked = false;
+    WhenModalShows([&](QWidget*) {
+      const auto close = qScopeGuard([&] {
+        if (HelpWindow()) HelpWindow()->close();
+        Cancel()->click();
+      });
+      auto* label = W<QLabel>("LabTRX1");
+      QTest::mouseMove(label, label->rect().center());
+      QTest::mouseMove(Port(), Port()->rect().center());
+      QTRY_COMPARE(hints.currentHint(), u"Окно настроек"_s);
+      W<QPushButton>("btnHelp")->click();
+      QWidget* help = HelpWindow();
+      QVERIFY(help);
+      QVERIFY(QTest::qWaitForWindowExposed(help));
+      QCOMPARE(help->parentWidget(), static_cast<QWidget*>(dlg_));  // usable beside the dialog
+      QCOMPARE(HintTracker::HintOf(help), QString());
+      for (QWidget* inside : help->findChildren<QWidget*>())
+        QCOMPARE(HintTracker::HintOf(inside), QString());
+      help->move(dlg_->frameGeometry().topRight() + QPoint(20, 0));
+      QTest::mouseMove(help, help->rect().center());
+      QTRY_COMPARE(hints.currentHint(), QString());
+      checked = true;
+    });
+    QCOMPARE(dlg_->prepareAndShow(), 2);
+    QVERIFY(checked);
   }
 
   void loadMainSettings_data() {

@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 #include <functional>
 
@@ -18,9 +20,11 @@
 #include "fixtures/ModalHelper.h"
 #include "ui/HelpWindow.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kQuestion = QString::fromUtf8("Сохранить изменения?");
+const QString kQuestion = u"Сохранить изменения?"_s;
 
 // Runs TimedMsgDlg and hands the open form to `act`. A failed check inside `act`, or an act
 // that leaves the window open by mistake, closes it so the test does not hang.
@@ -90,44 +94,16 @@ int ResultOf(const QString& name) {
   return -1;
 }
 
-// The layout recomputed here from the dialog's font, to check the window against.
-struct Expected {
-  int avg, height;
-  MsgLayoutSizes s;
-  int msgW, msgH, itW, itH, buttonsW, clientW, clientH;
-  QList<int> widths;  // per button of the set, in number order
-};
+// The rectangles of the dialog's children that must not overlap, in its own coordinates.
+QList<QPair<QString, QRect>> Parts(TTimedMsgForm* f) {
+  QList<QPair<QString, QRect>> parts{{"icon", f->iIcon->geometry()}, {"message", f->lMessage->geometry()}};
+  if (f->bTimer->isVisible()) parts.append({"clock", f->bTimer->geometry()});
+  for (QPushButton* b : RowButtons(f)) parts.append({b->objectName(), b->geometry()});
+  return parts;
+}
 
-Expected Expect(TTimedMsgForm* f, const QString& msg, quint16 buttons, int defaultButton,
-                int countdown) {
-  Expected e{};
-  QFontMetrics fm(f->font());
-  QString letters;
-  for (char c = 'A'; c <= 'Z'; ++c) letters += QLatin1Char(c);
-  for (char c = 'a'; c <= 'z'; ++c) letters += QLatin1Char(c);
-  e.avg = fm.horizontalAdvance(letters) / 52;
-  e.height = fm.height();
-  e.s = ComputeMsgLayoutSizes(e.avg, e.height);
-  const int half = f->screen()->geometry().width() / 2;
-  QRect r = fm.boundingRect(QRect(0, 0, half, 0), Qt::TextWordWrap | Qt::TextExpandTabs, msg);
-  e.msgW = r.right() + 1;
-  e.msgH = r.bottom() + 1;
-  e.itW = e.msgW + e.s.SpacingX + 32;
-  e.itH = std::max(e.msgH, 32);
-  int n = 0;
-  for (int b = 0; b <= 10; ++b) {
-    if (!(buttons & (1 << b))) continue;
-    QString cap = QString::fromUtf8(RowOf(b).caption).remove('&');
-    if (countdown > 0 && b == defaultButton) cap += QStringLiteral(" (%1)").arg(countdown);
-    const int w = std::max(fm.horizontalAdvance(cap) + 32, e.s.MinButtonWidth);
-    e.widths << w;
-    e.buttonsW += w;
-    ++n;
-  }
-  e.buttonsW += (n - 1) * e.s.ButtonGap;
-  e.clientW = std::max(e.itW, e.buttonsW) + 2 * e.s.MarginX + (countdown > 0 ? e.s.SpacingX + 32 : 0);
-  e.clientH = e.itH + e.s.ButtonHeight + e.s.SpacingY + 2 * e.s.MarginY;
-  return e;
+QString Text(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 }  // namespace
@@ -179,18 +155,19 @@ class TestTimedMsgBox : public QObject {
              expected);
   }
 
-  // Every measured size and every child's place, checked against the rules recomputed here.
+  // What every layout must satisfy: the parts inside the margins and apart, the message
+  // shown whole, the buttons in one centred row below it, the window centred by its frame.
   void geometry_data() {
     QTest::addColumn<QString>("msg");
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("defaultButton");
     QTest::addColumn<int>("countdown");
-    const QString longText = QString::fromUtf8("Очень длинное сообщение о том, что ").repeated(12);
+    const QString longText = u"Очень длинное сообщение о том, что "_s.repeated(12);
     QTest::newRow("short question") << kQuestion << int(ButtonSet({mbYes, mbNo})) << int(mbNo) << 0;
     QTest::newRow("short, counting") << kQuestion << int(ButtonSet({mbYes, mbNo})) << int(mbNo) << 12;
     QTest::newRow("long wrapped, counting") << longText << int(ButtonSet({mbOK, mbCancel}))
                                             << int(mbOK) << 30;
-    QTest::newRow("lines and tabs") << QString::fromUtf8("Строка 1\nСтрока 2\tс табуляцией\nСтрока 3")
+    QTest::newRow("lines and tabs") << u"Строка 1\nСтрока 2\tс табуляцией\nСтрока 3"_s
                                     << int(ButtonSet({mbAbort, mbRetry, mbIgnore})) << int(mbRetry) << 0;
     QTest::newRow("all eleven buttons") << QStringLiteral("x") << 0x7FF << int(mbHelp) << 100;
     QTest::newRow("empty message") << QString() << int(ButtonSet({mbOK})) << int(mbOK) << 0;
@@ -203,40 +180,115 @@ class TestTimedMsgBox : public QObject {
     qint32 cd = countdown;
     bool seen = false;
     RunDialog(msg, quint16(buttons), quint8(defaultButton), cd, [&](TTimedMsgForm* f) {
-      const Expected e = Expect(f, msg, quint16(buttons), defaultButton, countdown);
-      QCOMPARE(f->AvgCharWidth, e.avg);
-      QCOMPARE(f->CharHeight, e.height);
-      QCOMPARE(f->MsgWidth, e.msgW);
-      QCOMPARE(f->MsgHeight, e.msgH);
-      QCOMPARE(f->width(), e.clientW);
-      QCOMPARE(f->height(), e.clientH);
+      const auto close = qScopeGuard([f] { f->close(); });
+      const MsgLayoutSizes s = ComputeMsgLayoutSizes(f->AvgCharWidth, f->CharHeight);
       QCOMPARE(f->minimumSize(), f->maximumSize());  // fixed border
+      const QRect inner = f->rect().adjusted(s.MarginX, s.MarginY, -s.MarginX, -s.MarginY);
 
-      const QRect screen = f->screen()->geometry();
-      const QRect outer = f->frameGeometry();
-      QCOMPARE(outer.left(), screen.width() / 2 - outer.width() / 2);
-      QCOMPARE(outer.top(), screen.height() / 2 - outer.height() / 2);
-
-      QCOMPARE(f->iIcon->geometry(), QRect(e.s.MarginX, e.s.MarginY, 32, 32));
-      QCOMPARE(f->lMessage->geometry(),
-               QRect(e.s.MarginX + 32 + e.s.SpacingX, e.s.MarginY, e.msgW, e.msgH));
-      QCOMPARE(f->bTimer->geometry(),
-               QRect(e.clientW - e.s.MarginX - 32, e.s.MarginY, 32, 32));
-      QCOMPARE(f->bTimer->isVisible(), countdown > 0);
-
-      const QList<QPushButton*> row = RowButtons(f);
-      QCOMPARE(row.size(), e.widths.size());
-      int left = (e.clientW - e.buttonsW) / 2;
-      for (int i = 0; i < row.size(); ++i) {
-        QCOMPARE(row[i]->geometry(),
-                 QRect(left, e.itH + e.s.MarginY + e.s.SpacingY, e.widths[i], e.s.ButtonHeight));
-        left += e.widths[i] + e.s.ButtonGap;
+      const QList<QPair<QString, QRect>> parts = Parts(f);
+      for (int i = 0; i < parts.size(); ++i) {
+        QVERIFY2(inner.contains(parts[i].second),
+                 qPrintable(parts[i].first + " " + Text(parts[i].second) + " outside " + Text(inner)));
+        for (int j = i + 1; j < parts.size(); ++j)
+          QVERIFY2(!parts[i].second.intersects(parts[j].second),
+                   qPrintable(parts[i].first + " overlaps " + parts[j].first));
       }
-      // The row never reaches into the margins.
-      QVERIFY(row.first()->x() >= e.s.MarginX);
-      QVERIFY(row.last()->geometry().right() < e.clientW - e.s.MarginX);
-      f->close();
+
+      // The message whole: the label needs no more room than it has.
+      QVERIFY(f->lMessage->wordWrap());
+      QVERIFY2(f->lMessage->heightForWidth(f->lMessage->width()) <= f->lMessage->height(),
+               qPrintable(QString("needs %1, has %2").arg(f->lMessage->heightForWidth(f->lMessage->width()))
+                              .arg(f->lMessage->height())));
+      const QFontMetrics fm(f->lMessage->font());
+      for (const QString& line : msg.split('\n'))
+        for (const QString& word : line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+          QVERIFY2(fm.horizontalAdvance(word) <= f->lMessage->width(), qPrintable(word));
+      QVERIFY(f->lMessage->x() > f->iIcon->geometry().right());  // right of the icon
+      QCOMPARE(f->lMessage->y(), f->iIcon->y());
+
+      // One row, in button-number order, equal gaps, centred, each caption shown whole.
+      const QList<QPushButton*> row = RowButtons(f);
+      int expectedCount = 0;
+      for (int b = 0; b < 11; ++b) expectedCount += (buttons >> b) & 1;
+      QCOMPARE(row.size(), expectedCount);
+      int lastKind = -1;
+      for (int i = 0; i < row.size(); ++i) {
+        QPushButton* b = row[i];
+        QCOMPARE(b->y(), row[0]->y());
+        QCOMPARE(b->height(), s.ButtonHeight);
+        QVERIFY(b->y() > f->lMessage->geometry().bottom() && b->y() > f->iIcon->geometry().bottom());
+        const int kind = ResultOf(b->objectName()) >= 0 ? int(std::find_if(std::begin(kRows), std::end(kRows),
+            [b](const ButtonRow& r) { return b->objectName() == QLatin1String(r.name); }) - std::begin(kRows)) : -1;
+        QVERIFY(kind > lastKind);
+        lastKind = kind;
+        if (i > 0) QCOMPARE(b->x() - row[i - 1]->geometry().right() - 1, s.ButtonGap);
+        QString caption = b->text();
+        caption.remove('&');
+        QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(caption) + b->iconSize().width() < b->width(),
+                 qPrintable(caption));
+      }
+      const int leftGap = row.first()->x();
+      const int rightGap = f->width() - 1 - row.last()->geometry().right();
+      QVERIFY2(qAbs(leftGap - rightGap) <= 1, qPrintable(QString("%1 vs %2").arg(leftGap).arg(rightGap)));
+
+      // The clock at the top right, only while counting.
+      QCOMPARE(f->bTimer->isVisible(), countdown > 0);
+      if (countdown > 0) {
+        QCOMPARE(f->bTimer->geometry().right(), inner.right());
+        QCOMPARE(f->bTimer->y(), inner.top());
+      }
+
+      // Nothing wasted: the widest part reaches the margins.
+      int widest = 0;
+      for (const auto& p : parts) widest = std::max(widest, p.second.right());
+      QCOMPARE(widest, inner.right());
+      QCOMPARE(row.first()->geometry().bottom(), inner.bottom());
+
+      // Centred by the frame; one wider than the screen starts at its left edge instead.
+      const QRect area = f->screen()->availableGeometry();
+      const QRect frame = f->frameGeometry();
+      if (frame.width() <= area.width()) {
+        QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1, qPrintable(Text(frame)));
+      } else {
+        QCOMPARE(frame.left(), area.left());
+      }
+      QVERIFY2(qAbs(frame.center().y() - area.center().y()) <= 1, qPrintable(Text(frame)));
     }, {}, mtConfirmation, &seen);
+    QVERIFY(seen);
+  }
+
+  // Two layouts written out, in the dialog's font (DejaVu Sans Condensed 8 pt at 96 dpi).
+  void literalLayouts_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("countdown");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<QRect>>("rects");  // icon, message, clock, then the buttons
+    QTest::newRow("Завершить работу?, yes/no")
+        << int(ButtonSet({mbYes, mbNo})) << 0 << QSize(192, 100)
+        << QList<QRect>{{12, 13, 32, 32}, {59, 13, 121, 13}, {}, {18, 61, 75, 26}, {99, 61, 75, 26}};
+    QTest::newRow("ok/cancel, counting 5")
+        << int(ButtonSet({mbOK, mbCancel})) << 5 << QSize(239, 100)
+        << QList<QRect>{{12, 13, 32, 32}, {59, 13, 121, 13}, {195, 13, 32, 32},
+                        {41, 61, 75, 26}, {122, 61, 75, 26}};
+  }
+  void literalLayouts() {
+    QFETCH(int, buttons);
+    QFETCH(int, countdown);
+    QFETCH(QSize, size);
+    QFETCH(QList<QRect>, rects);
+    qint32 cd = countdown;
+    bool seen = false;
+    RunDialog(kQuestion, quint16(buttons), mbOK, cd, [&](TTimedMsgForm* f) {
+      const auto close = qScopeGuard([f] { f->close(); });
+      seen = true;
+      QCOMPARE(f->size(), size);
+      QCOMPARE(f->iIcon->geometry(), rects[0]);
+      QCOMPARE(f->lMessage->geometry(), rects[1]);
+      if (countdown > 0) QCOMPARE(f->bTimer->geometry(), rects[2]);
+      const QList<QPushButton*> row = RowButtons(f);
+      QCOMPARE(row.size(), rects.size() - 3);
+      for (int i = 0; i < row.size(); ++i) QCOMPARE(row[i]->geometry(), rects[3 + i]);
+    });
     QVERIFY(seen);
   }
 
@@ -255,7 +307,7 @@ class TestTimedMsgBox : public QObject {
   }
 
   void longTextWrapsAtHalfScreen() {
-    const QString words = QString::fromUtf8("слово ").repeated(400);
+    const QString words = u"слово "_s.repeated(400);
     const QString oneWord = QStringLiteral("W").repeated(400);
     qint32 cd = 0;
     RunDialog(words, ButtonSet({mbOK}), mbOK, cd, [](TTimedMsgForm* f) {
@@ -375,27 +427,27 @@ class TestTimedMsgBox : public QObject {
     qint32 cd = 5;
     const int result = RunDialog(kQuestion, ButtonSet({mbYes, mbNo}), mbNo, cd, [](TTimedMsgForm* f) {
       QPushButton* no = Btn(f, "No");
-      QCOMPARE(no->text(), QString::fromUtf8("&Нет (5)"));
-      QCOMPARE(Btn(f, "Yes")->text(), QString::fromUtf8("&Да"));
+      QCOMPARE(no->text(), u"&Нет (5)"_s);
+      QCOMPARE(Btn(f, "Yes")->text(), u"&Да"_s);
       QVERIFY(f->bTimer->isVisible());
       QVERIFY(f->bTimer->isChecked());
       QVERIFY(f->bTimer->isCheckable());
       QVERIFY(f->bTimer->autoRaise());
       QCOMPARE(f->bTimer->size(), QSize(32, 32));
-      QCOMPARE(f->bTimer->property("hint").toString(), QString::fromUtf8("Приостановить отсчет"));
-      QCOMPARE(f->bTimer->toolTip(), QString::fromUtf8("Приостановить отсчет"));
+      QCOMPARE(f->bTimer->property("hint").toString(), u"Приостановить отсчет"_s);
+      QCOMPARE(f->bTimer->toolTip(), u"Приостановить отсчет"_s);
       QVERIFY(f->Timer->isActive());
       QCOMPARE(f->Timer->interval(), 1000);
       const int width = no->width();
       f->TimerTimer();
-      QCOMPARE(no->text(), QString::fromUtf8("&Нет (4)"));
+      QCOMPARE(no->text(), u"&Нет (4)"_s);
       for (int n = 3; n >= 1; --n) {
         f->TimerTimer();
-        QCOMPARE(no->text(), QString::fromUtf8("&Нет (%1)").arg(n));
+        QCOMPARE(no->text(), u"&Нет (%1)"_s.arg(n));
         QVERIFY(f->isVisible());
       }
       f->TimerTimer();
-      QCOMPARE(no->text(), QString::fromUtf8("&Нет (0)"));
+      QCOMPARE(no->text(), u"&Нет (0)"_s);
       QCOMPARE(no->width(), width);
       QVERIFY(!f->bTimer->isChecked());
       QVERIFY(!f->Timer->isActive());
@@ -423,12 +475,12 @@ class TestTimedMsgBox : public QObject {
       f->bTimer->click();
       QVERIFY(!f->bTimer->isChecked());
       QVERIFY(!f->Timer->isActive());
-      QCOMPARE(f->bTimer->property("hint").toString(), QString::fromUtf8("Продолжить отсчет"));
-      QCOMPARE(f->bTimer->toolTip(), QString::fromUtf8("Продолжить отсчет"));
+      QCOMPARE(f->bTimer->property("hint").toString(), u"Продолжить отсчет"_s);
+      QCOMPARE(f->bTimer->toolTip(), u"Продолжить отсчет"_s);
       f->bTimer->click();
       QVERIFY(f->bTimer->isChecked());
       QVERIFY(f->Timer->isActive());
-      QCOMPARE(f->bTimer->property("hint").toString(), QString::fromUtf8("Приостановить отсчет"));
+      QCOMPARE(f->bTimer->property("hint").toString(), u"Приостановить отсчет"_s);
       f->bTimer->click();
       QVERIFY(!f->Timer->isActive());
       QCOMPARE(f->Countdown, 3);
@@ -443,10 +495,10 @@ class TestTimedMsgBox : public QObject {
     bool open = false;
     const int result = RunDialog(kQuestion, ButtonSet({mbYes, mbNo, mbHelp}), mbHelp, cd,
                                  [&](TTimedMsgForm* f) {
-      QCOMPARE(Btn(f, "Help")->text(), QString::fromUtf8("&Справка (2)"));
+      QCOMPARE(Btn(f, "Help")->text(), u"&Справка (2)"_s);
       f->TimerTimer();
       f->TimerTimer();
-      QCOMPARE(Btn(f, "Help")->text(), QString::fromUtf8("&Справка (0)"));
+      QCOMPARE(Btn(f, "Help")->text(), u"&Справка (0)"_s);
       open = f->isVisible();
       QVERIFY(!f->bTimer->isChecked());
       QVERIFY(!f->Timer->isActive());
@@ -470,8 +522,9 @@ class TestTimedMsgBox : public QObject {
       QVERIFY(!f->bTimer->isVisible());
       QVERIFY(!f->Timer->isActive());
       for (QPushButton* b : f->findChildren<QPushButton*>()) QVERIFY(!b->text().contains('('));
-      const Expected e = Expect(f, kQuestion, ButtonSet({mbYes, mbNo}), mbNo, 0);
-      QCOMPARE(f->width(), std::max(e.itW, e.buttonsW) + 2 * e.s.MarginX);
+      // No room is kept for the clock: the message or the row reaches the right margin.
+      const int right = std::max(f->lMessage->geometry().right(), RowButtons(f).last()->geometry().right());
+      QVERIFY(f->width() - 1 - right <= f->Sizes.MarginX + 1);
       Btn(f, "Yes")->click();
     });
     QCOMPARE(result, mrYes);
@@ -484,7 +537,7 @@ class TestTimedMsgBox : public QObject {
       const QList<QPushButton*> all = f->findChildren<QPushButton*>();
       QCOMPARE(all.size(), 1);
       QCOMPARE(all[0]->objectName(), QStringLiteral("OK"));
-      QCOMPARE(all[0]->text(), QString::fromUtf8("ОК"));
+      QCOMPARE(all[0]->text(), u"ОК"_s);
       QCOMPARE(f->DefaultBtn, all[0]);
       QCOMPARE(f->CancelBtn, all[0]);
       QVERIFY(all[0]->isDefault());
@@ -497,10 +550,10 @@ class TestTimedMsgBox : public QObject {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("title");
-    QTest::newRow("warning") << 0 << QString() << QString::fromUtf8("Предупреждение");
-    QTest::newRow("error") << 1 << QString() << QString::fromUtf8("Ошибка");
-    QTest::newRow("information") << 2 << QString() << QString::fromUtf8("Сообщение");
-    QTest::newRow("confirmation") << 3 << QString() << QString::fromUtf8("Подтверждение");
+    QTest::newRow("warning") << 0 << QString() << u"Предупреждение"_s;
+    QTest::newRow("error") << 1 << QString() << u"Ошибка"_s;
+    QTest::newRow("information") << 2 << QString() << u"Сообщение"_s;
+    QTest::newRow("confirmation") << 3 << QString() << u"Подтверждение"_s;
     QTest::newRow("custom") << 4 << QString() << QStringLiteral("Marlox FT-840");
     QTest::newRow("own caption, warning") << 0 << QStringLiteral("Мой заголовок") << QStringLiteral("Мой заголовок");
     QTest::newRow("own caption, custom") << 4 << QStringLiteral("Другой") << QStringLiteral("Другой");
@@ -549,6 +602,26 @@ class TestTimedMsgBox : public QObject {
     QCOMPARE(cd, countdown > 0 ? countdown - 1 : countdown);
   }
 
+  // Centred on the screen, not over the window that owns it.
+  void centredOnTheScreenNotOnItsOwner() {
+    QWidget owner;
+    owner.setGeometry(10, 40, 200, 100);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &owner, 10000);
+    qint32 cd = 0;
+    bool seen = false;
+    RunDialog(kQuestion, ButtonSet({mbYes, mbNo}), mbNo, cd, [&](TTimedMsgForm* f) {
+      const auto close = qScopeGuard([f] { f->close(); });
+      seen = true;
+      QCOMPARE(f->parentWidget(), &owner);
+      const QPoint centre = f->screen()->availableGeometry().center();
+      QVERIFY2((f->frameGeometry().center() - centre).manhattanLength() <= 1,
+               qPrintable(Text(f->frameGeometry())));
+    });
+    QVERIFY(seen);
+  }
+
   void formIsOwnedByActiveWindowAndDeleted() {
     QWidget owner;
     owner.resize(200, 100);
@@ -594,8 +667,8 @@ class TestTimedMsgBox : public QObject {
       else if (action == QLatin1String("enter")) QTest::keyClick(f->focusWidget(), Qt::Key_Return);
       else Btn(f, qPrintable(action))->click();
     });
-    QCOMPARE(AskYesNo(QString::fromUtf8("Завершить работу?")), answer);
-    QCOMPARE(title, QString::fromUtf8("Подтверждение"));
+    QCOMPARE(AskYesNo(u"Завершить работу?"_s), answer);
+    QCOMPARE(title, u"Подтверждение"_s);
     QCOMPARE(buttons, 2);
   }
 };

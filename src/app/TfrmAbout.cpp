@@ -1,5 +1,6 @@
 #include "app/TfrmAbout.h"
 
+#include "ui/Dialogs.h"
 #include "ui/Resources.h"
 
 #include <QDesktopServices>
@@ -8,13 +9,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+namespace {
 
 QFrame* InnerPanel(QWidget* parent, const char* name, const QRect& r) {
   auto* f = new QFrame(parent);
@@ -38,11 +38,13 @@ QLabel* StaticText(QWidget* parent, const char* name, const QRect& r, const QStr
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   EnsureResources();
   setObjectName("frmAbout");
-  setWindowTitle(U("О программе..."));
+  setWindowTitle(u"О программе..."_s);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
+  setFont(DialogFont());
   setFixedSize(384, 264);
   setModal(true);
+  KeepCentred(this);
 
   QFrame* panel1 = InnerPanel(this, "Panel1", {8, 8, 369, 217});
   QFrame* panel3 = InnerPanel(panel1, "Panel3", {104, 8, 161, 81});
@@ -54,7 +56,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   image2->setPixmap(radio.scaled(image2->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
   QLabel* title = StaticText(panel1, "StaticText1", {64, 96, 241, 33},
-                             U("Marlox Аппаратный журнал, CAT управление Yaesu FT-840"));
+                             u"Marlox Аппаратный журнал, CAT управление Yaesu FT-840"_s);
   // The desktop's sans font is wider than the classic one: its condensed face keeps the
   // title to the two lines the box has room for.
   QFont bold(QStringLiteral("DejaVu Sans Condensed"));
@@ -63,8 +65,8 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   title->setFont(bold);
   title->setWordWrap(true);
 
-  StaticText(panel1, "StaticText2", {96, 144, 185, 17}, U("Версия - 1.0 beta. Сборка - 588"));
-  QLabel* free = StaticText(panel1, "StaticText3", {88, 168, 201, 17}, U("Бесплатная программа"));
+  StaticText(panel1, "StaticText2", {96, 144, 185, 17}, u"Версия - 1.0 beta. Сборка - 588"_s);
+  QLabel* free = StaticText(panel1, "StaticText3", {88, 168, 201, 17}, u"Бесплатная программа"_s);
   free->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
   HyperLink = StaticText(panel1, "HyperLink", {88, 190, 201, 17}, WebAddress());
@@ -75,10 +77,11 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   HyperLink->setPalette(pal);
   HyperLink->installEventFilter(this);
 
-  auto* close = new QPushButton(QIcon(":/images/close.svg"), U("Закрыть"), this);
+  auto* close = new QPushButton(QIcon(":/images/close.svg"), u"Закрыть"_s, this);
   close->setObjectName("BitBtn1");
   close->setGeometry(144, 232, 97, 25);
-  connect(close, &QPushButton::clicked, this, [this]() { done(QDialog::Rejected); });
+  // The Cancel result, 2, as every cancelling button of the program.
+  connect(close, &QPushButton::clicked, this, [this]() { done(2); });
 
   // Every control of the box reports pointer entry and exit to the box.
   for (QWidget* w : findChildren<QWidget*>())
@@ -109,9 +112,6 @@ void TfrmAbout::followPointer() {
 
 bool TfrmAbout::event(QEvent* e) {
   if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) followPointer();
-  if (e->type() == QEvent::Show) {
-    if (QScreen* s = screen()) move(s->geometry().center() - rect().center());
-  }
   return QDialog::event(e);
 }
 

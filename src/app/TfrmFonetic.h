@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-// The phonetic alphabet window: a small tool window that stays on top of the program's windows.
+// The phonetic alphabet window: a small tool window above the main window, its owner.
 class TfrmFonetic : public QWidget {
   Q_OBJECT
  public:

@@ -38,9 +38,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+namespace {
 
 QFrame* LoweredPanel(QWidget* parent, const char* name, int height) {
   auto* f = new QFrame(parent);
@@ -55,7 +55,7 @@ QFrame* LoweredPanel(QWidget* parent, const char* name, int height) {
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   EnsureResources();
   setObjectName("frmMain");
-  setWindowTitle(U("Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta"));
+  setWindowTitle(u"Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta"_s);
   setWindowIcon(QIcon(":/images/marlox.svg"));
   setGeometry(194, 111, 829, 632);
   m_created = FormCreate();
@@ -106,22 +106,23 @@ bool TfrmMain::MakeFolder(const QString& tail) {
   const QString path = AppPath(tail);
   if (QDir(path).exists() || QDir().mkdir(path)) return true;
   ShowMessageBox(nullptr, QMessageBox::NoIcon, QString::fromLatin1(kAppTitle),
-                 U("Не могу создать папку ") + QDir::toNativeSeparators(path) +
-                     U("\nПриложение будет закрыто."),
+                 u"Не могу создать папку "_s + QDir::toNativeSeparators(path) +
+                     u"\nПриложение будет закрыто."_s,
                  QMessageBox::Ok, "FolderFailureBox");
-  // Starting without a data folder would lose every record written later.
-  EndProgram(1);
+  // Starting without a data folder would lose every record written later. Like every other
+  // stop of the program, this one ends with code 0.
+  EndProgram(0);
   return false;
 }
 
 void TfrmMain::buildMenus() {
-  auto makeAction = [this](QObject* owner, const char* name, const char* caption,
-                           const QKeySequence& key, const char* hint, bool enabled,
+  auto makeAction = [this](QObject* owner, const char* name, const QString& caption,
+                           const QKeySequence& key, const QString& hint, bool enabled,
                            void (TfrmMain::*handler)()) {
-    auto* a = new QAction(U(caption), owner);
+    auto* a = new QAction(caption, owner);
     a->setObjectName(name);
     if (!key.isEmpty()) a->setShortcut(key);
-    if (hint) a->setStatusTip(U(hint));
+    if (!hint.isEmpty()) a->setStatusTip(hint);
     a->setEnabled(enabled);
     connect(a, &QAction::triggered, this, handler);
     return a;
@@ -130,46 +131,46 @@ void TfrmMain::buildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenu");
 
-  mnuOperation = bar->addMenu(U("Журнал"));
+  mnuOperation = bar->addMenu(u"Журнал"_s);
   mnuOperation->setObjectName("mnuOperation");
   mnuOperation->menuAction()->setObjectName("mnuOperationAction");
-  mnuOperation->menuAction()->setStatusTip(U("Меню операций работы с журналом учета QSO"));
-  mnuAddRecord = makeAction(this, "mnuAddRecord", "Добавить", QKeySequence("Ctrl+N"),
-                            "Добавляет новую запись в журнал", true, &TfrmMain::mnuAddRecordClick);
-  mnuEditRecord = makeAction(this, "mnuEditRecord", "Редактировать", QKeySequence("Ctrl+E"),
-                             "Редактирует текущую запись в журнале", false,
+  mnuOperation->menuAction()->setStatusTip(u"Меню операций работы с журналом учета QSO"_s);
+  mnuAddRecord = makeAction(this, "mnuAddRecord", u"Добавить"_s, QKeySequence("Ctrl+N"),
+                            u"Добавляет новую запись в журнал"_s, true, &TfrmMain::mnuAddRecordClick);
+  mnuEditRecord = makeAction(this, "mnuEditRecord", u"Редактировать"_s, QKeySequence("Ctrl+E"),
+                             u"Редактирует текущую запись в журнале"_s, false,
                              &TfrmMain::mnuEditRecordClick);
-  mnuDelRecord = makeAction(this, "mnuDelRecord", "Удалить", QKeySequence("Ctrl+D"),
-                            "Удаляет текущую запись из журнала", false, &TfrmMain::mnuDelRecordClick);
+  mnuDelRecord = makeAction(this, "mnuDelRecord", u"Удалить"_s, QKeySequence("Ctrl+D"),
+                            u"Удаляет текущую запись из журнала"_s, false, &TfrmMain::mnuDelRecordClick);
   mnuOperation->addActions({mnuAddRecord, mnuEditRecord, mnuDelRecord});
 
-  mnuService = bar->addMenu(U("Сервис"));
+  mnuService = bar->addMenu(u"Сервис"_s);
   mnuService->setObjectName("mnuService");
   mnuService->menuAction()->setObjectName("mnuServiceAction");
-  mnuService->menuAction()->setStatusTip(U("Меню сервисных операций"));
-  mnuBaseFreq = makeAction(this, "mnuBaseFreq", "База частот", QKeySequence("Ctrl+B"),
-                           "База данных частот", true, &TfrmMain::mnuBaseFreqClick);
-  mnuFonetic = makeAction(this, "mnuFonetic", "Фонетический алфавит", QKeySequence("Ctrl+A"),
-                          nullptr, true, &TfrmMain::mnuFoneticClick);
+  mnuService->menuAction()->setStatusTip(u"Меню сервисных операций"_s);
+  mnuBaseFreq = makeAction(this, "mnuBaseFreq", u"База частот"_s, QKeySequence("Ctrl+B"),
+                           u"База данных частот"_s, true, &TfrmMain::mnuBaseFreqClick);
+  mnuFonetic = makeAction(this, "mnuFonetic", u"Фонетический алфавит"_s, QKeySequence("Ctrl+A"),
+                          QString(), true, &TfrmMain::mnuFoneticClick);
   mnuService->addAction(mnuBaseFreq);
   mnuService->addSeparator()->setObjectName("N2");
   mnuService->addAction(mnuFonetic);
 
   // Two top-level items that act on their own, without a submenu.
-  mnuOptions = makeAction(this, "mnuOptions", "Настройка", QKeySequence("Ctrl+O"),
-                          "Настройка приложения", true, &TfrmMain::mnuOptionsClick);
-  mnuExit = makeAction(this, "mnuExit", "Выход", QKeySequence("Ctrl+Q"),
-                       "Завершение работы с приложением", true, &TfrmMain::mnuExitClick);
+  mnuOptions = makeAction(this, "mnuOptions", u"Настройка"_s, QKeySequence("Ctrl+O"),
+                          u"Настройка приложения"_s, true, &TfrmMain::mnuOptionsClick);
+  mnuExit = makeAction(this, "mnuExit", u"Выход"_s, QKeySequence("Ctrl+Q"),
+                       u"Завершение работы с приложением"_s, true, &TfrmMain::mnuExitClick);
   bar->addAction(mnuOptions);
   bar->addAction(mnuExit);
 
   ListRecordPopupMenu = new QMenu(this);
   ListRecordPopupMenu->setObjectName("ListRecordPopupMenu");
-  mnuPuAdd = makeAction(ListRecordPopupMenu, "mnuPuAdd", "Добавить", {}, nullptr, true,
+  mnuPuAdd = makeAction(ListRecordPopupMenu, "mnuPuAdd", u"Добавить"_s, {}, QString(), true,
                         &TfrmMain::mnuAddRecordClick);
-  mnuPuEdit = makeAction(ListRecordPopupMenu, "mnuPuEdit", "Редактировать", {}, nullptr, false,
+  mnuPuEdit = makeAction(ListRecordPopupMenu, "mnuPuEdit", u"Редактировать"_s, {}, QString(), false,
                          &TfrmMain::mnuEditRecordClick);
-  mnuPuDel = makeAction(ListRecordPopupMenu, "mnuPuDel", "Удалить", {}, nullptr, false,
+  mnuPuDel = makeAction(ListRecordPopupMenu, "mnuPuDel", u"Удалить"_s, {}, QString(), false,
                         &TfrmMain::mnuDelRecordClick);
   ListRecordPopupMenu->addActions({mnuPuAdd, mnuPuEdit, mnuPuDel});
 }
@@ -197,24 +198,24 @@ QFrame* TfrmMain::addBevel(const char* name, int left) {
 
 void TfrmMain::buildToolbar(QWidget* central) {
   SpeedToolPanel = LoweredPanel(central, "SpeedToolPanel", 41);
-  HintTracker::SetHint(SpeedToolPanel, U("Панель быстрого доступа к функциям меню"));
+  HintTracker::SetHint(SpeedToolPanel, u"Панель быстрого доступа к функциям меню"_s);
   central->layout()->addWidget(SpeedToolPanel);
 
   btnAddRecord = addSpeedButton("btnAddRecord", 8, ":/images/add.svg",
-                                U("Добавляет новую запись в журнал"));
+                                u"Добавляет новую запись в журнал"_s);
   btnEditRecord = addSpeedButton("btnEditRecord", 32, ":/images/edit.svg",
-                                 U("Редактирует текущую запись в журнале"));
+                                 u"Редактирует текущую запись в журнале"_s);
   btnDelRecord = addSpeedButton("btnDelRecord", 56, ":/images/delete.svg",
-                                U("Удаляет текущую запись из журнала"));
+                                u"Удаляет текущую запись из журнала"_s);
   addBevel("Bevel1", 88);
-  btnBaseFreq = addSpeedButton("btnBaseFreq", 96, ":/images/basefreq.svg", U("База данных частот"));
+  btnBaseFreq = addSpeedButton("btnBaseFreq", 96, ":/images/basefreq.svg", u"База данных частот"_s);
   addBevel("Bevel3", 128);
-  btnOptions = addSpeedButton("btnOptions", 136, ":/images/options.svg", U("Настройка приложения"));
+  btnOptions = addSpeedButton("btnOptions", 136, ":/images/options.svg", u"Настройка приложения"_s);
   addBevel("Bevel5", 168);
   btnExit = addSpeedButton("btnExit", 176, ":/images/exit.svg",
-                           U("Завершение работы с приложением"));
+                           u"Завершение работы с приложением"_s);
   addBevel("Bevel6", 208);
-  btnAbout = addSpeedButton("btnAbout", 216, ":/images/about.svg", U("О программе..."));
+  btnAbout = addSpeedButton("btnAbout", 216, ":/images/about.svg", u"О программе..."_s);
 
   btnEditRecord->setEnabled(false);
   btnDelRecord->setEnabled(false);
@@ -230,7 +231,7 @@ void TfrmMain::buildToolbar(QWidget* central) {
 
 void TfrmMain::buildTransceiverPanel(QWidget* central) {
   TRXControlPanel = LoweredPanel(central, "TRXControlPanel", 104);
-  HintTracker::SetHint(TRXControlPanel, U("Панель управления трансивером"));
+  HintTracker::SetHint(TRXControlPanel, u"Панель управления трансивером"_s);
   central->layout()->addWidget(TRXControlPanel);
 
   m_cat = new CatControl(TRXControlPanel, this, this);
@@ -265,7 +266,7 @@ void TfrmMain::buildProgressStrip(QWidget* central) {
   ProgressBar->setTextVisible(false);
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
-  HintTracker::SetHint(ProgressBar, U("Прогресс бар - отображает состояние выполнение операций"));
+  HintTracker::SetHint(ProgressBar, u"Прогресс бар - отображает состояние выполнение операций"_s);
   auto* l = new QHBoxLayout(StatusBarPanel);
   l->setContentsMargins(1, 1, 1, 1);
   l->addWidget(ProgressBar);
@@ -283,7 +284,7 @@ void TfrmMain::buildGrid(QWidget* central) {
   ListRecord->horizontalHeader()->setDefaultSectionSize(64);
   ListRecord->horizontalHeader()->setHighlightSections(false);
   ListRecord->setContextMenuPolicy(Qt::CustomContextMenu);
-  HintTracker::SetHint(ListRecord, U("Marlox [Аппаратный журнал YAESU FT-840] v.1.0 beta"));
+  HintTracker::SetHint(ListRecord, u"Marlox [Аппаратный журнал YAESU FT-840] v.1.0 beta"_s);
   connect(ListRecord, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { ListRecordPopupMenu->popup(ListRecord->viewport()->mapToGlobal(p)); });
   connect(ListRecord, &QTableView::clicked, this, &TfrmMain::ListRecordClick);
@@ -296,7 +297,7 @@ void TfrmMain::buildStatusBar() {
   StatusBar->setObjectName("StatusBar");
   StatusBar->setSizeGripEnabled(false);
   StatusBar->setFixedHeight(19);
-  HintTracker::SetHint(StatusBar, U("Статусная строка - отображает комментарий, количество записей в журнале, время GMT, дату GMT"));
+  HintTracker::SetHint(StatusBar, u"Статусная строка - отображает комментарий, количество записей в журнале, время GMT, дату GMT"_s);
   setStatusBar(StatusBar);
 
   auto* strip = new QWidget(StatusBar);
@@ -424,7 +425,7 @@ void TfrmMain::mnuExitClick() { close(); }
 void TfrmMain::btnAboutClick() { frmAbout->exec(); }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
-  if (!AskYesNo(U("Завершить работу?"))) {
+  if (!AskYesNo(u"Завершить работу?"_s)) {
     e->ignore();
     return;
   }

@@ -1,12 +1,15 @@
 #include "app/TfrmOptions.h"
-#include "ui/Resources.h"
 
 #include "platform/AppDir.h"
-#include "ui/Messages.h"
-#include "platform/Settings.h"
-#include "ui/HelpWindow.h"
 #include "platform/ProfileFile.h"
+#include "platform/SerialPorts.h"
+#include "platform/Settings.h"
 #include "platform/WinShortcut.h"
+#include "ui/Dialogs.h"
+#include "ui/HelpWindow.h"
+#include "ui/HintTracker.h"
+#include "ui/Messages.h"
+#include "ui/Resources.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -19,26 +22,21 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSerialPortInfo>
 #include <QSpinBox>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <algorithm>
 
+using namespace Qt::StringLiterals;
 
 namespace {
-
-// The labels stand at fixed places left of their inputs; the condensed face of the desktop
-// font keeps "Последовательный порт:" clear of the port list at 8 pt.
-QFont DialogFont() {
-  QFont f;
-  f.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSize(8);
-  return f;
-}
 
 TfrmOptions::PortListSource& PortSource() {
   static TfrmOptions::PortListSource source;
@@ -54,9 +52,9 @@ T* Make(QWidget* parent, const char* name, int left, int top, int width = -1, in
   return w;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const char* text) {
+QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text) {
   QLabel* l = Make<QLabel>(parent, name, left, top);
-  l->setText(QString::fromUtf8(text));
+  l->setText(text);
   l->adjustSize();
   return l;
 }
@@ -67,6 +65,39 @@ QFrame* LoweredPanel(QFrame* f) {
   return f;
 }
 
+// The pacing box takes digits as they are typed, even a number outside 0..10 ("25"): leaving
+// the box or saving brings the value into range.
+class PacingBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+
+ protected:
+  QValidator::State validate(QString& input, int& pos) const override {
+    const QValidator::State state = QSpinBox::validate(input, pos);
+    if (state != QValidator::Invalid) return state;
+    static const QRegularExpression digits(u"^[+-]?[0-9]*$"_s);
+    return digits.match(input.trimmed()).hasMatch() ? QValidator::Intermediate
+                                                    : QValidator::Invalid;
+  }
+  // Leaving the box brings a typed number to the nearer end of the range (the box's own
+  // correction would put its minimum instead).
+  void fixup(QString& input) const override {
+    bool ok = false;
+    const int typed = input.trimmed().toInt(&ok);
+    if (ok) input = QString::number(qBound(minimum(), typed, maximum()));
+  }
+};
+
+// Design sizes of the dialog and of the parts that grow with the port box.
+constexpr QSize kDesignSize(463, 303);
+constexpr int kPageWidth = 449;
+constexpr int kGroupWidth = 425;
+constexpr int kPanel3Left = 248;
+
+// The port box at its design width, and the widest it grows to for a long device path.
+constexpr int kPortBoxWidth = 81;
+constexpr int kPortBoxMaxWidth = 400;
+
 // Selects the item whose text equals `text` exactly; the last of equal items wins, and
 // nothing is selected when none is equal.
 void SelectExact(QComboBox* box, const QString& text) {
@@ -76,25 +107,38 @@ void SelectExact(QComboBox* box, const QString& text) {
   box->setCurrentIndex(found);
 }
 
+// Like SelectExact; an editable box shows a text that is in no item as typed.
+void ShowExact(QComboBox* box, const QString& text) {
+  SelectExact(box, text);
+  if (box->currentIndex() < 0) box->setEditText(text);
+}
+
 }  // namespace
 
 TfrmOptions::TfrmOptions(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmOptions"));
-  setWindowTitle(QString::fromUtf8("Настроки приложения"));
-  setProperty("hint", QString::fromUtf8("Окно настроек"));
+  setWindowTitle(u"Настроки приложения"_s);
+  HintTracker::SetHint(this, u"Окно настроек"_s);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
-  setFixedSize(463, 303);
+  setFixedSize(kDesignSize);
+  KeepCentred(this);
   BuildPage();
   BuildButtons();
 }
 
+TfrmOptions::~TfrmOptions() {
+  // The pacing box corrects its text when it loses the focus as it goes: that change must
+  // not reach a dialog that is already half destroyed.
+  for (QWidget* w : findChildren<QWidget*>()) w->disconnect(this);
+}
+
 void TfrmOptions::BuildPage() {
-  PageControl1 = Make<QTabWidget>(this, "PageControl1", 8, 8, 449, 257);
+  PageControl1 = Make<QTabWidget>(this, "PageControl1", 8, 8, kPageWidth, 257);
   TabSheet2 = new QWidget;
   TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-  PageControl1->addTab(TabSheet2, QString::fromUtf8("Трансивер"));
+  PageControl1->addTab(TabSheet2, u"Трансивер"_s);
   Panel1 = LoweredPanel(new QFrame(TabSheet2));
   Panel1->setObjectName(QStringLiteral("Panel1"));
   auto* fill = new QVBoxLayout(TabSheet2);
@@ -105,35 +149,42 @@ void TfrmOptions::BuildPage() {
 }
 
 void TfrmOptions::BuildCatGroup(QWidget* parent) {
-  TRXGroupBox1 = Make<QGroupBox>(parent, "TRXGroupBox1", 8, 8, 425, 105);
+  TRXGroupBox1 = Make<QGroupBox>(parent, "TRXGroupBox1", 8, 8, kGroupWidth, 105);
   TRXGroupBox1->setTitle(
-      QString::fromUtf8(" Настройки CAT (Computer Aided Transceiver)  Yaesu FT-840 "));
-  LabTRX1 = MakeLabel(TRXGroupBox1, "LabTRX1", 16, 32, "Последовательный порт:");
-  TRXOp1 = Make<QComboBox>(TRXGroupBox1, "TRXOp1", 152, 32, 81, 21);
-  TRXOp1->setEditable(false);
-  LabTRX2 = MakeLabel(TRXGroupBox1, "LabTRX2", 16, 64, "Задержка (Pacing):");
-  TRXOp2 = Make<QSpinBox>(TRXGroupBox1, "TRXOp2", 152, 64, 81, 22);
+      u" Настройки CAT (Computer Aided Transceiver)  Yaesu FT-840 "_s);
+  LabTRX1 = MakeLabel(TRXGroupBox1, "LabTRX1", 16, 32, u"Последовательный порт:"_s);
+  TRXOp1 = Make<QComboBox>(TRXGroupBox1, "TRXOp1", 152, 32, kPortBoxWidth, 21);
+  // Editable: a port the system does not list (a pty, /dev/rfcomm0) can be typed in, and
+  // Save keeps what the box shows. Enter must not add the typed text to the list.
+  TRXOp1->setEditable(true);
+  TRXOp1->setInsertPolicy(QComboBox::NoInsert);
+  LabTRX2 = MakeLabel(TRXGroupBox1, "LabTRX2", 16, 64, u"Задержка (Pacing):"_s);
+  TRXOp2 = Make<PacingBox>(TRXGroupBox1, "TRXOp2", 152, 64, 81, 22);
   TRXOp2->setRange(0, 10);
   TRXOp2->setValue(0);
   TRXOp2->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
   if (auto* edit = TRXOp2->findChild<QLineEdit*>()) edit->setMaxLength(3);
-  Panel3 = LoweredPanel(Make<QFrame>(TRXGroupBox1, "Panel3", 248, 16, 161, 81));
+  Panel3 = LoweredPanel(Make<QFrame>(TRXGroupBox1, "Panel3", kPanel3Left, 16, 161, 81));
   Image2 = Make<QLabel>(Panel3, "Image2", 0, 0);
   Image2->setGeometry(Panel3->contentsRect());
   Image2->setAlignment(Qt::AlignCenter);
   ShowRadioPicture();
   connect(TRXOp1, &QComboBox::currentIndexChanged, this, &TfrmOptions::TRXOp1Change);
+  connect(TRXOp1, &QComboBox::editTextChanged, this, &TfrmOptions::TRXOp1Change);
   connect(TRXOp2, &QSpinBox::valueChanged, this, &TfrmOptions::TRXOp1Change);
+  // Typed text that is not yet a value in range raises no value change.
+  if (auto* edit = TRXOp2->findChild<QLineEdit*>())
+    connect(edit, &QLineEdit::textEdited, this, &TfrmOptions::TRXOp1Change);
 }
 
 void TfrmOptions::BuildTrxGroup(QWidget* parent) {
-  TRXGroupBox2 = Make<QGroupBox>(parent, "TRXGroupBox2", 8, 120, 425, 97);
-  TRXGroupBox2->setTitle(QString::fromUtf8(" Управление TRX "));
-  LabTRX3 = MakeLabel(TRXGroupBox2, "LabTRX3", 16, 32, "DOWN/UP шаг перестройки: ");
+  TRXGroupBox2 = Make<QGroupBox>(parent, "TRXGroupBox2", 8, 120, kGroupWidth, 97);
+  TRXGroupBox2->setTitle(u" Управление TRX "_s);
+  LabTRX3 = MakeLabel(TRXGroupBox2, "LabTRX3", 16, 32, u"DOWN/UP шаг перестройки: "_s);
   TRXOp3 = Make<QComboBox>(TRXGroupBox2, "TRXOp3", 176, 32, 73, 21);
   TRXOp3->setEditable(false);
   TRXOp3->addItems({QStringLiteral("100 kHz"), QStringLiteral("1 MHz")});
-  LabTRX4 = MakeLabel(TRXGroupBox2, "LabTRX4", 16, 64, "Клавиша включения PTT: ");
+  LabTRX4 = MakeLabel(TRXGroupBox2, "LabTRX4", 16, 64, u"Клавиша включения PTT: "_s);
   LabTRX4->setEnabled(false);
   TRXOp4 = Make<QKeySequenceEdit>(TRXGroupBox2, "TRXOp4", 176, 64, 73, 19);
   TRXOp4->setEnabled(false);
@@ -144,13 +195,13 @@ void TfrmOptions::BuildTrxGroup(QWidget* parent) {
 void TfrmOptions::BuildButtons() {
   // The same glyphs as the question dialog's buttons.
   btnHelp = Make<QPushButton>(this, "btnHelp", 8, 272, 89, 25);
-  btnHelp->setText(QString::fromUtf8("С&правка"));
+  btnHelp->setText(u"С&правка"_s);
   btnHelp->setIcon(QIcon(QStringLiteral(":/glyphs/help.svg")));
   btnOk = Make<QPushButton>(this, "btnOk", 272, 272, 89, 25);
-  btnOk->setText(QString::fromUtf8("&Сохранить"));
+  btnOk->setText(u"&Сохранить"_s);
   btnOk->setIcon(QIcon(QStringLiteral(":/glyphs/ok.svg")));
   btnCancel = Make<QPushButton>(this, "btnCancel", 368, 272, 91, 25);
-  btnCancel->setText(QString::fromUtf8("&Отмена"));
+  btnCancel->setText(u"&Отмена"_s);
   btnCancel->setIcon(QIcon(QStringLiteral(":/glyphs/cancel.svg")));
   connect(btnHelp, &QPushButton::clicked, this, &TfrmOptions::btnHelpClick);
   connect(btnOk, &QPushButton::clicked, this, &TfrmOptions::btnOkClick);
@@ -181,7 +232,7 @@ QStringList TfrmOptions::SystemSerialPorts() {
   QStringList ports;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
     ports.append(info.systemLocation());
-  return ports;
+  return WithStableNames(ports);
 }
 
 void TfrmOptions::FillPortList() {
@@ -189,15 +240,46 @@ void TfrmOptions::FillPortList() {
   TRXOp1->addItems(PortSource() ? PortSource()() : SystemSerialPorts());
 }
 
+// The port box grows to show the longest path it holds; the picture beside it moves right
+// and the dialog grows by as much. Every other control keeps its place.
+void TfrmOptions::FitPortBox() {
+  const QFontMetrics fm(TRXOp1->font());
+  int text = 0;
+  for (int i = 0; i < TRXOp1->count(); ++i)
+    text = std::max(text, fm.horizontalAdvance(TRXOp1->itemText(i)));
+  text = std::max(text, fm.horizontalAdvance(TRXOp1->currentText()));
+  QStyleOptionComboBox opt;
+  opt.initFrom(TRXOp1);
+  opt.editable = true;
+  opt.rect = QRect(0, 0, kPortBoxWidth, TRXOp1->height());
+  const QRect field =
+      TRXOp1->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, TRXOp1);
+  // The line edit keeps a small margin on each side of its text, and room for the cursor.
+  const int chrome = kPortBoxWidth - field.width() + 8;
+  // Never wider than the screen leaves room for.
+  int widest = kPortBoxMaxWidth;
+  if (const QScreen* s = screen())
+    widest = std::min(widest, s->availableGeometry().width() - kDesignSize.width() + kPortBoxWidth - 16);
+  const int width = std::clamp(text + chrome, kPortBoxWidth, std::max(kPortBoxWidth, widest));
+  const int grow = width - kPortBoxWidth;
+  TRXOp1->resize(width, TRXOp1->height());
+  Panel3->move(kPanel3Left + grow, Panel3->y());
+  for (QWidget* w : {static_cast<QWidget*>(TRXGroupBox1), static_cast<QWidget*>(TRXGroupBox2)})
+    w->resize(kGroupWidth + grow, w->height());
+  PageControl1->resize(kPageWidth + grow, PageControl1->height());
+  setFixedSize(kDesignSize.width() + grow, kDesignSize.height());
+}
+
 void TfrmOptions::SetHotKey(quint16 shortcut) {
-  hotKey_ = shortcut;
+  m_hotKey = shortcut;
   TRXOp4->setKeySequence(ShortcutToKeySequence(shortcut));
 }
 
 void TfrmOptions::FormShow() {
   FillPortList();
   const ProfileFile ini(OptionsIniPath());
-  SelectExact(TRXOp1, ini.ReadString(kIniSectionCat, kIniKeyComPort, QString()));
+  ShowExact(TRXOp1, ini.ReadString(kIniSectionCat, kIniKeyComPort, QString()));
+  FitPortBox();
   TRXOp2->setValue(qBound(0, ini.ReadInteger(kIniSectionCat, kIniKeyPacing, 0), 10));
   SelectExact(TRXOp3, ini.ReadString(kIniSectionCat, kIniKeyDownUpStep, kDefaultDownUpStep));
   SetHotKey(quint16(ini.ReadInteger(kIniSectionCat, kIniKeyPttHotKey, kDefaultPttHotKey)));
@@ -228,7 +310,7 @@ void TfrmOptions::btnOkClick() {
       {kIniSectionCat, kIniKeyComPort, TRXOp1->currentText()},
       {kIniSectionCat, kIniKeyPacing, QString::number(PacingForSave())},
       {kIniSectionCat, kIniKeyDownUpStep, step},
-      {kIniSectionCat, kIniKeyPttHotKey, QString::number(hotKey_)},
+      {kIniSectionCat, kIniKeyPttHotKey, QString::number(m_hotKey)},
       {kIniSectionInterface, kIniKeyNoQslColor, QString::number(kDefaultNoQslColor)},
       {kIniSectionInterface, kIniKeyYesQslColor, QString::number(kDefaultYesQslColor)},
   };
@@ -264,18 +346,9 @@ void TfrmOptions::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TfrmOptions::CentreOnScreen() {
-  const QScreen* s = screen();
-  if (!s) return;
-  QRect r = frameGeometry();
-  r.moveCenter(s->availableGeometry().center());
-  move(r.topLeft());
-}
-
 void TfrmOptions::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // the window manager restoring it is no new showing
-  CentreOnScreen();
   FormShow();
 }
 

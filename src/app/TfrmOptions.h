@@ -21,6 +21,7 @@ class TfrmOptions : public QDialog {
 
  public:
   explicit TfrmOptions(QWidget* parent = nullptr);
+  ~TfrmOptions() override;
 
   // The serial ports offered in TRXOp1, as device paths. Tests replace the source; an empty
   // function restores the system's list.
@@ -56,9 +57,9 @@ class TfrmOptions : public QDialog {
   void BuildButtons();
   void ShowRadioPicture();
   void FillPortList();
+  void FitPortBox();
   void SetHotKey(quint16 shortcut);
   int PacingForSave();
-  void CentreOnScreen();
 
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet2 = nullptr;
@@ -81,5 +82,5 @@ class TfrmOptions : public QDialog {
 
   // The value of the hot-key control. It is kept as the number read, since the control
   // cannot change it and some shortcut numbers have no key sequence to show.
-  quint16 hotKey_ = 16496;
+  quint16 m_hotKey = 16496;
 };

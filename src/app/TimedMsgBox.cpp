@@ -43,7 +43,7 @@ int TimedMsgDlg(const QString& Msg, const QString& Caption, quint8 DlgType, quin
   form->DefaultButton = DefaultButton;
   form->Countdown = Countdown;
   form->HelpCtx = HelpCtx;
-  form->HelpFile = QString::fromUtf8(kHelpFile);
+  form->HelpFile = QString::fromLatin1(kHelpFile);
   const int result = form->exec();
   // The owner window may have taken the dialog with it while it was open.
   if (!form) return mrCancel;

@@ -2,7 +2,6 @@
 #include "ui/Resources.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
@@ -16,14 +15,18 @@
 #include <bit>
 
 #include "platform/AppDir.h"
+#include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
+#include "ui/HintTracker.h"
+
+using namespace Qt::StringLiterals;
 
 
 namespace {
 
 struct ButtonKind {
   const char* name;
-  const char* caption;  // UTF-8
+  const char16_t* caption;
   const char* glyph;
   int result;
 };
@@ -31,21 +34,21 @@ struct ButtonKind {
 constexpr int kButtonKinds = 11;
 
 const ButtonKind kButtons[kButtonKinds] = {
-    {"Yes", "&Да", "ok", mrYes},
-    {"No", "&Нет", "no", mrNo},
-    {"OK", "ОК", "ok", mrOk},
-    {"Cancel", "Отмена", "cancel", mrCancel},
-    {"Abort", "&Прервать", "abort", mrAbort},
-    {"Retry", "Пов&тор", "retry", mrRetry},
-    {"Ignore", "Пр&опустить", "ignore", mrIgnore},
-    {"All", "&Все", "yestoall", mrAll},
-    {"NoToAll", "Нет для все&х", "notoall", mrNoToAll},
-    {"YesToAll", "Да д&ля всех", "yestoall", mrYesToAll},
-    {"Help", "&Справка", "help", mrNone},
+    {"Yes", u"&Да", "ok", mrYes},
+    {"No", u"&Нет", "no", mrNo},
+    {"OK", u"ОК", "ok", mrOk},
+    {"Cancel", u"Отмена", "cancel", mrCancel},
+    {"Abort", u"&Прервать", "abort", mrAbort},
+    {"Retry", u"Пов&тор", "retry", mrRetry},
+    {"Ignore", u"Пр&опустить", "ignore", mrIgnore},
+    {"All", u"&Все", "yestoall", mrAll},
+    {"NoToAll", u"Нет для все&х", "notoall", mrNoToAll},
+    {"YesToAll", u"Да д&ля всех", "yestoall", mrYesToAll},
+    {"Help", u"&Справка", "help", mrNone},
 };
 
-const char* const kHintRunning = "Приостановить отсчет";
-const char* const kHintPaused = "Продолжить отсчет";
+constexpr QStringView kHintRunning = u"Приостановить отсчет";
+constexpr QStringView kHintPaused = u"Продолжить отсчет";
 
 constexpr int kIconSize = 32;
 constexpr int kTimerButtonSize = 32;
@@ -62,31 +65,23 @@ QIcon TypeIcon(int dlgType, const QStyle* style) {
   }
 }
 
-// "MS Sans Serif 8 pt" of the original form: the desktop's sans font at 8 points.
-QFont DialogFont() {
-  QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSize(8);
-  return f;
-}
-
 }  // namespace
 
 int TTimedMsgForm::TickIntervalMs = 1000;
 
 QString TTimedMsgForm::ButtonCaption(int button) {
-  return QString::fromUtf8(kButtons[button].caption);
+  return QString::fromUtf16(kButtons[button].caption);
 }
 QString TTimedMsgForm::ButtonName(int button) { return QString::fromLatin1(kButtons[button].name); }
 int TTimedMsgForm::ButtonResult(int button) { return kButtons[button].result; }
 
 QString TTimedMsgForm::TypeTitle(int dlgType) {
   switch (dlgType) {
-    case mtWarning: return QString::fromUtf8("Предупреждение");
-    case mtError: return QString::fromUtf8("Ошибка");
-    case mtInformation: return QString::fromUtf8("Сообщение");
-    case mtConfirmation: return QString::fromUtf8("Подтверждение");
-    default: return QString::fromUtf8(kAppTitle);
+    case mtWarning: return u"Предупреждение"_s;
+    case mtError: return u"Ошибка"_s;
+    case mtInformation: return u"Сообщение"_s;
+    case mtConfirmation: return u"Подтверждение"_s;
+    default: return QString::fromLatin1(kAppTitle);
   }
 }
 
@@ -96,6 +91,7 @@ TTimedMsgForm::TTimedMsgForm(QWidget* parent)
   EnsureResources();
   setObjectName(QStringLiteral("TimedMsgForm"));
   setFont(DialogFont());
+  KeepCentred(this);
 
   iIcon = new QLabel(this);
   iIcon->setObjectName(QStringLiteral("iIcon"));
@@ -117,8 +113,8 @@ TTimedMsgForm::TTimedMsgForm(QWidget* parent)
   bTimer->setFocusPolicy(Qt::NoFocus);
   bTimer->setIcon(QIcon(QStringLiteral(":/glyphs/clock.svg")));
   bTimer->setIconSize(QSize(26, 26));
-  bTimer->setToolTip(QString::fromUtf8(kHintRunning));
-  bTimer->setProperty("hint", QString::fromUtf8(kHintRunning));
+  bTimer->setToolTip(kHintRunning.toString());
+  HintTracker::SetHint(bTimer, kHintRunning.toString());
   bTimer->setGeometry(0, 0, kTimerButtonSize, kTimerButtonSize);
   connect(bTimer, &QToolButton::clicked, this, [this] { bTimerClick(); });
 
@@ -130,8 +126,8 @@ TTimedMsgForm::TTimedMsgForm(QWidget* parent)
 
 void TTimedMsgForm::setVisible(bool visible) {
   // The layout depends on what the caller filled in, so it runs as the window opens.
-  if (visible && !laidOut_) {
-    laidOut_ = true;
+  if (visible && !m_laidOut) {
+    m_laidOut = true;
     FormShow();
   }
   QDialog::setVisible(visible);
@@ -206,11 +202,6 @@ void TTimedMsgForm::FormShow() {
   const int clientHeight = IconTextHeight + Sizes.ButtonHeight + Sizes.SpacingY + 2 * Sizes.MarginY;
   setFixedSize(clientWidth, clientHeight);
 
-  // The frame is known only once the native window exists.
-  winId();
-  const QSize outer = frameGeometry().size();
-  move(sg.x() + sg.width() / 2 - outer.width() / 2, sg.y() + sg.height() / 2 - outer.height() / 2);
-
   bTimer->setGeometry(clientWidth - Sizes.MarginX - kTimerButtonSize, Sizes.MarginY,
                       kTimerButtonSize, kTimerButtonSize);
 
@@ -261,9 +252,9 @@ void TTimedMsgForm::bTimerClick() {
   const bool running = bTimer->isChecked();
   if (running) Timer->start();
   else Timer->stop();
-  const QString hint = QString::fromUtf8(running ? kHintRunning : kHintPaused);
+  const QString hint = (running ? kHintRunning : kHintPaused).toString();
   bTimer->setToolTip(hint);
-  bTimer->setProperty("hint", hint);
+  HintTracker::SetHint(bTimer, hint);
 }
 
 void TTimedMsgForm::bHelpClick() { ShowHelp(HelpFile, HelpCtx); }

@@ -69,5 +69,5 @@ class TTimedMsgForm : public QDialog {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  bool laidOut_ = false;
+  bool m_laidOut = false;
 };

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   InstallFatalStopHandler({});  // the main window adds switching CAT control off
-  if (!CreateForms()) return 1;
+  if (!CreateForms()) return 0;  // the folder message has been shown
   // exit(), not quit(): quit() would ask every window to close again.
   QObject::connect(frmMain, &TfrmMain::closed, &app, [] { QCoreApplication::exit(0); });
   frmMain->showMaximized();

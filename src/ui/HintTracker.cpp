@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -34,6 +35,8 @@ QString HintTracker::HintOf(const QWidget* w) {
   for (; w; w = w->parentWidget()) {
     const QVariant v = w->property(kHintProperty);
     if (v.isValid() && !v.toString().isEmpty()) return v.toString();
+    // A window owned by another (help opened from a dialog) does not take its owner's hint.
+    if (w->isWindow()) break;
   }
   return QString();
 }
@@ -73,6 +76,19 @@ bool HintTracker::eventFilter(QObject* watched, QEvent* event) {
         setHint(static_cast<QStatusTipEvent*>(event)->tip());
       }
       return true;
+    case QEvent::MouseMove:
+      // A disabled item is never highlighted, so it announces no status tip of its own;
+      // the item under the pointer gives its hint all the same.
+      // It is read once the menu has handled the move, which clears the hint of the item
+      // left behind.
+      if (auto* menu = qobject_cast<QMenu*>(watched)) {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QTimer::singleShot(0, menu, [this, menu, pos] {
+          QAction* a = menu->actionAt(pos);
+          if (a && !a->isEnabled()) setHint(ActionHint(a));
+        });
+      }
+      break;
     case QEvent::Enter:
     case QEvent::Leave:
       // While a menu is open, its highlighted item owns the hint.

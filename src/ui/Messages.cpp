@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+using namespace Qt::StringLiterals;
+
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
                                            const QString& title, const QString& text,
                                            QMessageBox::StandardButtons buttons,
@@ -21,8 +23,8 @@ void ShowErrorReport(const QString& text, QWidget* parent) {
 
 void InstallFatalStopHandler(std::function<void()> catOff) {
   SetFatalHandler([catOff](const QString& firstLine) {
-    ShowMessageBox(nullptr, QMessageBox::Critical, QString::fromUtf8("Внимание"),
-                   firstLine + QString::fromUtf8("\nПриложение будет закрыто."), QMessageBox::Ok,
+    ShowMessageBox(nullptr, QMessageBox::Critical, u"Внимание"_s,
+                   firstLine + u"\nПриложение будет закрыто."_s, QMessageBox::Ok,
                    "FatalStopBox");
     if (catOff) catOff();
     EndProgram(0);

@@ -2,9 +2,10 @@
 //   scopecycle [wait-ms]
 // Runs in a fresh temporary data directory, starts the windows as the program does, waits
 // until the oscilloscope has drawn a block (at once when it is not running; at most wait-ms,
-// default 3000), then closes
-// the main window, answering "Yes" to every question. Prints "running=R blocks=N" and ends
-// the way the program ends; the exit code is the program's.
+// default 3000), then closes the main window, answering "Yes" to every question. Prints
+// "running=R blocks=N" and ends the way the program ends; the exit code is the program's.
+// With SCOPECYCLE_BLOCK=<folder> the start fails on that folder, as a user sees it when the
+// folder cannot be made.
 #include "app/AudioScope.h"
 #include "app/Forms.h"
 #include "app/TfrmMain.h"
@@ -21,6 +22,8 @@
 #include <QTimer>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Answers any question of the program with its "Yes" (or "OK") button.
 void AnswerYesToEverything() {
@@ -34,7 +37,7 @@ void AnswerYesToEverything() {
       QString text = b->text();
       text.remove('&');
       if (name == "Yes" || name == "OK" || text == "Yes" || text == "OK" ||
-          text == QString::fromUtf8("Да")) {
+          text == u"Да"_s) {
         b->click();
         return;
       }
@@ -49,15 +52,22 @@ int main(int argc, char** argv) {
   const int waitMs = argc > 1 ? std::atoi(argv[1]) : 3000;
   QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
   QApplication::setQuitOnLastWindowClosed(false);
-  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  // SCOPECYCLE_BLOCK=Data puts a plain file where that folder belongs: the start then fails.
+  // Otherwise an empty journal and frequency database, so that creating the windows asks nothing.
+  const QString block = qEnvironmentVariable("SCOPECYCLE_BLOCK");
+  TempAppDir dir(block.isEmpty() ? TempAppDir::WithEmptyJournal : TempAppDir::Nothing);
+  if (!block.isEmpty()) {
+    QFile f(dir.path() + "/" + block);
+    if (!f.open(QIODevice::WriteOnly)) return 3;
+  } else {
+    QDir().mkpath(dir.path() + "/Data");
+    QFile(dir.path() + "/Data/freq.dat").open(QIODevice::WriteOnly);
+  }
+  AnswerYesToEverything();
   InstallFatalStopHandler({});
-  // An empty frequency database: creating the windows asks nothing.
-  QDir().mkpath(dir.path() + "/Data");
-  QFile(dir.path() + "/Data/freq.dat").open(QIODevice::WriteOnly);
-  if (!CreateForms()) return 1;
+  if (!CreateForms()) return 0;
   QObject::connect(frmMain, &TfrmMain::closed, &app, [] { QCoreApplication::exit(0); });
   frmMain->show();
-  AnswerYesToEverything();
 
   const QDeadlineTimer deadline(waitMs);
   auto* watch = new QTimer(&app);
