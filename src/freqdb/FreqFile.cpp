@@ -10,9 +10,9 @@
 #include <cstring>
 #include <sys/stat.h>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+namespace {
 
 QString DataFolder() { return AppPath(QStringLiteral("/Data")); }
 
@@ -63,8 +63,8 @@ FreqFailure ReplaceFile(const QString& path, const QString& temp, int recordSize
   return FreqFailure::None;
 }
 
-QString FileErrorText(const char* what, const QString& path, const QString& reason) {
-  return U(what) + QDir::toNativeSeparators(path) + U(".\n") + reason;
+QString FileErrorText(const QString& what, const QString& path, const QString& reason) {
+  return what + QDir::toNativeSeparators(path) + u".\n"_s + reason;
 }
 
 }  // namespace
@@ -72,20 +72,20 @@ QString FileErrorText(const char* what, const QString& path, const QString& reas
 QString FreqFailureText(FreqFailure code) {
   switch (code) {
     case FreqFailure::None: return QString();
-    case FreqFailure::F1: return U("Не могу открыть файл базы частот.");
-    case FreqFailure::F2: return U("Не могу закрыть файл базы частот.");
+    case FreqFailure::F1: return u"Не могу открыть файл базы частот."_s;
+    case FreqFailure::F2: return u"Не могу закрыть файл базы частот."_s;
     case FreqFailure::F3:
       // The first break is stored as LF CR.
-      return U("Файл базы частот не создан,\n\rпопробуйте восстановить файл с резервной копии.");
-    case FreqFailure::F4: return U("Не могу создать новый файл базы частот.");
-    case FreqFailure::F5: return U("Не могу закрыть новый файл базы частот.");
-    case FreqFailure::F6: return U("Не могу перемещаться по файлу базы частот.");
-    case FreqFailure::F7: return U("Не могу призвести чтение из файла базы частот.");
-    case FreqFailure::F8: return U("Не могу перейти в конец файла базы частот.");
-    case FreqFailure::F9: return U("Не могу произвести запись в файл базы частот.");
-    case FreqFailure::F10: return U("Не могу обнулить файл базы частот.");
-    case FreqFailure::F11: return U("Не могу записать в файл базы частот.");
-    case FreqFailure::F12: return U("Не могу обрезать файл базы частот.");
+      return u"Файл базы частот не создан,\n\rпопробуйте восстановить файл с резервной копии."_s;
+    case FreqFailure::F4: return u"Не могу создать новый файл базы частот."_s;
+    case FreqFailure::F5: return u"Не могу закрыть новый файл базы частот."_s;
+    case FreqFailure::F6: return u"Не могу перемещаться по файлу базы частот."_s;
+    case FreqFailure::F7: return u"Не могу призвести чтение из файла базы частот."_s;
+    case FreqFailure::F8: return u"Не могу перейти в конец файла базы частот."_s;
+    case FreqFailure::F9: return u"Не могу произвести запись в файл базы частот."_s;
+    case FreqFailure::F10: return u"Не могу обнулить файл базы частот."_s;
+    case FreqFailure::F11: return u"Не могу записать в файл базы частот."_s;
+    case FreqFailure::F12: return u"Не могу обрезать файл базы частот."_s;
   }
   return QString();
 }
@@ -214,7 +214,7 @@ bool LoadFreqCategories(QStringList* list, QString* error) {
     ok = f.error() == QFileDevice::NoError;
   }
   if (!ok) {
-    if (error) *error = FileErrorText("Не могу прочитать файл ", path, f.errorString());
+    if (error) *error = FileErrorText(u"Не могу прочитать файл "_s, path, f.errorString());
     return false;
   }
   *list = SplitCategoryLines(bytes);
@@ -237,7 +237,7 @@ bool SaveFreqCategories(const QStringList& list, QString* error) {
       ReplaceFile(path, FreqCatTempPath(), 1, bytes.constData(), bytes.size(), mode,
                   {FreqFailure::F4, FreqFailure::F9, FreqFailure::F2, FreqFailure::F12}) ==
           FreqFailure::None;
-  if (!ok && error) *error = FileErrorText("Не могу записать файл ", path,
+  if (!ok && error) *error = FileErrorText(u"Не могу записать файл "_s, path,
                                      QString::fromLocal8Bit(std::strerror(errno)));
   return ok;
 }

@@ -1,5 +1,7 @@
 #include "freqdb/FreqTuning.h"
 
+using namespace Qt::StringLiterals;
+
 std::optional<quint32> FrequencyFromText(const QString& text, bool* badDigit) {
   *badDigit = false;
   QString t;
@@ -43,7 +45,7 @@ TuningPlan PlanTuning(const QString& frequency, const QString& mode) {
   const std::optional<quint32> units = FrequencyFromText(frequency, &bad);
   if (bad) {
     plan.outcome = TuningPlan::BadDigits;
-    plan.error = QString::fromUtf8("'%1' - неверное значение частоты.").arg(frequency);
+    plan.error = u"'%1' - неверное значение частоты."_s.arg(frequency);
     return plan;
   }
   if (!units) return plan;

@@ -4,6 +4,7 @@
 #include "freqdb/FreqFile.h"
 #include "freqdb/FreqTuning.h"
 #include "freqdb/FreqWindowRules.h"
+#include "ui/Dialogs.h"
 #include "ui/FileFailure.h"
 #include "ui/Messages.h"
 
@@ -25,18 +26,10 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// The condensed face of the desktop font keeps the frequencies inside their narrow column.
-QFont DialogFont() {
-  QFont f;
-  f.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSize(8);
-  return f;
-}
 
 template <class T>
 T* Make(QWidget* parent, const char* name, int left, int top, int width = -1, int height = -1) {
@@ -47,17 +40,17 @@ T* Make(QWidget* parent, const char* name, int left, int top, int width = -1, in
   return w;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const char* text) {
+QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text) {
   QLabel* l = Make<QLabel>(parent, name, left, top);
-  l->setText(U(text));
+  l->setText(text);
   l->adjustSize();
   return l;
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width,
-                        const char* caption, const char* icon) {
+                        const QString& caption, const char* icon) {
   auto* b = Make<QPushButton>(parent, name, left, top, width, 25);
-  b->setText(U(caption));
+  b->setText(caption);
   b->setIcon(QIcon(QLatin1String(icon)));
   b->setAutoDefault(false);  // Enter in a field presses nothing
   return b;
@@ -73,10 +66,11 @@ const char* const kModeIndicators[] = {"iLsb", "iUsb", "iCw", "iAm", "iFm"};
 TfrmBaseFreq::TfrmBaseFreq(QWidget* mainWindow, BaseFreqServices services)
     : QDialog(mainWindow), m_main(mainWindow), m_services(std::move(services)) {
   setObjectName(QStringLiteral("frmBaseFreq"));
-  setWindowTitle(U("База частот"));
+  setWindowTitle(u"База частот"_s);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
+  KeepCentred(this);
   setFixedSize(689, 392);
   buildControls();
   buildMenus();
@@ -88,13 +82,13 @@ void TfrmBaseFreq::buildControls() {
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
   GroupBox1 = Make<QGroupBox>(Panel1, "GroupBox1", 8, 8, 169, 265);
-  GroupBox1->setTitle(U(" Категория "));
+  GroupBox1->setTitle(u" Категория "_s);
   FreqCategory = Make<QListWidget>(GroupBox1, "FreqCategory", 8, 16, 153, 241);
   FreqCategory->addItem(kNoCategory);
   FreqCategory->setContextMenuPolicy(Qt::CustomContextMenu);
 
   GroupBox2 = Make<QGroupBox>(Panel1, "GroupBox2", 184, 8, 481, 265);
-  GroupBox2->setTitle(U(" Список "));
+  GroupBox2->setTitle(u" Список "_s);
   ListFreq = Make<QTableWidget>(GroupBox2, "ListFreq", 8, 16, 465, 241);
   ListFreq->setColumnCount(3);
   ListFreq->setRowCount(1);
@@ -114,26 +108,26 @@ void TfrmBaseFreq::buildControls() {
   ListFreq->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   ListFreq->setContextMenuPolicy(Qt::CustomContextMenu);
 
-  Label4 = MakeLabel(Panel1, "Label4", 16, 283, "Частота:");
+  Label4 = MakeLabel(Panel1, "Label4", 16, 283, u"Частота:"_s);
   Op0 = Make<QComboBox>(Panel1, "Op0", 72, 280, 121, 21);
   Op0->setEditable(false);
-  Label1 = MakeLabel(Panel1, "Label1", 200, 283, "Частота:");
+  Label1 = MakeLabel(Panel1, "Label1", 200, 283, u"Частота:"_s);
   Op1 = Make<QLineEdit>(Panel1, "Op1", 256, 280, 89, 21);
   Op1->setReadOnly(true);
   Op1->setMaxLength(9);
   Op1->setStyleSheet(QStringLiteral("QLineEdit#Op1 { background: palette(button); }"));
-  Label2 = MakeLabel(Panel1, "Label2", 352, 283, "Мода:");
+  Label2 = MakeLabel(Panel1, "Label2", 352, 283, u"Мода:"_s);
   Op2 = Make<QComboBox>(Panel1, "Op2", 392, 280, 73, 21);
   Op2->setEditable(false);
   for (const char* m : kModeItems) Op2->addItem(QLatin1String(m));
   Op2->setCurrentIndex(-1);
-  Label3 = MakeLabel(Panel1, "Label3", 16, 315, "Описание:");
+  Label3 = MakeLabel(Panel1, "Label3", 16, 315, u"Описание:"_s);
   Op3 = Make<QLineEdit>(Panel1, "Op3", 72, 312, 393, 21);
   Op3->setMaxLength(255);
-  btnAdd = MakeButton(Panel1, "btnAdd", 472, 312, 89, "До&бавить", ":/images/add.svg");
-  btnClear = MakeButton(Panel1, "btnClear", 568, 312, 89, "&Очистить", ":/glyphs/retry.svg");
-  btnHelp = MakeButton(this, "btnHelp", 8, 360, 91, "&Справка", ":/glyphs/help.svg");
-  btnCancel = MakeButton(this, "btnCancel", 592, 360, 89, "&Закрыть", ":/images/close.svg");
+  btnAdd = MakeButton(Panel1, "btnAdd", 472, 312, 89, u"До&бавить"_s, ":/images/add.svg");
+  btnClear = MakeButton(Panel1, "btnClear", 568, 312, 89, u"&Очистить"_s, ":/glyphs/retry.svg");
+  btnHelp = MakeButton(this, "btnHelp", 8, 360, 91, u"&Справка"_s, ":/glyphs/help.svg");
+  btnCancel = MakeButton(this, "btnCancel", 592, 360, 89, u"&Закрыть"_s, ":/images/close.svg");
 
   setTabOrder(FreqCategory, ListFreq);
   setTabOrder(ListFreq, Op0);
@@ -167,27 +161,27 @@ void TfrmBaseFreq::buildControls() {
 }
 
 void TfrmBaseFreq::buildMenus() {
-  auto makeAction = [this](QMenu* menu, const char* name, const char* caption,
+  auto makeAction = [this](QMenu* menu, const char* name, const QString& caption,
                            void (TfrmBaseFreq::*handler)()) {
-    auto* a = menu->addAction(U(caption));
+    auto* a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
     connect(a, &QAction::triggered, this, handler);
     return a;
   };
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  mnuAddCategory = makeAction(PopupMenu1, "mnuAddCategory", "&Добавить",
+  mnuAddCategory = makeAction(PopupMenu1, "mnuAddCategory", u"&Добавить"_s,
                               &TfrmBaseFreq::mnuAddCategoryClick);
   PopupMenu1->addSeparator();
-  mnuDelCategory = makeAction(PopupMenu1, "mnuDelCategory", "&Удалить",
+  mnuDelCategory = makeAction(PopupMenu1, "mnuDelCategory", u"&Удалить"_s,
                               &TfrmBaseFreq::mnuDelCategoryClick);
 
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-  mnuSetFreq = makeAction(PopupMenu2, "mnuSetFreq", "&Установить как текущую частоту",
+  mnuSetFreq = makeAction(PopupMenu2, "mnuSetFreq", u"&Установить как текущую частоту"_s,
                           &TfrmBaseFreq::mnuSetFreqClick);
   PopupMenu2->addSeparator();
-  mnuDelFreqFromList = makeAction(PopupMenu2, "mnuDelFreqFromList", "&Удалить из списка",
+  mnuDelFreqFromList = makeAction(PopupMenu2, "mnuDelFreqFromList", u"&Удалить из списка"_s,
                                   &TfrmBaseFreq::mnuDelFreqFromListClick);
 
   connect(FreqCategory, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -210,9 +204,9 @@ bool TfrmBaseFreq::FormCreate() {
   const int client = ListFreq->width() - 2 * ListFreq->frameWidth() -
                      ListFreq->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   ListFreq->setColumnWidth(2, client - 88 - (freqWidth - 55) - (modeWidth - 40));
-  ListFreq->setHorizontalHeaderLabels({U("Частота"), U("Мода"), U("Описание")});
+  ListFreq->setHorizontalHeaderLabels({u"Частота"_s, u"Мода"_s, u"Описание"_s});
   const FreqFailure rc = CheckFreqFile([this] {
-    return m_services.ask(U("Файл базы частот не найден, создать новый?")) != 7;
+    return m_services.ask(u"Файл базы частот не найден, создать новый?"_s) != 7;
   });
   return !Stopped(rc);
 }
@@ -220,7 +214,6 @@ bool TfrmBaseFreq::FormCreate() {
 void TfrmBaseFreq::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (e->spontaneous()) return;
-  if (QScreen* s = screen()) move(s->geometry().center() - rect().center());
   btnClearClick();
 }
 
@@ -364,8 +357,8 @@ void TfrmBaseFreq::btnAddClick() {
 void TfrmBaseFreq::mnuAddCategoryClick() {
   QInputDialog dialog(this);
   dialog.setObjectName(QStringLiteral("CategoryNameDialog"));
-  dialog.setWindowTitle(U("Наименование категории"));
-  dialog.setLabelText(U("Добавление категории"));
+  dialog.setWindowTitle(u"Наименование категории"_s);
+  dialog.setLabelText(u"Добавление категории"_s);
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setTextValue(QString());
   if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(255);
@@ -374,8 +367,8 @@ void TfrmBaseFreq::mnuAddCategoryClick() {
   switch (CheckNewCategory(accepted, name)) {
     case NewCategory::Nothing: break;
     case NewCategory::TooLong:
-      ShowMessageBox(this, QMessageBox::Critical, U("Внимание"),
-                     U("Наименование категории не должно превышать 20 символов."),
+      ShowMessageBox(this, QMessageBox::Critical, u"Внимание"_s,
+                     u"Наименование категории не должно превышать 20 символов."_s,
                      QMessageBox::Ok, "CategoryNameTooLongBox");
       break;
     case NewCategory::Add: {
@@ -399,8 +392,8 @@ void TfrmBaseFreq::mnuDelCategoryClick() {
     std::vector<FreqRow> rows;
     if (Stopped(ListFreqRecords(FreqCategory->item(index)->text(), &rows))) return;
     if (CategoryDeleteRefused(qint64(rows.size()))) {
-      ShowMessageBox(this, QMessageBox::Critical, U("Внимание"),
-                     U("Нельзя удалить категорию,\r\nесли в ней есть записи."), QMessageBox::Ok,
+      ShowMessageBox(this, QMessageBox::Critical, u"Внимание"_s,
+                     u"Нельзя удалить категорию,\r\nесли в ней есть записи."_s, QMessageBox::Ok,
                      "CategoryNotEmptyBox");
       return;
     }
@@ -426,7 +419,7 @@ void TfrmBaseFreq::mnuSetFreqClick() {
 }
 
 void TfrmBaseFreq::mnuDelFreqFromListClick() {
-  if (!DeleteConfirmed(m_services.ask(U("Удалить запись?")))) return;
+  if (!DeleteConfirmed(m_services.ask(u"Удалить запись?"_s))) return;
   const QStringList row = selectedRow();
   qint64 before = 0;
   bool removed = false;

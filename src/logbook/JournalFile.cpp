@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Records moved by one read or write step: big enough that a million records take a few
@@ -20,21 +22,20 @@ constexpr qint64 kChunkRecords = 2048;
 QString JournalFailureText(JournalFailure code) {
   switch (code) {
     case JournalFailure::None: return QString();
-    case JournalFailure::J1: return QString::fromUtf8("Не могу открыть файл журнала.");
-    case JournalFailure::J2: return QString::fromUtf8("Не могу закрыть файл журнала.");
+    case JournalFailure::J1: return u"Не могу открыть файл журнала."_s;
+    case JournalFailure::J2: return u"Не могу закрыть файл журнала."_s;
     case JournalFailure::J3:
       // The first break is stored as LF CR.
-      return QString::fromUtf8(
-          "Файл журнала не создан,\n\rпопробуйте восстановить файл с резервной копии.");
-    case JournalFailure::J4: return QString::fromUtf8("Не могу создать новый файл журнала.");
-    case JournalFailure::J5: return QString::fromUtf8("Не могу закрыть новый файл журнала.");
-    case JournalFailure::J6: return QString::fromUtf8("Не могу перемещаться по файлу журнала.");
-    case JournalFailure::J7: return QString::fromUtf8("Не могу призвести чтение из файла журнала.");
-    case JournalFailure::J8: return QString::fromUtf8("Не могу перейти в конец файла журнала.");
-    case JournalFailure::J9: return QString::fromUtf8("Не могу произвести запись в файл журнала.");
-    case JournalFailure::J10: return QString::fromUtf8("Не могу перезаписать файл журнала.");
-    case JournalFailure::J11: return QString::fromUtf8("Не могу заменить запись в файле журнала.");
-    case JournalFailure::J12: return QString::fromUtf8("Не могу записать данные в файл журнала.");
+      return u"Файл журнала не создан,\n\rпопробуйте восстановить файл с резервной копии."_s;
+    case JournalFailure::J4: return u"Не могу создать новый файл журнала."_s;
+    case JournalFailure::J5: return u"Не могу закрыть новый файл журнала."_s;
+    case JournalFailure::J6: return u"Не могу перемещаться по файлу журнала."_s;
+    case JournalFailure::J7: return u"Не могу призвести чтение из файла журнала."_s;
+    case JournalFailure::J8: return u"Не могу перейти в конец файла журнала."_s;
+    case JournalFailure::J9: return u"Не могу произвести запись в файл журнала."_s;
+    case JournalFailure::J10: return u"Не могу перезаписать файл журнала."_s;
+    case JournalFailure::J11: return u"Не могу заменить запись в файле журнала."_s;
+    case JournalFailure::J12: return u"Не могу записать данные в файл журнала."_s;
   }
   return QString();
 }

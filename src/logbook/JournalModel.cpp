@@ -2,13 +2,15 @@
 
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 JournalModel::JournalModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 QStringList JournalModel::ColumnTitles() {
-  return {QString::fromUtf8("Дата"),  QString::fromUtf8("Время"), QString::fromUtf8("Частота"),
-          QString::fromUtf8("Позывной"), QString::fromUtf8("Имя"), QStringLiteral("RST 1"),
+  return {u"Дата"_s,  u"Время"_s, u"Частота"_s,
+          u"Позывной"_s, u"Имя"_s, QStringLiteral("RST 1"),
           QStringLiteral("RST 2"),    QStringLiteral("QTH"),      QStringLiteral("QSL"),
-          QString::fromUtf8("Примечание")};
+          u"Примечание"_s};
 }
 
 int JournalModel::rowCount(const QModelIndex& parent) const {

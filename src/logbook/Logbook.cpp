@@ -21,9 +21,9 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+namespace {
 
 bool Stopped(JournalFailure code) { return StopOnFailure(code, &JournalFailureText); }
 
@@ -99,7 +99,7 @@ Logbook::~Logbook() = default;
 
 bool Logbook::LoadJournal() {
   if (!FileExists(JournalFilePath())) {
-    if (m_services.ask(U("Файл журнала не найден, создать новый?")) == 7) {
+    if (m_services.ask(u"Файл журнала не найден, создать новый?"_s) == 7) {
       FatalStop(JournalFailureText(JournalFailure::J3));
       return false;
     }
@@ -179,14 +179,14 @@ void Logbook::ShowRecordCount() { m_c.countPanel->setText(RecordCountText(m_mode
 
 void Logbook::mnuAddRecordClick() {
   TfrmEditRecord* ed = m_editor;
-  ed->setWindowTitle(U("Добавление новой записи в журнал"));
+  ed->setWindowTitle(u"Добавление новой записи в журнал"_s);
   JournalTexts t;
   t[colDate] = m_c.datePanel->text();
   t[colTime] = m_c.timePanel->text().mid(6);  // without "GMT - "
   t[colFrequency] = m_services.frequency ? m_services.frequency() : QString();
   t[colQsl] = kNoQsl;
   ed->setTexts(t);
-  ed->btnOk->setText(U("Добавить"));
+  ed->btnOk->setText(u"Добавить"_s);
   ed->btnOk->setEnabled(false);
   ed->Data3->setFocus();
   if (ed->showModal() == 2) return;
@@ -204,13 +204,13 @@ void Logbook::mnuEditRecordClick() {
   const qint64 row = selectedRow();
   if (m_model->text(row, colDate).isEmpty()) return;
   TfrmEditRecord* ed = m_editor;
-  ed->setWindowTitle(U("Редактирование записи"));
+  ed->setWindowTitle(u"Редактирование записи"_s);
   ed->setTexts(m_model->texts(row));
-  ed->btnOk->setText(U("Сохранить"));
+  ed->btnOk->setText(u"Сохранить"_s);
   ed->btnOk->setEnabled(false);
   ed->btnCancel->setFocus();
   if (ed->showModal() == 2) return;
-  if (m_services.ask(U("Сохранить изменения?")) == 7) return;
+  if (m_services.ask(u"Сохранить изменения?"_s) == 7) return;
 
   const JournalTexts shown = ed->texts();
   const JournalRecord stored = PackRecord(shown, ed->confirmed());
@@ -222,7 +222,7 @@ void Logbook::mnuDelRecordClick() {
   const qint64 row = selectedRow();
   if (row < 0 || row >= m_model->recordCount()) return;
   // Only Yes deletes: the close box of this question keeps the record.
-  if (m_services.ask(U("Удалить запись из журнала?")) != 6) return;
+  if (m_services.ask(u"Удалить запись из журнала?"_s) != 6) return;
 
   m_model->removeRecord(row);
   const qint64 count = m_model->recordCount();

@@ -1,6 +1,7 @@
 #include "logbook/TfrmEditRecord.h"
 
 #include "platform/AppDir.h"
+#include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
 #include "ui/Messages.h"
 
@@ -13,9 +14,9 @@
 #include <QScreen>
 #include <QValidator>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+namespace {
 
 // Letters become capitals as they are typed or pasted.
 class UpperCaseValidator : public QValidator {
@@ -27,8 +28,8 @@ class UpperCaseValidator : public QValidator {
   }
 };
 
-QLabel* Label(QWidget* parent, int x, int y, const char* text) {
-  auto* l = new QLabel(U(text), parent);
+QLabel* Label(QWidget* parent, int x, int y, const QString& text) {
+  auto* l = new QLabel(text, parent);
   l->move(x, y + 2);
   l->adjustSize();
   return l;
@@ -56,8 +57,8 @@ void Line(QWidget* parent, const QRect& r, bool vertical) {
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const QRect& r, const char* icon,
-                    const char* caption) {
-  auto* b = new QPushButton(QIcon(icon), U(caption), parent);
+                    const QString& caption) {
+  auto* b = new QPushButton(QIcon(icon), caption, parent);
   b->setObjectName(name);
   b->setGeometry(r);
   // No default and no cancel button: Enter and Escape do nothing of their own.
@@ -70,29 +71,30 @@ QPushButton* Button(QWidget* parent, const char* name, const QRect& r, const cha
 
 TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
   setObjectName("frmEditRecord");
-  setWindowTitle(U("Запись журнала"));
+  setWindowTitle(u"Запись журнала"_s);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(520, 295);
   setModal(true);
   // The desktop's sans font is wider than the classic dialog font: its condensed face keeps
   // the labels clear of the fields beside them.
-  setFont(QFont(QStringLiteral("DejaVu Sans Condensed"), 8));
+  setFont(DialogFont());
+  KeepCentred(this);
 
   auto* panel = new QFrame(this);
   panel->setObjectName("Panel1");
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panel->setGeometry(8, 8, 505, 249);
 
-  Label(panel, 8, 8, "Дата:");
-  Label(panel, 8, 32, "Время:");
-  Label(panel, 144, 8, "Частота:");
-  Label(panel, 144, 32, "Корреспондент:");
-  Label(panel, 344, 8, "RST корреспондента:");
-  Label(panel, 344, 32, "RST оператора:");
-  Label(panel, 8, 72, "Имя корреспондента:");
-  Label(panel, 8, 104, "QTH корреспондента:");
-  Label(panel, 8, 144, "Примечание:");
+  Label(panel, 8, 8, u"Дата:"_s);
+  Label(panel, 8, 32, u"Время:"_s);
+  Label(panel, 144, 8, u"Частота:"_s);
+  Label(panel, 144, 32, u"Корреспондент:"_s);
+  Label(panel, 344, 8, u"RST корреспондента:"_s);
+  Label(panel, 344, 32, u"RST оператора:"_s);
+  Label(panel, 8, 72, u"Имя корреспондента:"_s);
+  Label(panel, 8, 104, u"QTH корреспондента:"_s);
+  Label(panel, 8, 144, u"Примечание:"_s);
 
   Data0 = StaticText(panel, "Data0", {48, 8, 73, 17});
   Data1 = StaticText(panel, "Data1", {48, 32, 73, 17});
@@ -108,7 +110,7 @@ TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
   Data8 = new QComboBox(panel);
   Data8->setObjectName("Data8");
   Data8->setGeometry(344, 88, 153, 21);
-  Data8->addItems({U("QSO подтверждено"), U("QSO не подтверждено")});
+  Data8->addItems({u"QSO подтверждено"_s, u"QSO не подтверждено"_s});
   Data9 = Edit(panel, "Data9", {8, 160, 489, 21});
   NoteText = new QLabel(panel);
   NoteText->setObjectName("NoteText");
@@ -121,9 +123,9 @@ TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
   Line(panel, {328, 8, 2, 49}, true);
   Line(panel, {336, 72, 2, 57}, true);
 
-  btnHelp = Button(this, "btnHelp", {8, 264, 91, 25}, ":/glyphs/help.svg", "&Справка");
-  btnOk = Button(this, "btnOk", {328, 264, 89, 25}, ":/glyphs/ok.svg", "До&бавить");
-  btnCancel = Button(this, "btnCancel", {424, 264, 89, 25}, ":/glyphs/cancel.svg", "&Отмена");
+  btnHelp = Button(this, "btnHelp", {8, 264, 91, 25}, ":/glyphs/help.svg", u"&Справка"_s);
+  btnOk = Button(this, "btnOk", {328, 264, 89, 25}, ":/glyphs/ok.svg", u"До&бавить"_s);
+  btnCancel = Button(this, "btnCancel", {424, 264, 89, 25}, ":/glyphs/cancel.svg", u"&Отмена"_s);
   connect(btnHelp, &QPushButton::clicked, this, &TfrmEditRecord::btnHelpClick);
   connect(btnOk, &QPushButton::clicked, this, &TfrmEditRecord::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -183,7 +185,7 @@ void TfrmEditRecord::btnOkClick() {
     return;
   }
   const EntryCheck& check = kEntryChecks[size_t(missing)];
-  ShowMessageBox(this, QMessageBox::Warning, U("Внимание"), U(check.message), QMessageBox::Ok,
+  ShowMessageBox(this, QMessageBox::Warning, u"Внимание"_s, QString::fromUtf8(check.message), QMessageBox::Ok,
                  "EntryCheckBox");
   field(check.column)->setFocus();
 }
@@ -193,13 +195,4 @@ void TfrmEditRecord::btnHelpClick() { ShowHelp(QString::fromLatin1(kHelpFile), 0
 void TfrmEditRecord::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) return;  // no cancel button: Escape does nothing
   QDialog::keyPressEvent(e);
-}
-
-void TfrmEditRecord::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (const QScreen* s = screen()) {
-    QRect r = frameGeometry();
-    r.moveCenter(s->availableGeometry().center());
-    move(r.topLeft());
-  }
 }

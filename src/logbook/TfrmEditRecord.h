@@ -45,7 +45,6 @@ class TfrmEditRecord : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
-  void showEvent(QShowEvent* e) override;
 
  private:
   QLineEdit* field(int column) const;
