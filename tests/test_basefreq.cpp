@@ -4,6 +4,8 @@
 #include "app/TfrmMain.h"
 #include "cat/CatControl.h"
 #include "cat/CommCAT.h"
+#include "fixtures/ExitWatch.h"
+#include "fixtures/FileBytes.h"
 #include "fixtures/CatText.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/ReadOnlyFile.h"
@@ -35,37 +37,12 @@
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-QByteArray Cp(const char* utf8) { return ToCp1251(U(utf8)); }
-
 QByteArray Rec(const QByteArray& category, const QByteArray& freq, const QByteArray& mode,
                const QByteArray& description) {
   const FreqRecord r =
       PackFreqRecord(FromCp1251(category), {FromCp1251(freq), FromCp1251(mode), FromCp1251(description)});
   return QByteArray(r.bytes.data(), kFreqRecordSize);
 }
-
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
-
-bool PutBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-struct ExitWatch {
-  int calls = 0;
-  int code = -1;
-  ExitWatch() {
-    SetExitHook([this](int c) {
-      ++calls;
-      code = c;
-    });
-  }
-  ~ExitWatch() { SetExitHook(nullptr); }
-};
 
 const QByteArray kNone = Cp("Без категории");
 const QByteArray kCats = kNone + "\r\nDX\r\n" + Cp("Пусто") + "\r\n";
@@ -112,11 +89,11 @@ class TestBaseFreq : public QObject {
     m_radio = std::make_unique<SimRadio>();
     QVERIFY(m_radio->isOk());
     QVERIFY(QDir().mkdir(m_dir->path() + "/Data"));
-    QVERIFY(PutBytes(m_dir->path() + "/Data/journal.dat", {}));
-    if (dat != "<missing>") QVERIFY(PutBytes(FreqFilePath(), dat));
-    if (!cat.isEmpty()) QVERIFY(PutBytes(FreqCatPath(), cat));
-    QVERIFY(PutBytes(m_dir->path() + "/options.ini",
-                     "[CAT]\r\nComPort=" + m_radio->portName().toUtf8() + "\r\n"));
+    PutBytes(m_dir->path() + "/Data/journal.dat", {});
+    if (dat != "<missing>") PutBytes(FreqFilePath(), dat);
+    if (!cat.isEmpty()) PutBytes(FreqCatPath(), cat);
+    PutBytes(m_dir->path() + "/options.ini",
+                     "[CAT]\r\nComPort=" + m_radio->portName().toUtf8() + "\r\n");
     QVERIFY(CreateForms());
     frmMain->show();
     QVERIFY(QTest::qWaitForWindowExposed(frmMain));
@@ -218,7 +195,7 @@ class TestBaseFreq : public QObject {
     QFETCH(bool, created);
     m_dir = std::make_unique<TempAppDir>();
     QVERIFY(QDir().mkdir(m_dir->path() + "/Data"));
-    QVERIFY(PutBytes(m_dir->path() + "/Data/journal.dat", {}));
+    PutBytes(m_dir->path() + "/Data/journal.dat", {});
     ExitWatch exit;
     QString question, title;
     bool startTimerWaited = false;
@@ -260,7 +237,7 @@ class TestBaseFreq : public QObject {
   void readOnlyFileStopsStartUp() {
     m_dir = std::make_unique<TempAppDir>();
     QVERIFY(QDir().mkdir(m_dir->path() + "/Data"));
-    QVERIFY(PutBytes(FreqFilePath(), Rec("DX", "7 000.00", "CW", "x")));
+    PutBytes(FreqFilePath(), Rec("DX", "7 000.00", "CW", "x"));
     ReadOnlyFile ro(FreqFilePath());
     if (!ro.isReadOnly()) QSKIP("this file system cannot make the file read-only for root");
     ExitWatch exit;

@@ -1,4 +1,5 @@
 // The frequency database's two files, on real files in a temporary AppDir.
+#include "fixtures/FileBytes.h"
 #include "fixtures/FileSizeLimit.h"
 #include "fixtures/ReadOnlyFile.h"
 #include "fixtures/TempAppDir.h"
@@ -20,34 +21,12 @@ Q_DECLARE_METATYPE(FreqFailure)
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-QByteArray Cp(const char* utf8) { return ToCp1251(U(utf8)); }
-
-// A text field made by hand: length byte, the characters, then `fill` up to its size.
-QByteArray Field(int capacity, const QByteArray& chars, int lengthByte = -1, char fill = 0) {
-  QByteArray f(capacity + 1, fill);
-  f[0] = char(lengthByte < 0 ? chars.size() : lengthByte);
-  f.replace(1, chars.size(), chars);
-  return f.left(capacity + 1);
-}
-
 QByteArray Rec(const QByteArray& category, const QByteArray& freq, const QByteArray& mode,
                const QByteArray& description, char fill = 0) {
   QByteArray r = Field(20, category, -1, fill) + Field(9, freq, -1, fill) +
                  Field(3, mode, -1, fill) + Field(255, description, -1, fill);
   Q_ASSERT(r.size() == kFreqRecordSize);
   return r;
-}
-
-void PutBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
 }
 
 // A temporary AppDir with its Data folder, as the main window leaves it.

@@ -1,4 +1,5 @@
 // The record-file layer and the journal's file operations, on real files in a temporary AppDir.
+#include "fixtures/FileBytes.h"
 #include "fixtures/FileSizeLimit.h"
 #include "fixtures/ReadOnlyFile.h"
 #include "fixtures/TempAppDir.h"
@@ -22,15 +23,6 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 // A text field made by hand: length byte, the cp1251 characters, then `fill` up to its size.
-QByteArray Field(int capacity, const QByteArray& chars, int lengthByte = -1, char fill = 0) {
-  QByteArray f(capacity + 1, fill);
-  f[0] = char(lengthByte < 0 ? chars.size() : lengthByte);
-  f.replace(1, chars.size(), chars);
-  return f.left(capacity + 1);
-}
-
-QByteArray Cp(const char* utf8) { return ToCp1251(U(utf8)); }
-
 // A record made field by field, in file order.
 QByteArray RecordBytes(const QByteArray& date, const QByteArray& time, const QByteArray& freq,
                        const QByteArray& call, const QByteArray& name, const QByteArray& rst1,
@@ -59,18 +51,6 @@ JournalTexts Texts(std::initializer_list<const char*> utf8) {
   size_t i = 0;
   for (const char* s : utf8) t[i++] = U(s);
   return t;
-}
-
-void PutBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
 }
 
 struct ReadResult {

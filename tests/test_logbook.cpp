@@ -2,6 +2,8 @@
 // adding, editing and deleting, each checked against the bytes of journal.dat.
 #include "app/TfrmMain.h"
 #include "cat/CatControl.h"
+#include "fixtures/ExitWatch.h"
+#include "fixtures/FileBytes.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/ReadOnlyFile.h"
 #include "fixtures/SimRadio.h"
@@ -33,15 +35,6 @@
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-QByteArray Cp(const char* utf8) { return ToCp1251(U(utf8)); }
-
-QByteArray Field(int capacity, const QByteArray& chars, int lengthByte = -1, char fill = 0) {
-  QByteArray f(capacity + 1, fill);
-  f[0] = char(lengthByte < 0 ? chars.size() : lengthByte);
-  f.replace(1, chars.size(), chars);
-  return f.left(capacity + 1);
-}
-
 QByteArray Rec(const QByteArray& date, const QByteArray& time, const QByteArray& freq,
                const QByteArray& call, const QByteArray& name, const QByteArray& rst1,
                const QByteArray& rst2, const QByteArray& qth, char qsl, const QByteArray& note) {
@@ -59,30 +52,6 @@ QByteArray Samples(int n) {
   for (int i = 0; i < n; ++i) all += Sample(i, char(i % 2));
   return all;
 }
-
-void PutBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
-
-struct ExitWatch {
-  int calls = 0;
-  int code = -1;
-  ExitWatch() {
-    SetExitHook([this](int c) {
-      ++calls;
-      code = c;
-    });
-  }
-  ~ExitWatch() { SetExitHook(nullptr); }
-};
 
 // A main window in a temporary AppDir whose journal.dat holds `journal` (none when null).
 struct Station {

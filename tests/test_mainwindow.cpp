@@ -10,6 +10,7 @@
 #include "ui/Messages.h"
 #include "cat/CatControl.h"
 #include "cat/CommCAT.h"
+#include "fixtures/ExitWatch.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"
 #include "fixtures/SimRadio.h"
@@ -41,17 +42,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct ExitWatch {
-  int calls = 0;
-  int code = -1;
-  ExitWatch() {
-    SetExitHook([this](int c) {
-      ++calls;
-      code = c;
-    });
-  }
-  ~ExitWatch() { SetExitHook(nullptr); }
-};
 }  // namespace
 
 class MainWindowTest : public QObject {

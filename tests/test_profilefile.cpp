@@ -1,4 +1,5 @@
 // The settings file layer: Windows profile-string rules on real files.
+#include "fixtures/FileBytes.h"
 #include "fixtures/FileSizeLimit.h"
 #include "fixtures/TempAppDir.h"
 #include "platform/CodePage.h"
@@ -14,18 +15,6 @@
 namespace {
 
 QString IniPath(const TempAppDir& dir) { return dir.path() + "/options.ini"; }
-
-void PutBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
 
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/SerialPorts.h"
 #include "platform/Settings.h"
 #include "platform/WinShortcut.h"
+#include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
 #include "ui/HintTracker.h"
@@ -41,22 +42,6 @@ namespace {
 TfrmOptions::PortListSource& PortSource() {
   static TfrmOptions::PortListSource source;
   return source;
-}
-
-template <class T>
-T* Make(QWidget* parent, const char* name, int left, int top, int width = -1, int height = -1) {
-  T* w = new T(parent);
-  w->setObjectName(QLatin1String(name));
-  w->move(left, top);
-  if (width >= 0) w->resize(width, height);
-  return w;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text) {
-  QLabel* l = Make<QLabel>(parent, name, left, top);
-  l->setText(text);
-  l->adjustSize();
-  return l;
 }
 
 QFrame* LoweredPanel(QFrame* f) {

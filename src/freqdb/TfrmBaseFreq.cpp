@@ -4,6 +4,7 @@
 #include "freqdb/FreqFile.h"
 #include "freqdb/FreqTuning.h"
 #include "freqdb/FreqWindowRules.h"
+#include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/FileFailure.h"
 #include "ui/Messages.h"
@@ -30,22 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-
-template <class T>
-T* Make(QWidget* parent, const char* name, int left, int top, int width = -1, int height = -1) {
-  T* w = new T(parent);
-  w->setObjectName(QLatin1String(name));
-  w->move(left, top);
-  if (width >= 0) w->resize(width, height);
-  return w;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text) {
-  QLabel* l = Make<QLabel>(parent, name, left, top);
-  l->setText(text);
-  l->adjustSize();
-  return l;
-}
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width,
                         const QString& caption, const char* icon) {
