@@ -172,6 +172,7 @@ struct Outcome {
   QByteArray journal, freq;  // the files' bytes afterwards ("<missing>" when absent)
   bool journalIsFolder = false, freqIsFolder = false;
   bool tempLeft = false;  // a rewrite's temporary file left in Data
+  bool noTmpfs = false;   // the full-disk case could not mount its file system
 };
 
 // Called once the station runs, just before the operation; what it returns lives until the
@@ -198,8 +199,7 @@ Outcome Run(Op op, int failAt, const Fault& fault = {}, bool tmpfs = false) {
   if (tmpfs) {
     mounted = ::mount("tmpfs", QFile::encodeName(data).constData(), "tmpfs", 0, "size=64k") == 0;
     if (!mounted) {
-      out.steps.append(FileStep::Open);  // marks the run as not done
-      out.exitCalls = -1;
+      out.noTmpfs = true;
       return out;
     }
   }
@@ -519,7 +519,7 @@ class FileFaultsTest : public QObject {
       };
     }
     const Outcome got = Run(o, -1, make, fault == "full disk");
-    if (got.exitCalls < 0) QSKIP("no tmpfs can be mounted here");
+    if (got.noTmpfs) QSKIP("no tmpfs can be mounted here");
     if (!readOnly) QSKIP("the file system cannot make a file read-only");
     QVERIFY(got.fatal.seen);
     QCOMPARE(got.fatal.text, CodeText(code) + U("\nПриложение будет закрыто."));
