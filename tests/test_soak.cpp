@@ -2,8 +2,8 @@
 // silence, floods, hang-up and reconnect) and front-panel buttons are pressed at random.
 // Whatever happens, switching off works and, once the radio behaves again, the display shows
 // its frequency. MARLOX_SOAK_SECONDS sets the length (6 s by default; 3600 for the hour of
-// docs/RELIABILITY.md); the longest pause of the window's event loop and the memory in use at
-// the start and the end are printed.
+// docs/RELIABILITY.md, with QTEST_FUNCTION_TIMEOUT above it in milliseconds); the longest
+// pause of the window's event loop and the memory in use are printed.
 #include "cat/CatControl.h"
 #include "cat/CommCAT.h"
 #include "fixtures/SimRadio.h"
@@ -82,9 +82,12 @@ class SoakTest : public QObject {
     qint64 longestGap = 0;
     QTimer watchdog;
     watchdog.setInterval(10);
+    long rssPeak = 0;
+    int ticks = 0;
     QObject::connect(&watchdog, &QTimer::timeout, [&] {
       if (sinceTick.isValid()) longestGap = qMax(longestGap, sinceTick.elapsed());
       sinceTick.restart();
+      if (++ticks % 500 == 0) rssPeak = qMax(rssPeak, RssKiB());
     });
     // Messages (no answer from the radio) are read and closed, as a user would.
     int messages = 0;
@@ -168,9 +171,10 @@ class SoakTest : public QObject {
     QVERIFY(!CatPortIsOpen());
     const long rssEnd = RssKiB();
     qInfo("%d s: %d presses, %d line faults, %d switch-offs, %d reconnects, %d messages; "
-          "longest event-loop gap %lld ms; memory %ld KiB at the start, %ld KiB at the end",
+          "longest event-loop gap %lld ms; memory %ld KiB at the start, %ld KiB at the end, "
+          "%ld KiB at most",
           runSeconds, presses, faults, switchOffs, reconnects, messages, longestGap, rssStart,
-          rssEnd);
+          rssEnd, qMax(rssPeak, rssEnd));
   }
 };
 
