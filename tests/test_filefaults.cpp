@@ -94,7 +94,7 @@ struct Step {
   const char* code;
 };
 
-struct OpSpec {
+struct OpTable {
   Op op;
   const char* name;
   bool startUp;  // runs while the windows start, before CAT control can be on
@@ -103,7 +103,7 @@ struct OpSpec {
 
 using S = FileStep;
 // The steps each operation runs, in order, when nothing fails.
-const std::vector<OpSpec> kOps = {
+const std::vector<OpTable> kOps = {
     {Op::JournalLoad, "journal load", true,
      {{S::Open, "J1"}, {S::Count, "J7"}, {S::Seek, "J6"}, {S::Read, "J7"}, {S::Count, "J7"},
       {S::Close, "J2"}}},
@@ -129,8 +129,8 @@ const std::vector<OpSpec> kOps = {
       {S::Rename, "F12"}, {S::SyncFolder, "F12"}}},
 };
 
-const OpSpec& Spec(Op op) {
-  for (const OpSpec& s : kOps)
+const OpTable& Table(Op op) {
+  for (const OpTable& s : kOps)
     if (s.op == op) return s;
   qFatal("unknown operation");
 }
@@ -376,7 +376,7 @@ class FileFaultsTest : public QObject {
   // intended: so the walk below covers every step and knows what a whole file looks like.
   void stepsOfEachOperation_data() {
     QTest::addColumn<int>("op");
-    for (const OpSpec& s : kOps) QTest::newRow(s.name) << int(s.op);
+    for (const OpTable& s : kOps) QTest::newRow(s.name) << int(s.op);
   }
   void stepsOfEachOperation() {
     QFETCH(int, op);
@@ -384,11 +384,11 @@ class FileFaultsTest : public QObject {
     const Outcome& got = Clean(o);
     QStringList ran, table;
     for (FileStep s : got.steps) ran << StepName(s);
-    for (const Step& s : Spec(o).steps) table << StepName(s.step);
+    for (const Step& s : Table(o).steps) table << StepName(s.step);
     QCOMPARE(ran, table);
     QCOMPARE(got.exitCalls, 0);
     QVERIFY(!got.fatal.seen);
-    QCOMPARE(got.catWasOn, !Spec(o).startUp);
+    QCOMPARE(got.catWasOn, !Table(o).startUp);
     const QByteArray j0 = kJournal.left(kJournalRecordSize);
     const QByteArray j2 = kJournal.mid(2 * kJournalRecordSize);
     switch (o) {
@@ -422,7 +422,7 @@ class FileFaultsTest : public QObject {
     QTest::addColumn<int>("op");
     QTest::addColumn<int>("at");
     QTest::addColumn<QString>("code");
-    for (const OpSpec& s : kOps) {
+    for (const OpTable& s : kOps) {
       std::map<FileStep, int> seen;
       for (size_t i = 0; i < s.steps.size(); ++i) {
         const Step& st = s.steps[i];
@@ -446,7 +446,7 @@ class FileFaultsTest : public QObject {
     QCOMPARE(LastFatalMessage(), CodeText(code));
     QCOMPARE(got.exitCalls, 1);
     QCOMPARE(got.exitCode, 0);
-    QCOMPARE(got.catWasOn, !Spec(o).startUp);
+    QCOMPARE(got.catWasOn, !Table(o).startUp);
     QVERIFY(!got.catIsOn);
     CheckNothingLost(o, got);
   }
@@ -472,7 +472,7 @@ class FileFaultsTest : public QObject {
         {Op::JournalDelete, "full disk", "J12"}, {Op::FreqDelete, "full disk", "F11"},
     };
     for (const auto& r : rows)
-      QTest::addRow("%s: %s", Spec(r.op).name, r.fault) << int(r.op) << QString(r.fault)
+      QTest::addRow("%s: %s", Table(r.op).name, r.fault) << int(r.op) << QString(r.fault)
                                                          << QString(r.code);
   }
   void realFaults() {
