@@ -205,6 +205,11 @@ class TestProfileFile : public QObject {
         << QByteArray("garbage\r\n[A]\r\na=1\r\n\r\n[B]\r\nk=v\r\n");
     QTest::newRow("no final line ending")
         << QByteArray("[A]\r\na=1") << "A" << "b" << "2" << QByteArray("[A]\r\na=1\r\nb=2\r\n");
+    // A CR at the end of a last line without ending is part of its text: the ending added
+    // after it must not turn it into a CR LF (the key's value would lose the CR).
+    QTest::newRow("last line ending in CR keeps it")
+        << QByteArray("[A]\na=1\nb=2\r") << "B" << "k" << "v"
+        << QByteArray("[A]\na=1\nb=2\r\r\n[B]\nk=v\n");
     QTest::newRow("LF file stays LF")
         << QByteArray("[A]\na=1\n") << "B" << "b" << "2" << QByteArray("[A]\na=1\n[B]\nb=2\n");
     QTest::newRow("mixed endings kept")

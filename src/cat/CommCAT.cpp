@@ -1,5 +1,6 @@
 #include "cat/CommCAT.h"
 
+#include "cat/StatusFramer.h"
 #include "platform/DeviceUsers.h"
 #include "platform/FdWrite.h"
 
@@ -134,8 +135,7 @@ void PauseUnlessWoken(int wakeFd, int ms) {
 // dropped. A block once complete is always handed over; CloseCatPort empties the slot after
 // the reader has ended.
 void CatReaderThread(int port, int wakeFd) {
-  StatusBlock block{};
-  std::size_t have = 0;
+  StatusFramer framer;
   while (!CatStopFlag.load()) {
     pollfd fds[2] = {{port, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     const int n = poll(fds, 2, -1);
@@ -158,7 +158,7 @@ void CatReaderThread(int port, int wakeFd) {
     {
       std::lock_guard<std::mutex> lock(CatInputMutex);
       if (CatDropPartial) {
-        have = 0;
+        framer.dropPartial();
         CatDropPartial = false;
       }
       int queued = 0;
@@ -166,14 +166,12 @@ void CatReaderThread(int port, int wakeFd) {
       // Flushed since poll() saw it (by a poll's discard): a read now would return 0, which
       // is no end of file.
       if (queued <= 0) continue;
-      const std::size_t want = std::min<std::size_t>(kStatusBlockSize - have, queued);
-      got = read(port, block.data() + have, want);
+      const std::size_t want = std::min<std::size_t>(framer.room(), std::size_t(queued));
+      got = read(port, framer.tail(), want);
       readError = errno;
-      if (got > 0) have += static_cast<std::size_t>(got);
-      if (have == kStatusBlockSize) {
+      if (got > 0 && framer.commit(static_cast<std::size_t>(got))) {
         // The rest of this burst (the tail of the poll's answers, or noise) is not wanted.
         tcflush(port, TCIFLUSH);
-        have = 0;
         complete = true;
       }
     }
@@ -193,7 +191,7 @@ void CatReaderThread(int port, int wakeFd) {
       // The reader ends; CAT control stays on until the user switches it off.
       break;
     }
-    if (complete) LeaveBlock(block);
+    if (complete) LeaveBlock(framer.block());
   }
 }
 

@@ -58,11 +58,13 @@ JournalFailure ReadJournal(const JournalReceiver& receiver) {
   if (count == 0) return f.close() ? JournalFailure::None : JournalFailure::J2;
 
   if (receiver.begin) receiver.begin(count);
-  std::vector<char> buf(size_t(kChunkRecords * kJournalRecordSize));
+  // Sized for what is read: a small journal needs no chunk-sized buffer.
+  std::vector<char> buf;
   qint64 n = 0;
   while (n != count) {
     if (count < n) return JournalFailure::J7;  // the file shrank under us
     const qint64 k = qMin(kChunkRecords, count - n);
+    if (buf.size() < size_t(k * kJournalRecordSize)) buf.resize(size_t(k * kJournalRecordSize));
     if (!f.seek(n)) return JournalFailure::J6;
     if (!f.read(buf.data(), k)) return JournalFailure::J7;
     if (receiver.take) receiver.take(n, buf.data(), k);

@@ -139,7 +139,10 @@ QByteArray NewLineEnding(const Lines& lines) {
 
 // Inserts `line` before index `at`; the line before it gets an ending if it had none.
 void InsertLine(Lines& lines, qsizetype at, const QByteArray& text, const QByteArray& eol) {
-  if (at > 0 && lines[at - 1].eol.isEmpty()) lines[at - 1].eol = eol;
+  // A last line without an ending gets one. A CR at its end is part of its text (only LF
+  // ends a line), and LF right after it would make the two one CR LF ending.
+  if (at > 0 && lines[at - 1].eol.isEmpty())
+    lines[at - 1].eol = lines[at - 1].text.endsWith('\r') ? QByteArray("\r\n") : eol;
   lines.insert(at, {text, eol});
 }
 
