@@ -18,9 +18,9 @@ PanelButton ButtonNamed(const QString& name) {
 }
 
 // "iLsb iRx": those two shown; "*": all 24; "* -iLsb": all but LSB; "": nothing yet.
-ShownIndicators Shown(const QString& spec) {
+ShownIndicators Shown(const QString& wanted) {
   ShownIndicators shown;
-  for (const QString& item : spec.split(u' ', Qt::SkipEmptyParts)) {
+  for (const QString& item : wanted.split(u' ', Qt::SkipEmptyParts)) {
     if (item == u"*") {
       shown.set();
       continue;

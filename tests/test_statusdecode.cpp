@@ -25,8 +25,8 @@ int IndexOf(const QString& name) {
 }
 
 // "iVfoB iMTune" -> shown; "-iVfoA" -> hidden; "=iUsb" -> unchanged.
-void CheckIndicators(const DecodedStatus& d, const QString& spec) {
-  for (const QString& item : spec.split(u' ', Qt::SkipEmptyParts)) {
+void CheckIndicators(const DecodedStatus& d, const QString& wanted) {
+  for (const QString& item : wanted.split(u' ', Qt::SkipEmptyParts)) {
     Visibility want = Visibility::Shown;
     QString name = item;
     if (item.startsWith(u'-')) want = Visibility::Hidden, name = item.mid(1);
