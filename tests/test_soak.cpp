@@ -96,6 +96,8 @@ struct Figures {
   int radios = 1;
   double longestOffMs = 0;
   double longestRecoveryMs = 0;
+  // The same by what went before: each kind of fault, then a CAT on click.
+  std::array<double, kFaultKinds + 1> recoveryMs{};
   std::uint64_t ticks = 0;
   double longestGapMs = 0;
   double p99GapMs = 0;
@@ -123,7 +125,10 @@ class Soak {
     window.show();
     m_cat = window.cat();
     m_btnCat = window.findChild<QToolButton*>(u"btnCAT"_s);
-    QObject::connect(m_cat, &CatControl::statusShown, [this] { ++m_shown; });
+    QObject::connect(m_cat, &CatControl::statusShown, [this] {
+      ++m_shown;
+      checkRecovery();
+    });
     for (const char* name : kPanelButtons)
       m_buttons.push_back(window.findChild<QToolButton*>(QLatin1String(name)));
     QTimer closer;
@@ -221,7 +226,7 @@ class Soak {
       return;
     }
     m_wasOn = true;
-    expectRecovery();
+    expectRecovery(kFaultKinds);
   }
 
   // Switching off must always work: when the click returns the port is closed.
@@ -249,9 +254,10 @@ class Soak {
   }
 
   // From now on the radio answers; the display must show a block soon.
-  void expectRecovery() {
+  void expectRecovery(int cause) {
     if (!radioAnswers() || !m_cat->isCatOn()) return;
     m_recoveryPending = true;
+    m_recoveryCause = cause;
     m_recoveryFrom = m_clock.elapsed();
     m_shownAtRecovery = m_shown;
   }
@@ -261,6 +267,8 @@ class Soak {
     if (m_shown > m_shownAtRecovery) {
       m_recoveryPending = false;
       m_f.longestRecoveryMs = std::max(m_f.longestRecoveryMs, double(waited));
+      double& byCause = m_f.recoveryMs[std::size_t(m_recoveryCause)];
+      byCause = std::max(byCause, double(waited));
     } else if (waited > kRecoveryBoundMs) {
       m_recoveryPending = false;
       failure(u"the display did not come back within %1 ms after the radio answered again"_s
@@ -327,7 +335,7 @@ class Soak {
     }
     m_fault.reset();
     m_nextFaultAt = m_clock.elapsed() + uniform(100, 1000);
-    expectRecovery();
+    expectRecovery(int(kind));
   }
 
   // ---- one step ----
@@ -386,6 +394,7 @@ class Soak {
   int m_shown = 0;
   bool m_recoveryPending = false;
   qint64 m_recoveryFrom = 0;
+  int m_recoveryCause = 0;
   int m_shownAtRecovery = 0;
 };
 
@@ -399,6 +408,12 @@ void Print(const Figures& f, double loadStart, double loadEnd) {
               f.longestOffMs, f.failures.filter(u"CAT off"_s).isEmpty() ? "yes" : "NO");
   std::printf("  longest wait for the display   %8.0f ms after the radio answered again\n",
               f.longestRecoveryMs);
+  for (int i = 0; i <= kFaultKinds; ++i) {
+    // Hang-ups and a radio that never answered end with CAT off: the next CAT on counts.
+    if (f.recoveryMs[std::size_t(i)] == 0) continue;
+    std::printf("    after %-24s %8.0f ms\n", i < kFaultKinds ? kFaultNames[i] : "CAT on",
+                f.recoveryMs[std::size_t(i)]);
+  }
   std::printf("  UI ticks %llu (10 ms): longest gap %.1f ms, 99th percentile %.1f ms, "
               "99.9th %.1f ms, heartbeat's longest silence %.1f ms\n",
               static_cast<unsigned long long>(f.ticks), f.longestGapMs, f.p99GapMs, f.p999GapMs,
