@@ -38,6 +38,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -283,7 +284,13 @@ class Soak {
   // ---- faults ----
 
   void startFault() {
-    const auto kind = Fault(uniform(0, kFaultKinds - 1));
+    // Every kind once per round, in a shuffled order: a short run meets them all.
+    if (m_bag.empty()) {
+      for (int i = 0; i < kFaultKinds; ++i) m_bag.push_back(Fault(i));
+      std::shuffle(m_bag.begin(), m_bag.end(), m_rng);
+    }
+    const Fault kind = m_bag.back();
+    m_bag.pop_back();
     ++m_f.faults[int(kind)];
     m_fault = kind;
     m_faultEnd = m_clock.elapsed() + uniform(200, 1500);
@@ -387,6 +394,7 @@ class Soak {
   std::vector<QToolButton*> m_buttons;
   QElapsedTimer m_clock;
   std::optional<Fault> m_fault;
+  std::vector<Fault> m_bag;
   qint64 m_faultEnd = 0;
   qint64 m_nextFaultAt = 0;
   qint64 m_reconnectAt = 0;
@@ -441,7 +449,7 @@ class TestSoak : public QObject {
   void soak() {
     const int longSeconds = qEnvironmentVariableIntValue("MARLOX_SOAK_SECONDS");
     const bool isLong = longSeconds > 0;
-    const int seconds = isLong ? longSeconds : 15;
+    const int seconds = isLong ? longSeconds : 20;
     bool seeded = false;
     std::uint64_t seed = qEnvironmentVariable("MARLOX_SOAK_SEED").toULongLong(&seeded);
     if (!seeded) seed = std::random_device{}();
