@@ -164,6 +164,8 @@ class Soak {
     }
 
     // Wind down: the fault ends, the radio answers, CAT control comes back and goes off.
+    if (m_fault && *m_fault == Fault::NoAnswerAtOn)
+      RunUntil([this] { return !m_cat->isCatOn() || m_clock.elapsed() >= m_faultEnd; }, 6000);
     if (m_fault) endFault();
     if (!m_cat->isCatOn()) catOn();
     RunUntil(
