@@ -51,7 +51,7 @@ constexpr double kOffBoundMs = 1000;          // a CAT-off click, port closed wh
 constexpr int kRecoveryBoundMs = 5000;        // radio answers again -> display updated
 constexpr long kShortMemoryBoundKb = 20 * 1024;
 constexpr long kLongMemoryBoundKb = 8 * 1024;
-constexpr qint64 kProgressEveryMs = 300000;  // a line of figures in a long run
+constexpr qint64 kProgressEveryMs = 120000;  // a line of figures in a long run
 
 const char* const kPanelButtons[] = {
     "btnSSB", "btnCW",  "btnAM",    "btnFM",       "btnDOWN",   "btnUP",  "btnLock", "btnMOX",
@@ -104,6 +104,9 @@ struct Figures {
   double p99GapMs = 0;
   double p999GapMs = 0;
   double longestSilenceMs = 0;
+  double longestOwnGapMs = 0;  // less the UI thread's wait for a processor
+  QString longestGapWhat;
+  QString longestOwnGapWhat;
   long rssStartKb = 0;
   long rssEndKb = 0;
   long rssPeakKb = 0;
@@ -138,6 +141,11 @@ class Soak {
     RunFor(500);  // past the start timer
 
     UiWatchdog watchdog;
+    watchdog.setDescriber([this] {
+      return u"%1 s, %2, %3"_s.arg(m_clock.elapsed() / 1000)
+          .arg(m_fault ? QLatin1String(kFaultNames[int(*m_fault)]) : "no fault"_L1)
+          .arg(QLatin1String(m_doing));
+    });
     m_clock.start();
     catOn();
     if (!RunUntil([this] { return m_shown > 0; }, 5000))
@@ -154,12 +162,14 @@ class Soak {
         nextReport += kProgressEveryMs;
         int faults = 0;
         for (int n : m_f.faults) faults += n;
-        std::printf("  %5lld s: %d faults, %d presses, %d CAT off clicks, longest gap %.1f ms, "
-                    "RSS %ld KiB, %lld failures\n",
+        std::printf("  %5lld s: %d faults, %d presses, %d CAT off clicks, longest gap %.1f ms "
+                    "(%.1f ms less waits for a processor), RSS %ld KiB, %lld failures\n",
                     m_clock.elapsed() / 1000, faults, m_f.presses, m_f.catOffClicks,
-                    watchdog.longestGapMs(), ResidentKb(), qlonglong(m_f.failures.size()));
+                    watchdog.longestGapMs(), watchdog.longestOwnGapMs(), ResidentKb(),
+                    qlonglong(m_f.failures.size()));
         std::fflush(stdout);
       }
+      m_doing = "waiting";
       RunFor(int(uniform(10, 150)));
     }
 
@@ -184,6 +194,9 @@ class Soak {
     m_f.p99GapMs = watchdog.gapPercentileMs(0.99);
     m_f.p999GapMs = watchdog.gapPercentileMs(0.999);
     m_f.longestSilenceMs = watchdog.longestSilenceMs();
+    m_f.longestOwnGapMs = watchdog.longestOwnGapMs();
+    m_f.longestGapWhat = watchdog.longestGapWhat();
+    m_f.longestOwnGapWhat = watchdog.longestOwnGapWhat();
     if (exits.calls > 0) m_f.failures << u"the program ended itself (%1 times)"_s.arg(exits.calls);
     return m_f;
   }
@@ -222,6 +235,7 @@ class Soak {
   // ---- CAT switching ----
 
   void catOn() {
+    m_doing = "CAT on click";
     ++m_f.catOnClicks;
     QTest::mouseClick(m_btnCat, Qt::LeftButton);
     if (!m_cat->isCatOn()) {
@@ -234,6 +248,7 @@ class Soak {
 
   // Switching off must always work: when the click returns the port is closed.
   void catOff() {
+    m_doing = "CAT off click";
     ++m_f.catOffClicks;
     QElapsedTimer t;
     t.start();
@@ -286,6 +301,7 @@ class Soak {
   // ---- faults ----
 
   void startFault() {
+    m_doing = "fault start";
     // Every kind once per round, in a shuffled order: a short run meets them all.
     if (m_bag.empty()) {
       for (int i = 0; i < kFaultKinds; ++i) m_bag.push_back(Fault(i));
@@ -318,6 +334,7 @@ class Soak {
   }
 
   void endFault() {
+    m_doing = "fault end";
     const Fault kind = *m_fault;
     switch (kind) {
       case Fault::Garbage:
@@ -377,10 +394,12 @@ class Soak {
       // "<" or ">" held: its auto-repeat runs until the release.
       QToolButton* b = m_buttons[chance(0.5) ? 11 : 12];
       ++m_f.holds;
+      m_doing = "< or > held";
       QTest::mousePress(b, Qt::LeftButton);
       RunFor(int(uniform(50, 800)));
       QTest::mouseRelease(b, Qt::LeftButton);
     } else if (roll < 0.60) {
+      m_doing = "front-panel press";
       ++m_f.presses;
       QTest::mouseClick(m_buttons[std::size_t(uniform(0, qint64(m_buttons.size()) - 1))],
                         Qt::LeftButton);
@@ -397,6 +416,7 @@ class Soak {
   QElapsedTimer m_clock;
   std::optional<Fault> m_fault;
   std::vector<Fault> m_bag;
+  const char* m_doing = "start";
   qint64 m_faultEnd = 0;
   qint64 m_nextFaultAt = 0;
   qint64 m_reconnectAt = 0;
@@ -428,6 +448,9 @@ void Print(const Figures& f, double loadStart, double loadEnd) {
               "99.9th %.1f ms, heartbeat's longest silence %.1f ms\n",
               static_cast<unsigned long long>(f.ticks), f.longestGapMs, f.p99GapMs, f.p999GapMs,
               f.longestSilenceMs);
+  std::printf("  longest gap at: %s\n", qPrintable(f.longestGapWhat));
+  std::printf("  longest gap less the UI thread's wait for a processor: %.1f ms, at: %s\n",
+              f.longestOwnGapMs, qPrintable(f.longestOwnGapWhat));
   std::printf("  memory (RSS): start %ld KiB, end %ld KiB, peak %ld KiB\n", f.rssStartKb,
               f.rssEndKb, f.rssPeakKb);
   std::printf("  load average (1 min): %.2f at the start, %.2f at the end\n", loadStart, loadEnd);
@@ -447,6 +470,14 @@ double LoadAverage() {
 
 class TestSoak : public QObject {
   Q_OBJECT
+ public:
+  TestSoak() {
+    // Qt Test ends a test function after 5 minutes unless told otherwise before it starts.
+    const int longSeconds = qEnvironmentVariableIntValue("MARLOX_SOAK_SECONDS");
+    if (longSeconds > 0 && qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
+      qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((longSeconds + 600) * 1000));
+  }
+
  private slots:
   void soak() {
     const int longSeconds = qEnvironmentVariableIntValue("MARLOX_SOAK_SECONDS");
@@ -468,8 +499,11 @@ class TestSoak : public QObject {
     QVERIFY2(f.catOffClicks > 0 && f.longestOffMs <= kOffBoundMs,
              qPrintable(QString::number(f.longestOffMs) + seedText));
     const double stallBound = isLong ? kLongStallBoundMs : kShortStallBoundMs;
-    // Blocked: the longest gap between the watchdog's ticks, less the ticks' own interval.
-    const double stall = std::max(f.longestGapMs, f.longestSilenceMs) - 10;
+    // Blocked: the longest gap between the watchdog's ticks, less the ticks' own interval. The
+    // long run holds the program to the goal, so the time the machine gave the UI thread no
+    // processor is not counted there; the short run bounds the whole gap.
+    const double stall =
+        (isLong ? f.longestOwnGapMs : std::max(f.longestGapMs, f.longestSilenceMs)) - 10;
     QVERIFY2(stall <= stallBound, qPrintable(QString::number(stall) + " ms" + seedText));
     const long memoryBound = isLong ? kLongMemoryBoundKb : kShortMemoryBoundKb;
     QVERIFY2(f.rssEndKb - f.rssStartKb <= memoryBound,
