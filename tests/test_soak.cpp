@@ -105,6 +105,7 @@ struct Figures {
   double p999GapMs = 0;
   double longestSilenceMs = 0;
   double longestOwnGapMs = 0;  // less the UI thread's wait for a processor
+  double longestOwnGapCpuMs = 0;
   QString longestGapWhat;
   QString longestOwnGapWhat;
   long rssStartKb = 0;
@@ -195,6 +196,7 @@ class Soak {
     m_f.p999GapMs = watchdog.gapPercentileMs(0.999);
     m_f.longestSilenceMs = watchdog.longestSilenceMs();
     m_f.longestOwnGapMs = watchdog.longestOwnGapMs();
+    m_f.longestOwnGapCpuMs = watchdog.longestOwnGapCpuMs();
     m_f.longestGapWhat = watchdog.longestGapWhat();
     m_f.longestOwnGapWhat = watchdog.longestOwnGapWhat();
     if (exits.calls > 0) m_f.failures << u"the program ended itself (%1 times)"_s.arg(exits.calls);
@@ -449,8 +451,9 @@ void Print(const Figures& f, double loadStart, double loadEnd) {
               static_cast<unsigned long long>(f.ticks), f.longestGapMs, f.p99GapMs, f.p999GapMs,
               f.longestSilenceMs);
   std::printf("  longest gap at: %s\n", qPrintable(f.longestGapWhat));
-  std::printf("  longest gap less the UI thread's wait for a processor: %.1f ms, at: %s\n",
-              f.longestOwnGapMs, qPrintable(f.longestOwnGapWhat));
+  std::printf("  longest gap less the UI thread's wait for a processor: %.1f ms (%.1f ms of it on "
+              "a processor), at: %s\n",
+              f.longestOwnGapMs, f.longestOwnGapCpuMs, qPrintable(f.longestOwnGapWhat));
   std::printf("  memory (RSS): start %ld KiB, end %ld KiB, peak %ld KiB\n", f.rssStartKb,
               f.rssEndKb, f.rssPeakKb);
   std::printf("  load average (1 min): %.2f at the start, %.2f at the end\n", loadStart, loadEnd);
