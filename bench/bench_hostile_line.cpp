@@ -15,6 +15,7 @@
 #include "platform/Settings.h"
 #include "app/TfrmMain.h"
 #include "cat/CommCAT.h"
+#include "fixtures/ProcessMemory.h"
 #include "fixtures/SimRadio.h"
 #include "fixtures/TempAppDir.h"
 
@@ -42,15 +43,6 @@ double MsSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-// The program's resident memory in KiB.
-long RssKb() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
-
 // Keeps one probe queued to the window; each is answered when the window's event loop gets to
 // it. The longest wait, including one still outstanding, is the longest the window took to
 // answer. Also samples the resident memory.
@@ -66,17 +58,17 @@ class Probe {
     m_thread.join();
   }
 
-  // Starts a new measuring period; returns nothing, read with longestMs() and peakRssKb().
+  // Starts a new measuring period; returns nothing, read with longestMs() and peakResidentKb().
   void reset() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_longest = 0;
-    m_peakRss = RssKb();
+    m_peakRss = ResidentKb();
   }
   double longestMs() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return std::max(m_longest, m_pending ? MsSince(m_postedAt) : 0.0);
   }
-  long peakRssKb() {
+  long peakResidentKb() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_peakRss;
   }
@@ -85,7 +77,7 @@ class Probe {
   void run() {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stop) {
-      m_peakRss = std::max(m_peakRss, RssKb());
+      m_peakRss = std::max(m_peakRss, ResidentKb());
       if (!m_pending) {
         m_pending = true;
         m_postedAt = Clock::now();
@@ -179,7 +171,7 @@ int main(int argc, char** argv) {
   ProcessFor(1000);
 
   // ---- flood ----
-  const long rssBefore = RssKb();
+  const long rssBefore = ResidentKb();
   probe.reset();
   radio.setBehaviour(SimRadio::Behaviour::Flood);
   const std::uint64_t flooded0 = radio.floodedBytes();
@@ -187,7 +179,7 @@ int main(int argc, char** argv) {
   const double floodWorst = probe.longestMs();
   std::this_thread::sleep_for(std::chrono::seconds(2));  // the window busy with other work
   const double afterBusy = AnswerNowMs();
-  const long floodPeakRss = probe.peakRssKb();
+  const long floodPeakRss = probe.peakResidentKb();
   const double floodMb = double(radio.floodedBytes() - flooded0) / (1024.0 * 1024.0);
 
   probe.reset();
@@ -197,7 +189,7 @@ int main(int argc, char** argv) {
   const double recoverMs = MsSince(end);
   ProcessFor(3000);
   const double afterWorst = probe.longestMs();
-  const long rssAfter = RssKb();
+  const long rssAfter = ResidentKb();
 
   std::printf("flood, %d s at full speed (%.0f MB on the line):\n", floodSeconds, floodMb);
   std::printf("  longest answer during the flood:      %8.1f ms\n", floodWorst);

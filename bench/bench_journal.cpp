@@ -10,6 +10,7 @@
 #include "platform/AppDir.h"
 #include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
+#include "fixtures/ProcessMemory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,14 +31,6 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
-
-long RssKiB(const char* key = "VmRSS:") {
-  QFile f("/proc/self/status");
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith(key)) return line.mid(int(strlen(key))).trimmed().split(' ').first().toLong();
-  return -1;
-}
 
 JournalRecord Sample(qint64 i) {
   static const char* names[] = {"Иван", "Сергей", "Александр", "Ольга", "John", "Hans"};
@@ -175,11 +168,11 @@ int main(int argc, char** argv) {
   w.resize(1024, 700);
   w.show();
   app.processEvents();
-  const long rssBefore = RssKiB();
+  const long rssBefore = ResidentKb();
   t.start();
   w.TimerTimer();
   const double load = Ms(t);
-  const long rssAfter = RssKiB();
+  const long rssAfter = ResidentKb();
   std::printf("load into the grid (start step): %.0f ms = %.2f x floor\n", load, load / floor);
   std::printf("memory: %ld -> %ld KiB, growth %.0f MB = %.2f x file size\n", rssBefore, rssAfter,
               double(rssAfter - rssBefore) * 1024.0 / 1e6,
@@ -240,7 +233,7 @@ int main(int argc, char** argv) {
               Median(copies), Median(deletes) / Median(copies));
   std::printf("  rounds (copy / delete): %.0f / %.0f, %.0f / %.0f, %.0f / %.0f ms\n", copies[0],
               deletes[0], copies[1], deletes[1], copies[2], deletes[2]);
-  std::printf("peak memory: %ld KiB\n", RssKiB("VmHWM:"));
+  std::printf("peak memory: %ld KiB\n", ProcessStatusKb("VmHWM:"));
   QDir::setCurrent(QDir::tempPath());
   return 0;
 }
