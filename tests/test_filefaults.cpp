@@ -6,6 +6,7 @@
 #include "app/Forms.h"
 #include "app/TfrmMain.h"
 #include "cat/CatControl.h"
+#include "fixtures/ExitWatch.h"
 #include "fixtures/FileSizeLimit.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/ReadOnlyFile.h"
@@ -148,18 +149,6 @@ QString CodeText(const QString& code) {
   const int n = code.mid(1).toInt();
   return code[0] == 'J' ? JournalFailureText(JournalFailure(n)) : FreqFailureText(FreqFailure(n));
 }
-
-struct ExitWatch {
-  int calls = 0;
-  int code = -1;
-  ExitWatch() {
-    SetExitHook([this](int c) {
-      ++calls;
-      code = c;
-    });
-  }
-  ~ExitWatch() { SetExitHook(nullptr); }
-};
 
 // What one run of an operation left behind.
 struct Outcome {
