@@ -3,13 +3,10 @@
 //   journalcrash APPDIR STEP NTH INDEX     (STEP "none" runs to the end)
 #include "logbook/JournalFile.h"
 #include "platform/AppDir.h"
-#include "platform/RecordFile.h"
+#include "KillAtStep.h"
 
 #include <QCoreApplication>
-#include <QMap>
-#include <csignal>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -19,10 +16,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   AppDir = QString::fromLocal8Bit(argv[1]);
-  const QMap<QString, FileStep> steps = {
-      {"open", FileStep::Open},   {"create", FileStep::Create}, {"write", FileStep::Write},
-      {"sync", FileStep::Sync},   {"close", FileStep::Close},   {"rename", FileStep::Rename},
-      {"syncfolder", FileStep::SyncFolder}};
   const QString stepName = QString::fromLocal8Bit(argv[2]);
   const int nth = atoi(argv[3]);
   const qint64 index = atoll(argv[4]);
@@ -34,14 +27,7 @@ int main(int argc, char** argv) {
   records.erase(records.begin() + index * kJournalRecordSize,
                 records.begin() + (index + 1) * kJournalRecordSize);
 
-  if (steps.contains(stepName)) {
-    const FileStep step = steps.value(stepName);
-    auto seen = std::make_shared<int>(0);
-    SetFileStepHook([step, nth, seen](FileStep s) {
-      if (s == step && ++*seen == nth) ::raise(SIGKILL);
-      return true;
-    });
-  }
+  KillAtStep(stepName, nth);
   const JournalFailure rc =
       RewriteJournal(records.data(), qint64(records.size()) / kJournalRecordSize);
   return rc == JournalFailure::None ? 0 : 10 + int(rc);
