@@ -268,6 +268,7 @@ class TestFreqFile : public QObject {
     QTest::newRow("open") << FileStep::Open << FreqFailure::F1;
     QTest::newRow("move to the end") << FileStep::Seek << FreqFailure::F8;
     QTest::newRow("write") << FileStep::Write << FreqFailure::F9;
+    QTest::newRow("flush") << FileStep::Sync << FreqFailure::F9;
     QTest::newRow("close") << FileStep::Close << FreqFailure::F2;
   }
   void appendSteps() {

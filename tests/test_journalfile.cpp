@@ -396,10 +396,12 @@ class TestJournalFile : public QObject {
     QTest::newRow("append: open") << "append" << FileStep::Open << 1 << JournalFailure::J1;
     QTest::newRow("append: seek") << "append" << FileStep::Seek << 1 << JournalFailure::J8;
     QTest::newRow("append: write") << "append" << FileStep::Write << 1 << JournalFailure::J9;
+    QTest::newRow("append: flush") << "append" << FileStep::Sync << 1 << JournalFailure::J9;
     QTest::newRow("append: close") << "append" << FileStep::Close << 1 << JournalFailure::J2;
     QTest::newRow("replace: open") << "replace" << FileStep::Open << 1 << JournalFailure::J10;
     QTest::newRow("replace: seek") << "replace" << FileStep::Seek << 1 << JournalFailure::J11;
     QTest::newRow("replace: write") << "replace" << FileStep::Write << 1 << JournalFailure::J9;
+    QTest::newRow("replace: flush") << "replace" << FileStep::Sync << 1 << JournalFailure::J9;
     QTest::newRow("replace: close") << "replace" << FileStep::Close << 1 << JournalFailure::J2;
     QTest::newRow("rewrite: open") << "rewrite" << FileStep::Open << 1 << JournalFailure::J1;
     QTest::newRow("rewrite: create") << "rewrite" << FileStep::Create << 1 << JournalFailure::J1;
@@ -431,8 +433,9 @@ class TestJournalFile : public QObject {
     ClearFileStepFaults();
     QCOMPARE(got, code);
     QVERIFY(!JournalFailureText(code).isEmpty());
-    // A close that fails after a completed write (or cut) cannot undo it.
-    if (step == FileStep::Close && op != "read" && op != "rewrite") return;
+    // A flush or close that fails after a completed write (or cut) cannot undo it.
+    if ((step == FileStep::Close || step == FileStep::Sync) && op != "read" && op != "rewrite")
+      return;
     QCOMPARE(Bytes(JournalFilePath()), before);
     QVERIFY(!QFile::exists(JournalTempPath()));
   }

@@ -106,6 +106,8 @@ struct Figures {
   double longestSilenceMs = 0;
   double longestOwnGapMs = 0;  // less the UI thread's wait for a processor
   double longestOwnGapCpuMs = 0;
+  long longestOwnGapMajorFaults = 0;
+  std::string longestStallKernelState;  // empty: no stall of 50 ms or more
   QString longestGapWhat;
   QString longestOwnGapWhat;
   long rssStartKb = 0;
@@ -197,6 +199,8 @@ class Soak {
     m_f.longestSilenceMs = watchdog.longestSilenceMs();
     m_f.longestOwnGapMs = watchdog.longestOwnGapMs();
     m_f.longestOwnGapCpuMs = watchdog.longestOwnGapCpuMs();
+    m_f.longestOwnGapMajorFaults = watchdog.longestOwnGapMajorFaults();
+    m_f.longestStallKernelState = watchdog.longestStallKernelState();
     m_f.longestGapWhat = watchdog.longestGapWhat();
     m_f.longestOwnGapWhat = watchdog.longestOwnGapWhat();
     if (exits.calls > 0) m_f.failures << u"the program ended itself (%1 times)"_s.arg(exits.calls);
@@ -452,8 +456,12 @@ void Print(const Figures& f, double loadStart, double loadEnd) {
               f.longestSilenceMs);
   std::printf("  longest gap at: %s\n", qPrintable(f.longestGapWhat));
   std::printf("  longest gap less the UI thread's wait for a processor: %.1f ms (%.1f ms of it on "
-              "a processor), at: %s\n",
-              f.longestOwnGapMs, f.longestOwnGapCpuMs, qPrintable(f.longestOwnGapWhat));
+              "a processor, %ld pages read back from disk), at: %s\n",
+              f.longestOwnGapMs, f.longestOwnGapCpuMs, f.longestOwnGapMajorFaults,
+              qPrintable(f.longestOwnGapWhat));
+  if (!f.longestStallKernelState.empty())
+    std::printf("  the UI thread late in its longest stall: %s\n",
+                f.longestStallKernelState.c_str());
   std::printf("  memory (RSS): start %ld KiB, end %ld KiB, peak %ld KiB\n", f.rssStartKb,
               f.rssEndKb, f.rssPeakKb);
   std::printf("  load average (1 min): %.2f at the start, %.2f at the end\n", loadStart, loadEnd);

@@ -142,7 +142,7 @@ FreqFailure AppendFreqRecord(const QString& category, const FreqRow& row) {
   if (!f.open(FreqFilePath())) return FreqFailure::F1;
   qint64 count = 0;
   if (!f.count(&count) || !f.seek(count)) return FreqFailure::F8;
-  if (!f.write(record.bytes.data())) return FreqFailure::F9;
+  if (!f.write(record.bytes.data()) || !f.sync()) return FreqFailure::F9;
   return f.close() ? FreqFailure::None : FreqFailure::F2;
 }
 

@@ -79,7 +79,8 @@ JournalFailure AppendRecord(const JournalRecord& record) {
   if (!f.open(JournalFilePath())) return JournalFailure::J1;
   qint64 count = 0;
   if (!f.count(&count) || !f.seek(count)) return JournalFailure::J8;
-  if (!f.write(record.bytes.data())) return JournalFailure::J9;
+  // A QSO counts as saved once it is on the disk, not when it sits in the system's cache.
+  if (!f.write(record.bytes.data()) || !f.sync()) return JournalFailure::J9;
   return f.close() ? JournalFailure::None : JournalFailure::J2;
 }
 
@@ -87,7 +88,7 @@ JournalFailure ReplaceRecord(qint64 index, const JournalRecord& record) {
   RecordFile f(kJournalRecordSize);
   if (!f.open(JournalFilePath())) return JournalFailure::J10;
   if (!f.seek(index)) return JournalFailure::J11;
-  if (!f.write(record.bytes.data())) return JournalFailure::J9;
+  if (!f.write(record.bytes.data()) || !f.sync()) return JournalFailure::J9;
   return f.close() ? JournalFailure::None : JournalFailure::J2;
 }
 
