@@ -51,6 +51,17 @@ constexpr double kOffBoundMs = 1000;          // a CAT-off click, port closed wh
 constexpr int kRecoveryBoundMs = 5000;        // radio answers again -> display updated
 constexpr long kShortMemoryBoundKb = 20 * 1024;
 constexpr long kLongMemoryBoundKb = 8 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 constexpr qint64 kProgressEveryMs = 120000;  // a line of figures in a long run
 
 const char* const kPanelButtons[] = {
@@ -516,6 +527,9 @@ class TestSoak : public QObject {
     const double stall =
         (isLong ? f.longestOwnGapMs : std::max(f.longestGapMs, f.longestSilenceMs)) - 10;
     QVERIFY2(stall <= stallBound, qPrintable(QString::number(stall) + " ms" + seedText));
+    // AddressSanitizer keeps freed memory aside (up to 256 MiB) to catch late uses, so the
+    // resident set grows without a leak; its leak check at the end stands in for this one.
+    if (kAddressSanitizer) return;
     const long memoryBound = isLong ? kLongMemoryBoundKb : kShortMemoryBoundKb;
     QVERIFY2(f.rssEndKb - f.rssStartKb <= memoryBound,
              qPrintable(QString::number(f.rssEndKb - f.rssStartKb) + " KiB" + seedText));
