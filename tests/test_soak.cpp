@@ -106,6 +106,7 @@ struct Figures {
   int catOffClicks = 0;
   int autoOffs = 0;  // CAT control switched off by the program (no answer)
   int radios = 1;
+  int strayBytesLost = 0;  // stray-byte faults the full line did not take
   double longestOffMs = 0;
   double longestRecoveryMs = 0;
   // The same by what went before: each kind of fault, then a CAT on click.
@@ -337,7 +338,10 @@ class Soak {
       case Fault::StrayBytes: {
         QByteArray junk(int(uniform(1, 64)), '\0');
         for (char& c : junk) c = char(uniform(0, 255));
-        if (!m_radio->writeRaw(junk)) failure(u"the line did not take the stray bytes"_s);
+        // Without waiting: the soak runs on the window's thread. While CAT control is off no
+        // one reads the line, and what a flood left there can fill it; then the bytes are
+        // lost, as a serial port loses what overruns its buffer.
+        if (!m_radio->writeRaw(junk, 0)) ++m_f.strayBytesLost;
         break;
       }
       case Fault::HangUp: m_radio->hangUp(); break;
@@ -451,6 +455,8 @@ void Print(const Figures& f, double loadStart, double loadEnd) {
   std::printf("  front-panel presses            %6d (and %d holds of < or >)\n", f.presses, f.holds);
   std::printf("  CAT on clicks %d, CAT off clicks %d, switched off by the program %d, radios %d\n",
               f.catOnClicks, f.catOffClicks, f.autoOffs, f.radios);
+  std::printf("  stray bytes the full line did not take (CAT off after a flood) %d\n",
+              f.strayBytesLost);
   std::printf("  longest CAT off click          %8.1f ms (port closed after every one: %s)\n",
               f.longestOffMs, f.failures.filter(u"CAT off"_s).isEmpty() ? "yes" : "NO");
   std::printf("  longest wait for the display   %8.0f ms after the radio answered again\n",
