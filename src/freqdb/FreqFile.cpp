@@ -25,42 +25,25 @@ bool ModeOf(const QString& path, int* mode) {
   return true;
 }
 
-// Runs `f` without letting it change errno, which the caller still reports.
-template <typename F>
-void KeepErrno(F f) {
-  const int saved = errno;
-  f();
-  errno = saved;
-}
-
-// Writes `bytes` (whole records of `f`'s size) to `temp`, flushes it and renames it over
-// `path`. Each failing step gives its code; on failure `temp` is removed and `path` is as
-// before.
+// Writes `bytes` (whole records of `recordSize`) in place of `path` through `temp`; each
+// failing step gives its code.
 struct ReplaceCodes {
   FreqFailure create, write, close, rename;
 };
 FreqFailure ReplaceFile(const QString& path, const QString& temp, int recordSize,
                         const char* bytes, qint64 records, int mode, const ReplaceCodes& codes) {
-  FreqFailure result = FreqFailure::None;
-  {
-    RecordFile f(recordSize);
-    if (!f.create(temp, mode)) {
-      KeepErrno([&] { QFile::remove(temp); });
-      return codes.create;
-    }
-    ::fchmod(f.handle(), mode_t(mode));  // create's mode passes through the umask
-    if (records > 0 && !f.write(bytes, records)) result = codes.write;
-    if (result == FreqFailure::None && !f.sync()) result = codes.write;
-    if (result == FreqFailure::None && !f.close()) result = codes.close;
+  const auto failed =
+      ReplaceThroughTemp(path, temp, DataFolder(), recordSize, mode, [&](RecordFile& f) {
+        return records == 0 || f.write(bytes, records);
+      });
+  if (!failed) return FreqFailure::None;
+  switch (*failed) {
+    case FileStep::Create: return codes.create;
+    case FileStep::Write:
+    case FileStep::Sync: return codes.write;
+    case FileStep::Close: return codes.close;
+    default: return codes.rename;
   }
-  if (result == FreqFailure::None && !RenameFileStep(temp, path)) result = codes.rename;
-  if (result != FreqFailure::None) {
-    KeepErrno([&] { QFile::remove(temp); });
-    return result;
-  }
-  // The rename itself must be on the disk before the change counts as done.
-  if (!SyncFolderStep(DataFolder())) return codes.rename;
-  return FreqFailure::None;
 }
 
 QString FileErrorText(const QString& what, const QString& path, const QString& reason) {

@@ -110,32 +110,25 @@ JournalFailure RewriteJournal(const char* records, qint64 count,
     }
   }
 
-  JournalFailure result = JournalFailure::None;
-  {
-    RecordFile f(kJournalRecordSize);
-    if (!f.create(temp, mode)) return JournalFailure::J1;
-    ::fchmod(f.handle(), mode_t(mode));  // create's mode passes through the umask
-    std::vector<char> buf(size_t(kChunkRecords * kJournalRecordSize));
-    for (qint64 n = 0; n < count && result == JournalFailure::None;) {
-      const qint64 k = qMin(kChunkRecords, count - n);
-      std::memcpy(buf.data(), records + n * kJournalRecordSize, size_t(k * kJournalRecordSize));
-      for (qint64 i = 0; i < k; ++i) NormalizeRecord(buf.data() + i * kJournalRecordSize);
-      if (!f.write(buf.data(), k)) {
-        result = JournalFailure::J12;
-        break;
-      }
-      n += k;
-      if (progress) progress(n);
-    }
-    if (result == JournalFailure::None && !f.sync()) result = JournalFailure::J12;
-    if (result == JournalFailure::None && !f.close()) result = JournalFailure::J2;
+  const auto failed = ReplaceThroughTemp(
+      path, temp, AppPath(QStringLiteral("/Data")), kJournalRecordSize, mode,
+      [&](RecordFile& f) {
+        std::vector<char> buf(size_t(kChunkRecords * kJournalRecordSize));
+        for (qint64 n = 0; n < count;) {
+          const qint64 k = qMin(kChunkRecords, count - n);
+          std::memcpy(buf.data(), records + n * kJournalRecordSize,
+                      size_t(k * kJournalRecordSize));
+          for (qint64 i = 0; i < k; ++i) NormalizeRecord(buf.data() + i * kJournalRecordSize);
+          if (!f.write(buf.data(), k)) return false;
+          n += k;
+          if (progress) progress(n);
+        }
+        return true;
+      });
+  if (!failed) return JournalFailure::None;
+  switch (*failed) {
+    case FileStep::Create: return JournalFailure::J1;
+    case FileStep::Close: return JournalFailure::J2;
+    default: return JournalFailure::J12;
   }
-  if (result == JournalFailure::None && !RenameFileStep(temp, path)) result = JournalFailure::J12;
-  if (result != JournalFailure::None) {
-    QFile::remove(temp);  // journal.dat is still the old one
-    return result;
-  }
-  // The rename itself must reach the disk before the deletion counts as done.
-  if (!SyncFolderStep(AppPath(QStringLiteral("/Data")))) return JournalFailure::J12;
-  return JournalFailure::None;
 }

@@ -147,6 +147,42 @@ bool SyncFolderStep(const QString& folder) {
   return ok;
 }
 
+namespace {
+
+// Removes `path` without letting the removal change errno, which the caller still reports.
+void RemoveKeepingErrno(const QString& path) {
+  const int saved = errno;
+  QFile::remove(path);
+  errno = saved;
+}
+
+}  // namespace
+
+std::optional<FileStep> ReplaceThroughTemp(const QString& path, const QString& temp,
+                                           const QString& folder, int recordSize, int mode,
+                                           const std::function<bool(RecordFile&)>& writeRecords) {
+  std::optional<FileStep> failed;
+  {
+    RecordFile f(recordSize);
+    if (!f.create(temp, mode)) {
+      RemoveKeepingErrno(temp);
+      return FileStep::Create;
+    }
+    ::fchmod(f.handle(), mode_t(mode));  // create's mode passes through the umask
+    if (!writeRecords(f)) failed = FileStep::Write;
+    else if (!f.sync()) failed = FileStep::Sync;
+    else if (!f.close()) failed = FileStep::Close;
+  }
+  if (!failed && !RenameFileStep(temp, path)) failed = FileStep::Rename;
+  if (failed) {
+    RemoveKeepingErrno(temp);  // `path` is still the old file
+    return failed;
+  }
+  // The rename itself must reach the disk before the change counts as done.
+  if (!SyncFolderStep(folder)) return FileStep::SyncFolder;
+  return std::nullopt;
+}
+
 bool FileExists(const QString& path) {
   struct stat st {};
   return ::stat(Native(path).constData(), &st) == 0;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 // Files of equal fixed-size records without a header, and the length-prefixed text fields
 // inside them. Shared by the journal and the frequency database.
@@ -76,6 +77,15 @@ class RecordFile {
 // Renames `from` over `to` in one step, and flushes a folder's entries to the disk.
 bool RenameFileStep(const QString& from, const QString& to);
 bool SyncFolderStep(const QString& folder);
+
+// Puts new content in place of `path` so that a failure or a crash leaves either the old file
+// or the new one: creates `temp` with `mode`, lets `writeRecords` fill it (false: a write
+// failed), flushes and closes it, renames it over `path` and flushes `folder`. On a failure
+// before the rename `temp` is removed and `path` is as before. Returns the step that failed,
+// if any; errno still tells why.
+std::optional<FileStep> ReplaceThroughTemp(const QString& path, const QString& temp,
+                                           const QString& folder, int recordSize, int mode,
+                                           const std::function<bool(RecordFile&)>& writeRecords);
 
 // Whether `path` names an existing file.
 bool FileExists(const QString& path);
