@@ -6,19 +6,25 @@
 #include "app/TfrmMain.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalModel.h"
+#include "logbook/JournalSearch.h"
 #include "logbook/Logbook.h"
 #include "platform/AppDir.h"
 #include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 #include "fixtures/ProcessMemory.h"
 
+#include "platform/CodePage.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +37,11 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 JournalRecord Sample(qint64 i) {
   static const char* names[] = {"Иван", "Сергей", "Александр", "Ольга", "John", "Hans"};
@@ -66,25 +77,76 @@ bool MakeJournal(const QString& appDir, qint64 records) {
   return f.flush() && ::fsync(f.handle()) == 0;
 }
 
-// The floor: read the file and decode every text field from Windows-1251, keeping nothing.
+// The floor: open the file, read it through one reused buffer of 4096 records, decode every
+// text field of every record with a 256-entry Windows-1251 table to UTF-16, keep nothing.
 double Floor(const QString& path, qint64* chars) {
   QElapsedTimer t;
   t.start();
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-  std::vector<char> buf(size_t(2048) * kJournalRecordSize);
+  std::vector<char> buf(size_t(4096) * kJournalRecordSize);
+  char16_t out[256];
   qint64 total = 0;
   for (;;) {
     const ssize_t n = ::read(fd, buf.data(), buf.size());
     if (n <= 0) break;
     for (ssize_t at = 0; at + kJournalRecordSize <= n; at += kJournalRecordSize)
-      for (int c = 0; c < kJournalColumns; ++c)
-        if (c != colQsl)
-          total += UnpackTextField(buf.data() + at + kJournalLayout[size_t(c)].offset,
-                                   kJournalLayout[size_t(c)].capacity).size();
+      for (int c = 0; c < kJournalColumns; ++c) {
+        if (c == colQsl) continue;
+        const char* field = buf.data() + at + kJournalLayout[size_t(c)].offset;
+        const int len = TextFieldLength(field, kJournalLayout[size_t(c)].capacity);
+        for (int i = 0; i < len; ++i) out[i] = Cp1251Char(static_cast<unsigned char>(field[1 + i]));
+        total += len + (len ? out[len - 1] & 1 : 0);  // keeps the decoding from being dropped
+      }
   }
   ::close(fd);
   *chars = total;
   return Ms(t);
+}
+
+// The search line's figures: from the text to the filtered grid (the handler's whole work).
+void TimeSearches(TfrmMain& w, QApplication& app) {
+  auto* line = w.findChild<QLineEdit*>("edtSearch");
+  auto* wide = w.findChild<QCheckBox*>("chkSearchWide");
+  w.mnuSearchClick();
+  struct Case {
+    const char* label;
+    const char* text;
+    bool wide;
+  };
+  const Case cases[] = {
+      {"callsign UA12", "UA12", false},      {"callsign ua1234abc", "ua1234abc", false},
+      {"callsign U?12*C", "U?12*C", false},   {"callsign none", "ZZ9ZZ", false},
+      {"wide иван", "иван", true},           {"wide контест, 99", "контест, 99", true},
+      {"wide berl*", "berl*", true},          {"wide none", "щщщ", true},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> v;
+    for (int round = 0; round < 5; ++round) {
+      line->clear();
+      wide->setChecked(c.wide);
+      app.processEvents();
+      QElapsedTimer t;
+      t.start();
+      line->setText(QString::fromUtf8(c.text));
+      w.listRecord()->viewport()->repaint();
+      v.push_back(Ms(t));
+    }
+    std::vector<double> core;
+    JournalQuery q;
+    q.text = QString::fromUtf8(c.text);
+    q.wide = c.wide;
+    for (int round = 0; round < 5; ++round) {
+      QElapsedTimer t;
+      t.start();
+      const auto found = SearchJournal(w.journal()->recordBytes(), w.journal()->recordCount(), q);
+      core.push_back(Ms(t));
+    }
+    std::printf("search %-22s %7.1f ms to the grid, %7.1f ms the scan; median of 5 (%s)\n",
+                c.label, Median(v), Median(core), qPrintable(w.statusPanel(1)->text()));
+  }
+  line->clear();
+  wide->setChecked(false);
+  app.processEvents();
 }
 
 // A plain sequential copy with fsync.
@@ -103,11 +165,6 @@ double PlainCopy(const QString& from, const QString& to) {
   ::close(out);
   ::close(in);
   return Ms(t);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 // Adding and editing as the handlers do it: the grid's row, then the file.
@@ -162,7 +219,9 @@ int main(int argc, char** argv) {
   const double floor = std::min(Floor(bigFile, &chars), Floor(bigFile, &chars));
   std::printf("floor (read + decode every text field): %.0f ms (%lld characters)\n", floor, chars);
 
-  // The program's own load: the main window's start step in the journal's folder.
+  // The program's own load: the main window's start step in the journal's folder, to a grid
+  // that shows the journal with its count; then the window's event loop while the file's pages
+  // come in, timing how late a timer set to fire every 10 ms is served.
   QDir::setCurrent(big.path());
   TfrmMain w;
   w.resize(1024, 700);
@@ -171,14 +230,32 @@ int main(int argc, char** argv) {
   const long rssBefore = ResidentKb();
   t.start();
   w.TimerTimer();
+  app.processEvents();  // the grid painted
   const double load = Ms(t);
+  double worstGap = 0;
+  {
+    QElapsedTimer gap;
+    gap.start();
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      worstGap = std::max(worstGap, Ms(gap));
+      gap.start();
+    });
+    tick.start();
+    while (!w.logbook()->loaded()) app.processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  const double warm = Ms(t);
   const long rssAfter = ResidentKb();
-  std::printf("load into the grid (start step): %.0f ms = %.2f x floor\n", load, load / floor);
+  std::printf("floor %.0f ms | load to the usable grid %.0f ms = %.2f x floor | pages in at %.0f ms "
+              "= %.2f x floor\n", floor, load, load / floor, warm, warm / floor);
+  std::printf("window answers during the load within %.1f ms (timer every 10 ms)\n", worstGap);
   std::printf("memory: %ld -> %ld KiB, growth %.0f MB = %.2f x file size\n", rssBefore, rssAfter,
               double(rssAfter - rssBefore) * 1024.0 / 1e6,
               double(rssAfter - rssBefore) * 1024.0 / double(fileBytes));
   std::printf("rows: %d, count text: %s\n", w.journal()->rowCount(),
               qPrintable(w.statusPanel(1)->text()));
+  TimeSearches(w, app);
 
   // Scrolling to the top and back to the end, each with a repaint.
   QTableView* grid = w.listRecord();

@@ -227,7 +227,7 @@ class TestBaseFreq : public QObject {
       QVERIFY(stop.seen);
       QCOMPARE(stop.title, U("Внимание"));
       QCOMPARE(stop.icon, int(QMessageBox::Critical));
-      QCOMPARE(stop.text, U("Файл базы частот не создан,\n\rпопробуйте восстановить файл с "
+      QCOMPARE(stop.text, U("Файл базы частот не создан,\nпопробуйте восстановить файл с "
                             "резервной копии.\nПриложение будет закрыто."));
       QCOMPARE(exit.calls, 1);
       QCOMPARE(exit.code, 0);

@@ -85,7 +85,7 @@ const QByteArray kFreq = FreqRec("DX", "7 040.00", "LSB", "net") +
 const QByteArray kCats = Cp("Без категории") + "\r\nDX\r\n";
 
 enum class Op {
-  JournalLoad, JournalCreate, JournalAdd, JournalEdit, JournalDelete,
+  JournalLoad, JournalLoadRead, JournalCreate, JournalAdd, JournalEdit, JournalDelete,
   FreqCheck, FreqCreate, FreqList, FreqAdd, FreqDelete,
 };
 
@@ -105,9 +105,11 @@ struct OpTable {
 using S = FileStep;
 // The steps each operation runs, in order, when nothing fails.
 const std::vector<OpTable> kOps = {
-    {Op::JournalLoad, "journal load", true,
-     {{S::Open, "J1"}, {S::Count, "J7"}, {S::Seek, "J6"}, {S::Read, "J7"}, {S::Count, "J7"},
-      {S::Close, "J2"}}},
+    // The file mapped as it stands.
+    {Op::JournalLoad, "journal load", true, {{S::Open, "J1"}, {S::Count, "J7"}, {S::Close, "J2"}}},
+    // Read into memory, where the system cannot map the file.
+    {Op::JournalLoadRead, "journal load by reading", true,
+     {{S::Open, "J1"}, {S::Count, "J7"}, {S::Seek, "J6"}, {S::Read, "J7"}, {S::Close, "J2"}}},
     {Op::JournalCreate, "journal create", true, {{S::Create, "J4"}, {S::Close, "J5"}}},
     {Op::JournalAdd, "journal add", false,
      {{S::Open, "J1"}, {S::Count, "J8"}, {S::Seek, "J8"}, {S::Write, "J9"}, {S::Sync, "J9"},
@@ -230,14 +232,16 @@ Outcome Run(Op op, int failAt, const Fault& fault = {}, bool tmpfs = false) {
   } else {
     CreateForms();
     startTimerStop();
-    if (op == Op::JournalLoad || op == Op::JournalCreate) {
+    if (op == Op::JournalLoad || op == Op::JournalLoadRead || op == Op::JournalCreate) {
       if (fault) held = fault();
       SetFileStepHook(hook);
       if (op == Op::JournalCreate)
         answer("Yes");
       else
         expectStop();
+      Logbook::SetMappingAllowed(op != Op::JournalLoadRead);
       frmMain->TimerTimer();
+      Logbook::SetMappingAllowed(true);
     } else {
       frmMain->TimerTimer();
       frmMain->show();

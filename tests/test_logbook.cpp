@@ -65,8 +65,11 @@ struct Station {
     w = std::make_unique<TfrmMain>();
     w->resize(900, 600);
   }
-  // The start timer's work, driven at once.
-  void start() { w->TimerTimer(); }
+  // The start timer's work, driven at once, and the load's end (the file's pages in).
+  void start() {
+    w->TimerTimer();
+    QTRY_VERIFY(w->logbook()->loaded() || !w->findChild<QTimer*>("TimerTimeDate")->isActive());
+  }
 
   // Starts and returns the progress bar's maximum while it moved.
   int progressMaximumWhileStarting() {
@@ -255,7 +258,7 @@ class LogbookTest : public QObject {
     } else {
       QVERIFY(!QFile::exists(s.file()));
       QCOMPARE(fatal.title, U("Внимание"));
-      QCOMPARE(fatal.text, U("Файл журнала не создан,\n\rпопробуйте восстановить файл с резервной "
+      QCOMPARE(fatal.text, U("Файл журнала не создан,\nпопробуйте восстановить файл с резервной "
                              "копии.\nПриложение будет закрыто."));
       QCOMPARE(exit.calls, 1);
       QCOMPARE(exit.code, 0);

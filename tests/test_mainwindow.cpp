@@ -149,6 +149,8 @@ void MainWindowTest::windowAndMenus_data() {
                         << u"Редактирует текущую запись в журнале"_s << false;
   QTest::newRow("del") << "mnuDelRecord" << u"Удалить"_s << "Ctrl+D"
                        << u"Удаляет текущую запись из журнала"_s << false;
+  QTest::newRow("search") << "mnuSearch" << u"Поиск..."_s << "Ctrl+F"
+                          << u"Ищет QSO в журнале по позывному, имени, QTH, примечанию"_s << true;
   QTest::newRow("basefreq") << "mnuBaseFreq" << u"База частот"_s << "Ctrl+B"
                             << u"База данных частот"_s << true;
   QTest::newRow("fonetic") << "mnuFonetic" << u"Фонетический алфавит"_s << "Ctrl+A" << QString()
@@ -190,7 +192,7 @@ void MainWindowTest::menuOrder() {
   QCOMPARE(names(w.menuBar()->actions()),
            (QStringList{"mnuOperationAction", "mnuServiceAction", "mnuOptions", "mnuExit"}));
   QCOMPARE(names(w.findChild<QMenu*>("mnuOperation")->actions()),
-           (QStringList{"mnuAddRecord", "mnuEditRecord", "mnuDelRecord"}));
+           (QStringList{"mnuAddRecord", "mnuEditRecord", "mnuDelRecord", "N1", "mnuSearch"}));
   QCOMPARE(names(w.findChild<QMenu*>("mnuService")->actions()),
            (QStringList{"mnuBaseFreq", "N2", "mnuFonetic"}));
   QVERIFY(w.findChild<QAction*>("N2")->isSeparator());

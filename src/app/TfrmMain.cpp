@@ -15,17 +15,21 @@
 #include "app/TimedMsgBox.h"
 #include "cat/CatControl.h"
 #include "freqdb/TfrmBaseFreq.h"
+#include "logbook/JournalGrid.h"
 #include "logbook/JournalModel.h"
 #include "logbook/Logbook.h"
 #include "platform/Clock.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -86,6 +90,7 @@ bool TfrmMain::FormCreate() {
   buildToolbar(central);
   buildTransceiverPanel(central);
   buildProgressStrip(central);
+  buildSearchPanel(central);
   buildGrid(central);
   buildStatusBar();
   buildTimers();
@@ -142,7 +147,12 @@ void TfrmMain::buildMenus() {
                              &TfrmMain::mnuEditRecordClick);
   mnuDelRecord = makeAction(this, "mnuDelRecord", u"Удалить"_s, QKeySequence("Ctrl+D"),
                             u"Удаляет текущую запись из журнала"_s, false, &TfrmMain::mnuDelRecordClick);
+  mnuSearch = makeAction(this, "mnuSearch", u"Поиск..."_s, QKeySequence("Ctrl+F"),
+                         u"Ищет QSO в журнале по позывному, имени, QTH, примечанию"_s, true,
+                         &TfrmMain::mnuSearchClick);
   mnuOperation->addActions({mnuAddRecord, mnuEditRecord, mnuDelRecord});
+  mnuOperation->addSeparator()->setObjectName("N1");
+  mnuOperation->addAction(mnuSearch);
 
   mnuService = bar->addMenu(u"Сервис"_s);
   mnuService->setObjectName("mnuService");
@@ -184,6 +194,8 @@ QToolButton* TfrmMain::addSpeedButton(const char* name, int left, const QString&
   b->setIconSize(QSize(16, 16));
   b->setGeometry(left, 8, 23, 22);
   b->setToolTip(hint);
+  // Speed buttons never take the focus: the keys go to the grid and the menu shortcuts.
+  b->setFocusPolicy(Qt::NoFocus);
   HintTracker::SetHint(b, hint);
   return b;
 }
@@ -272,6 +284,34 @@ void TfrmMain::buildProgressStrip(QWidget* central) {
   l->addWidget(ProgressBar);
 }
 
+void TfrmMain::buildSearchPanel(QWidget* central) {
+  // Above the grid, shown by the search command; hidden, the window looks as it always has.
+  SearchPanel = new QFrame(central);
+  SearchPanel->setObjectName("SearchPanel");
+  auto* row = new QHBoxLayout(SearchPanel);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->setSpacing(6);
+  auto* label = new QLabel(u"Поиск:"_s, SearchPanel);
+  label->setObjectName("lblSearch");
+  edtSearch = new QLineEdit(SearchPanel);
+  edtSearch->setObjectName("edtSearch");
+  edtSearch->setClearButtonEnabled(true);
+  edtSearch->setPlaceholderText(u"позывной, * и ? - шаблоны"_s);
+  chkSearchWide = new QCheckBox(u"Имя, QTH, примечание"_s, SearchPanel);
+  chkSearchWide->setObjectName("chkSearchWide");
+  cmbSearchQsl = new QComboBox(SearchPanel);
+  cmbSearchQsl->setObjectName("cmbSearchQsl");
+  cmbSearchQsl->addItems({u"Все QSO"_s, u"QSO подтверждено"_s, u"QSO не подтверждено"_s});
+  label->setBuddy(edtSearch);
+  row->addWidget(label);
+  row->addWidget(edtSearch, 1);
+  row->addWidget(chkSearchWide);
+  row->addWidget(cmbSearchQsl);
+  HintTracker::SetHint(SearchPanel, u"Поиск QSO: Esc - показать все записи"_s);
+  SearchPanel->hide();
+  central->layout()->addWidget(SearchPanel);
+}
+
 void TfrmMain::buildGrid(QWidget* central) {
   ListRecord = new QTableView(central);
   ListRecord->setObjectName("ListRecord");
@@ -281,7 +321,7 @@ void TfrmMain::buildGrid(QWidget* central) {
   ListRecord->verticalHeader()->hide();
   ListRecord->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   ListRecord->verticalHeader()->setDefaultSectionSize(19);
-  ListRecord->horizontalHeader()->setDefaultSectionSize(64);
+  ListRecord->horizontalHeader()->setDefaultSectionSize(kGridDefaultWidth);
   ListRecord->horizontalHeader()->setHighlightSections(false);
   ListRecord->setContextMenuPolicy(Qt::CustomContextMenu);
   HintTracker::SetHint(ListRecord, u"Marlox [Аппаратный журнал YAESU FT-840] v.1.0 beta"_s);
@@ -349,6 +389,12 @@ void TfrmMain::buildLogbook() {
   c.datePanel = m_panels[3];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
+  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch};
+  c.addButtons = {btnAddRecord};
+  c.searchPanel = SearchPanel;
+  c.searchLine = edtSearch;
+  c.searchWide = chkSearchWide;
+  c.searchQsl = cmbSearchQsl;
   LogbookServices s;
   s.frequency = [this] { return m_cat->frequencyForRecord(); };
   s.ask = [](const QString& msg) {
@@ -367,6 +413,7 @@ void TfrmMain::TimerTimer() {
   LoadMainSettings();
   if (!m_logbook->LoadJournal()) return;  // the program has stopped
   ListRecordClick();
+  ListRecord->setFocus();
   // The clock's panels are filled at once: a record added in the first second gets a date.
   TimerTimeDateTimer();
   TimerTimeDate->start();
@@ -382,11 +429,9 @@ void TfrmMain::FormResize() {
   btnAbout->move(W - 30, btnAbout->y());
 
   QHeaderView* h = ListRecord->horizontalHeader();
-  h->resizeSection(4, 150);
-  h->resizeSection(5, 40);
-  h->resizeSection(6, 40);
-  h->resizeSection(7, 150);
-  h->resizeSection(9, std::max(0, W - 730));
+  for (int c = 0; c < kGridColumnCount; ++c)
+    if (kGridColumns[size_t(c)].width != ColumnWidth::GridDefault)
+      h->resizeSection(c, GridColumnWidth(kGridColumns[size_t(c)], W));
 
   const int others = m_panels[1]->width() + m_panels[2]->width() + m_panels[3]->width();
   m_panels[0]->setMaximumWidth(std::max(0, W - others));
@@ -409,6 +454,8 @@ void TfrmMain::mnuAddRecordClick() { m_logbook->mnuAddRecordClick(); }
 void TfrmMain::mnuEditRecordClick() { m_logbook->mnuEditRecordClick(); }
 
 void TfrmMain::mnuDelRecordClick() { m_logbook->mnuDelRecordClick(); }
+
+void TfrmMain::mnuSearchClick() { m_logbook->mnuSearchClick(); }
 
 void TfrmMain::mnuBaseFreqClick() { frmBaseFreq->exec(); }
 

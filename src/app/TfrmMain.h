@@ -8,7 +8,10 @@ class HintTracker;
 class JournalModel;
 class Logbook;
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QFrame;
+class QLineEdit;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -44,6 +47,7 @@ class TfrmMain : public QMainWindow {
   void mnuAddRecordClick();
   void mnuEditRecordClick();
   void mnuDelRecordClick();
+  void mnuSearchClick();
   void mnuBaseFreqClick();
   void mnuFoneticClick();
   void mnuOptionsClick();
@@ -66,6 +70,7 @@ class TfrmMain : public QMainWindow {
   void buildToolbar(QWidget* central);
   void buildTransceiverPanel(QWidget* central);
   void buildProgressStrip(QWidget* central);
+  void buildSearchPanel(QWidget* central);
   void buildGrid(QWidget* central);
   void buildStatusBar();
   void buildTimers();
@@ -86,6 +91,7 @@ class TfrmMain : public QMainWindow {
   QAction* mnuAddRecord = nullptr;
   QAction* mnuEditRecord = nullptr;
   QAction* mnuDelRecord = nullptr;
+  QAction* mnuSearch = nullptr;
   QAction* mnuBaseFreq = nullptr;
   QAction* mnuFonetic = nullptr;
   QAction* mnuOptions = nullptr;
@@ -100,6 +106,10 @@ class TfrmMain : public QMainWindow {
   QFrame* StatusBarPanel = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QTableView* ListRecord = nullptr;
+  QWidget* SearchPanel = nullptr;
+  QLineEdit* edtSearch = nullptr;
+  QCheckBox* chkSearchWide = nullptr;
+  QComboBox* cmbSearchQsl = nullptr;
   QStatusBar* StatusBar = nullptr;
   QLabel* m_panels[4] = {};
   QFrame* Display2 = nullptr;

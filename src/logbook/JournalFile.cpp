@@ -1,12 +1,19 @@
 #include "logbook/JournalFile.h"
 
 #include "platform/AppDir.h"
+#include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <new>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +43,13 @@ QString JournalFailureText(JournalFailure code) {
     case JournalFailure::J10: return u"Не могу перезаписать файл журнала."_s;
     case JournalFailure::J11: return u"Не могу заменить запись в файле журнала."_s;
     case JournalFailure::J12: return u"Не могу записать данные в файл журнала."_s;
+    case JournalFailure::NoMemory: {
+      QLocale locale;
+      locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+      return u"Файл журнала %1 (%2 байт) не помещается в памяти."_s.arg(
+          QDir::toNativeSeparators(JournalFilePath()),
+          locale.toString(QFileInfo(JournalFilePath()).size()));
+    }
   }
   return QString();
 }
@@ -70,6 +84,66 @@ JournalFailure ReadJournal(const JournalReceiver& receiver) {
     if (receiver.take) receiver.take(n, buf.data(), k);
     n += k;
     if (!f.count(&count)) return JournalFailure::J7;
+  }
+  return f.close() ? JournalFailure::None : JournalFailure::J2;
+}
+
+JournalFailure MapJournal(LargeBuffer* out, bool* mapped) {
+  *mapped = false;
+  RecordFile f(kJournalRecordSize);
+  if (!f.open(JournalFilePath())) return JournalFailure::J1;
+  qint64 count = 0;
+  if (!f.count(&count)) return JournalFailure::J7;
+  if (count > 0) {
+    const size_t bytes = size_t(count) * kJournalRecordSize;
+    const size_t spare = size_t(JournalSpareRecords(count)) * kJournalRecordSize;
+    if (bytes / kJournalRecordSize != size_t(count) || bytes + spare < bytes)
+      return JournalFailure::NoMemory;
+    if (out->mapFile(f.handle(), bytes, spare))
+      *mapped = true;
+    else if (errno == ENOMEM || errno == EOVERFLOW)
+      return JournalFailure::NoMemory;
+  } else {
+    *out = LargeBuffer();
+    *mapped = true;
+  }
+  return f.close() ? JournalFailure::None : JournalFailure::J2;
+}
+
+bool RemapJournal(LargeBuffer* out) {
+  const int fd = ::open(QFile::encodeName(JournalFilePath()).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && st.st_size % kJournalRecordSize == 0 && st.st_size > 0;
+  if (ok) {
+    const qint64 count = qint64(st.st_size) / kJournalRecordSize;
+    ok = out->mapFile(fd, size_t(st.st_size), size_t(JournalSpareRecords(count)) * kJournalRecordSize);
+  }
+  ::close(fd);
+  return ok;
+}
+
+JournalFailure ReadJournalInto(LargeBuffer* out,
+                               const std::function<void(qint64, qint64)>& progress,
+                               const std::function<bool()>& cancelled) {
+  RecordFile f(kJournalRecordSize);
+  if (!f.open(JournalFilePath())) return JournalFailure::J1;
+  qint64 count = 0;
+  if (!f.count(&count)) return JournalFailure::J7;
+  try {
+    out->reserve(size_t(count + JournalSpareRecords(count)) * kJournalRecordSize);
+  } catch (const std::bad_alloc&) {
+    return JournalFailure::NoMemory;
+  }
+  // Straight into the kept buffer, which the reads themselves fill page by page.
+  for (qint64 n = 0; n < count;) {
+    if (cancelled && cancelled()) break;
+    const qint64 k = qMin(kChunkRecords * 2, count - n);
+    if (!f.seek(n)) return JournalFailure::J6;
+    if (!f.read(out->data() + n * kJournalRecordSize, k)) return JournalFailure::J7;
+    n += k;
+    out->setSize(size_t(n) * kJournalRecordSize);
+    if (progress) progress(n, count);
   }
   return f.close() ? JournalFailure::None : JournalFailure::J2;
 }

@@ -1,15 +1,21 @@
 #pragma once
+#include "logbook/JournalGrid.h"
 #include "logbook/JournalRecord.h"
 #include "platform/LargeBuffer.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <map>
+#include <vector>
 
-// The journal grid's rows: one per record in file order, then always one empty row; the column
-// titles are the header. Records are kept as their 342 stored bytes, one after the other, and
-// a cell is decoded when the view asks for it. A row added or edited in this session keeps the
-// texts as typed (longer than the file keeps) until the next start.
+// The journal grid's rows: the records in file order (all, or those a filter lets through), then
+// always one empty row; the column titles are the header. Records are kept as their 342 stored
+// bytes, one after the other, and a cell is decoded when the view asks for it. A row added or
+// edited in this session keeps the texts as typed (longer than the file keeps) until the next
+// start.
+//
+// Rows of the view are not record numbers: every command maps its row with recordAt() first, and
+// the record operations take record numbers.
 class JournalModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -22,27 +28,51 @@ class JournalModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+  // Every record of the journal, shown or not.
   qint64 recordCount() const { return qint64(m_bytes.size()) / kJournalRecordSize; }
-  // The texts a row shows; all empty for the empty last row.
+  // The record a row shows; -1 for the empty last row (and rows outside the grid).
+  qint64 recordAt(qint64 row) const;
+  // The row that shows a record; -1 when the filter hides it.
+  qint64 rowOf(qint64 record) const;
+
+  // The text of a row's grid column; empty for the empty last row.
   QString text(qint64 row, int column) const;
   JournalTexts texts(qint64 row) const;
+  // A field of a record as shown.
+  QString recordText(qint64 record, JournalColumn field) const;
 
-  // The stored bytes of every record, for rewriting the file.
+  // The stored bytes of every record, for rewriting the file and searching.
   const char* recordBytes() const { return m_bytes.data(); }
+  // Rows whose shown texts differ from the stored ones.
+  const std::map<qint64, JournalTexts>& typedTexts() const { return m_typed; }
 
-  // Replaces every row at once (one reset). `bytes` holds whole records.
+  // Replaces every record at once (one reset) and drops the filter. `bytes` holds whole records.
   void setRecords(LargeBuffer&& bytes);
+  // Takes `bytes` in place of the records held, which it must equal (a fresh mapping of the file
+  // just written from them); the rows do not change.
+  void rebaseRecords(LargeBuffer&& bytes);
+  LargeBuffer& buffer() { return m_bytes; }
+
   // The empty last row takes the texts shown and the record stored; a new empty row follows.
+  // Throws std::bad_alloc when there is no memory for it, and nothing changes.
   void appendRecord(const JournalTexts& shown, const JournalRecord& stored);
-  void replaceRecord(qint64 row, const JournalTexts& shown, const JournalRecord& stored);
-  void removeRecord(qint64 row);
+  void replaceRecord(qint64 record, const JournalTexts& shown, const JournalRecord& stored);
+  void removeRecord(qint64 record);
+
+  // Shows only `records` (ascending record numbers); clearFilter() shows every record again.
+  void setFilter(std::vector<int> records);
+  void clearFilter();
+  bool filtered() const { return m_filtered; }
+  qint64 shownCount() const { return m_filtered ? qint64(m_view.size()) : recordCount(); }
 
   // Room kept beyond the records loaded, so that adding does not move the whole buffer.
-  static qint64 SpareRecords(qint64 count) { return count / 4 + 1024; }
+  static qint64 SpareRecords(qint64 count) { return JournalSpareRecords(count); }
 
  private:
-  void keepShown(qint64 row, const JournalTexts& shown, const JournalRecord& stored);
+  void keepShown(qint64 record, const JournalTexts& shown, const JournalRecord& stored);
 
   LargeBuffer m_bytes;
-  std::map<qint64, JournalTexts> m_typed;  // rows whose shown texts differ from the stored ones
+  std::map<qint64, JournalTexts> m_typed;  // records whose shown texts differ from the stored ones
+  bool m_filtered = false;
+  std::vector<int> m_view;  // while filtered: the records shown, ascending
 };

@@ -42,6 +42,10 @@ constexpr bool JournalLayoutIsTight() {
 }
 static_assert(JournalLayoutIsTight(), "journal fields must follow each other and fill 342 bytes");
 
+// Room for records kept beyond a journal of `count` records when it is loaded, so that adding
+// does not move the whole journal.
+constexpr qint64 JournalSpareRecords(qint64 count) { return count / 4 + 1024; }
+
 struct JournalRecord {
   std::array<char, kJournalRecordSize> bytes{};
 };

@@ -2,7 +2,9 @@
 
 #include "logbook/JournalFile.h"
 #include "logbook/JournalModel.h"
+#include "logbook/JournalSearch.h"
 #include "logbook/TfrmEditRecord.h"
+#include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 #include "platform/Settings.h"
 #include "ui/FileFailure.h"
@@ -10,16 +12,22 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -43,17 +51,27 @@ class ListRecordDelegate : public QStyledItemDelegate {
   const Logbook* m_owner;
 };
 
-// While a long load runs the window keeps painting (the progress bar moves), but takes no
-// input: the journal is not there yet to act on.
-constexpr int kRepaintEveryMs = 30;
+// The pages of a mapped journal are brought in this many bytes at a time, so that a close
+// stops the warm-up at once.
+constexpr size_t kWarmUpStep = size_t(8) << 20;
+
+bool g_mappingAllowed = true;
+
+QString Grouped(qint64 n) {
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+  return locale.toString(n);
+}
 
 }  // namespace
 
 QString RecordCountText(qint64 count) {
   if (count == 0) return QStringLiteral("QSO - ");
-  QLocale locale;
-  locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-  return QStringLiteral("QSO - ") + locale.toString(count);
+  return QStringLiteral("QSO - ") + Grouped(count);
+}
+
+QString RecordCountText(qint64 shown, qint64 total) {
+  return QStringLiteral("QSO - ") + Grouped(shown) + u" из "_s + Grouped(total);
 }
 
 QColor ColorFromSetting(qint32 number) {
@@ -91,9 +109,20 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
   connect(m_c.ListRecord->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &Logbook::ListRecordClick);
   m_editor = new TfrmEditRecord(m_c.ListRecord->window());
+  if (m_c.searchLine) {
+    connect(m_c.searchLine, &QLineEdit::textChanged, this, &Logbook::ApplySearch);
+    m_c.searchLine->installEventFilter(this);
+  }
+  if (m_c.searchWide) connect(m_c.searchWide, &QCheckBox::toggled, this, &Logbook::ApplySearch);
+  if (m_c.searchQsl)
+    connect(m_c.searchQsl, &QComboBox::currentIndexChanged, this, &Logbook::ApplySearch);
+  m_c.ListRecord->installEventFilter(this);
+  m_c.ListRecord->viewport()->installEventFilter(this);
 }
 
-Logbook::~Logbook() = default;
+Logbook::~Logbook() { stopWarmUp(); }
+
+void Logbook::SetMappingAllowed(bool allowed) { g_mappingAllowed = allowed; }
 
 // ---- Loading ----
 
@@ -104,36 +133,137 @@ bool Logbook::LoadJournal() {
       return false;
     }
     // The count keeps the text it had at creation.
-    return !Stopped(CreateJournal());
+    if (Stopped(CreateJournal())) return false;
+    m_loaded = true;
+    emit journalLoaded();
+    return true;
   }
 
+  // The file mapped as it stands is the grid's store at once; only a system that cannot map
+  // it gets the read into memory.
   LargeBuffer bytes;
-  QElapsedTimer sincePaint;
-  sincePaint.start();
-  const JournalFailure rc = ReadJournal(
-      {[&](qint64 count) {
-         m_c.ProgressBar->setMaximum(int(qMin<qint64>(count, INT_MAX)));
-         bytes.reserve(size_t(count + JournalModel::SpareRecords(count)) * kJournalRecordSize,
-                       size_t(count) * kJournalRecordSize);
-       },
-       [&](qint64 first, const char* records, qint64 n) {
-         bytes.append(records, size_t(n) * kJournalRecordSize);
-         m_c.ProgressBar->setValue(int(first + n));
-         if (sincePaint.elapsed() >= kRepaintEveryMs) {
-           keepWindowAlive();
-           sincePaint.restart();
-         }
-       }});
-  if (Stopped(rc)) return false;
-  m_model->setRecords(std::move(bytes));
-  m_c.ProgressBar->setValue(0);
-  ShowRecordCount();
-  selectEmptyLastRow();
+  bool mapped = false;
+  if (g_mappingAllowed) {
+    if (Stopped(MapJournal(&bytes, &mapped))) return false;
+  }
+  if (!mapped) return readOnWorker();
+  installRecords(std::move(bytes));
+  startWarmUp();
   return true;
 }
 
-void Logbook::keepWindowAlive() {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+void Logbook::installRecords(LargeBuffer&& bytes) {
+  stopWarmUp();
+  m_model->setRecords(std::move(bytes));
+  watchForCutFile();
+  m_c.ProgressBar->setValue(0);
+  ShowRecordCount();
+  selectEmptyLastRow();
+}
+
+void Logbook::watchForCutFile() {
+  if (m_cutWatch || !m_model->buffer().mapsFile()) return;
+  // Another program that cuts journal.dat short while it is mapped leaves zeros in the grid's
+  // store: the program stops before anything acts on them.
+  m_cutWatch = new QSocketNotifier(MappedFileCutNotifier(), QSocketNotifier::Read, this);
+  connect(m_cutWatch, &QSocketNotifier::activated, this, [this] {
+    m_cutWatch->setEnabled(false);
+    FatalStop(u"Файл журнала изменён другой программой: он стал короче."_s);
+  });
+}
+
+bool Logbook::readOnWorker() {
+  // The window answers while a worker reads; the journal's commands wait for the grid.
+  setLoading(true);
+  LargeBuffer bytes;
+  JournalFailure rc = JournalFailure::None;
+  std::atomic<bool> cancel{false};
+  bool done = false;
+  QEventLoop loop;
+  std::thread worker([&] {
+    rc = ReadJournalInto(
+        &bytes,
+        [this](qint64 read, qint64 count) {
+          QMetaObject::invokeMethod(this, [this, read, count] {
+            m_c.ProgressBar->setMaximum(int(qMin<qint64>(count, INT_MAX)));
+            m_c.ProgressBar->setValue(int(read));
+          });
+        },
+        [&cancel] { return cancel.load(); });
+    QMetaObject::invokeMethod(&loop, [&] {
+      done = true;
+      loop.quit();
+    });
+  });
+  loop.exec();  // also ends when the program is told to end (a confirmed close)
+  cancel = true;
+  worker.join();
+  if (!done) return false;  // the window was closed: nothing more to do
+  if (Stopped(rc)) return false;
+  installRecords(std::move(bytes));
+  setLoading(false);
+  m_loaded = true;
+  emit journalLoaded();
+  return true;
+}
+
+void Logbook::setLoading(bool loading) {
+  for (QAction* a : m_c.addActions) a->setEnabled(!loading);
+  for (QAbstractButton* b : m_c.addButtons) b->setEnabled(!loading);
+  if (loading) {
+    for (QAction* a : m_c.recordActions) a->setEnabled(false);
+    for (QAbstractButton* b : m_c.recordButtons) b->setEnabled(false);
+  }
+}
+
+void Logbook::startWarmUp() {
+  const char* begin = m_model->recordBytes();
+  const size_t bytes = size_t(m_model->recordCount()) * kJournalRecordSize;
+  if (bytes == 0) {
+    m_loaded = true;
+    emit journalLoaded();
+    return;
+  }
+  m_c.ProgressBar->setMaximum(int(qMin<qint64>(m_model->recordCount(), INT_MAX)));
+  m_stopWarmUp = false;
+  // The thread only asks the system for pages and posts its progress; it ends before this
+  // object does (stopWarmUp), and what it posts is dropped once this object is gone.
+  m_warmUp = std::thread([this, begin, bytes] {
+    for (size_t at = 0; at < bytes && !m_stopWarmUp; at += kWarmUpStep) {
+      PrefetchPages(begin + at, qMin(kWarmUpStep, bytes - at));
+      const qint64 records = qint64(qMin(at + kWarmUpStep, bytes) / kJournalRecordSize);
+      QMetaObject::invokeMethod(this, [this, records] {
+        if (!m_loaded) m_c.ProgressBar->setValue(int(records));
+      });
+    }
+    QMetaObject::invokeMethod(this, [this] {
+      if (m_loaded) return;
+      m_c.ProgressBar->setValue(0);
+      m_loaded = true;
+      emit journalLoaded();
+    });
+  });
+}
+
+void Logbook::stopWarmUp() {
+  if (!m_warmUp.joinable()) return;
+  m_stopWarmUp = true;
+  m_warmUp.join();
+  if (!m_loaded) {
+    m_c.ProgressBar->setValue(0);
+    m_loaded = true;
+    emit journalLoaded();
+  }
+}
+
+void Logbook::mapAfterRewrite() {
+  // The rewritten file holds exactly the records in memory: mapped anew, the old file's space
+  // and the copies that changes made are given back.
+  LargeBuffer bytes;
+  if (!g_mappingAllowed || !RemapJournal(&bytes)) return;
+  stopWarmUp();
+  m_model->rebaseRecords(std::move(bytes));
+  watchForCutFile();
 }
 
 // ---- The grid ----
@@ -143,15 +273,25 @@ qint64 Logbook::selectedRow() const {
   return cur.isValid() ? cur.row() : -1;
 }
 
+qint64 Logbook::selectedRecord() const { return m_model->recordAt(selectedRow()); }
+
 void Logbook::selectEmptyLastRow() {
   const QModelIndex last = m_model->index(m_model->rowCount() - 1, 0);
   m_c.ListRecord->setCurrentIndex(last);
   m_c.ListRecord->scrollTo(last);
 }
 
+void Logbook::selectRecordOrEmptyRow(qint64 record) {
+  const qint64 row = m_model->rowOf(record);
+  if (row < 0) return selectEmptyLastRow();
+  const QModelIndex at = m_model->index(int(row), 0);
+  m_c.ListRecord->setCurrentIndex(at);
+  m_c.ListRecord->scrollTo(at, QAbstractItemView::PositionAtCenter);
+}
+
 void Logbook::ListRecordClick() {
   // A row holds a record exactly when its date is filled.
-  const bool onRecord = !m_model->text(selectedRow(), colDate).isEmpty();
+  const bool onRecord = !m_model->recordText(selectedRecord(), colDate).isEmpty();
   for (QAction* a : m_c.recordActions) a->setEnabled(onRecord);
   for (QAbstractButton* b : m_c.recordButtons) b->setEnabled(onRecord);
 }
@@ -159,7 +299,7 @@ void Logbook::ListRecordClick() {
 void Logbook::ListRecordDrawCell(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
   auto* grid = static_cast<const ListRecordDelegate*>(m_c.ListRecord->itemDelegate());
-  const QString qsl = m_model->text(index.row(), colQsl);
+  const QString qsl = m_model->recordText(m_model->recordAt(index.row()), colQsl);
   QStyleOptionViewItem o = option;
   // The row's text takes its QSL colour, also in the selected row; the background stays.
   if (qsl == kNoQsl || qsl == kYesQsl) {
@@ -173,7 +313,84 @@ void Logbook::ListRecordDrawCell(QPainter* painter, const QStyleOptionViewItem& 
   grid->paintAsGrid(painter, o, index);
 }
 
-void Logbook::ShowRecordCount() { m_c.countPanel->setText(RecordCountText(m_model->recordCount())); }
+void Logbook::ShowRecordCount() {
+  m_c.countPanel->setText(m_model->filtered()
+                              ? RecordCountText(m_model->shownCount(), m_model->recordCount())
+                              : RecordCountText(m_model->recordCount()));
+}
+
+// ---- Searching ----
+
+void Logbook::mnuSearchClick() {
+  if (!m_c.searchPanel) return;
+  m_c.searchPanel->show();
+  m_c.searchLine->setFocus(Qt::ShortcutFocusReason);
+  m_c.searchLine->selectAll();
+}
+
+void Logbook::ApplySearch() {
+  JournalQuery q;
+  q.text = m_c.searchLine->text();
+  q.wide = m_c.searchWide && m_c.searchWide->isChecked();
+  q.qsl = m_c.searchQsl ? QslFilter(qBound(0, m_c.searchQsl->currentIndex(), 2)) : QslFilter::All;
+  const qint64 keep = selectedRecord();
+  if (!q.active()) {
+    m_model->clearFilter();
+    selectRecordOrEmptyRow(keep);
+  } else {
+    m_model->setFilter(SearchJournal(m_model->recordBytes(), m_model->recordCount(), q,
+                                     m_model->typedTexts()));
+    // The QSO selected before stays selected when it matches; else the newest match.
+    if (m_model->rowOf(keep) >= 0) selectRecordOrEmptyRow(keep);
+    else if (m_model->shownCount() > 0) selectRecordOrEmptyRow(m_model->recordAt(m_model->shownCount() - 1));
+    else selectEmptyLastRow();
+  }
+  ShowRecordCount();
+  ListRecordClick();
+}
+
+void Logbook::CloseSearch() {
+  if (!m_c.searchPanel) return;
+  const bool hadFocus = m_c.searchPanel->isAncestorOf(QApplication::focusWidget());
+  {
+    const QSignalBlocker block(m_c.searchLine);
+    m_c.searchLine->clear();
+  }
+  ApplySearch();
+  m_c.searchPanel->hide();
+  if (hadFocus || m_c.ListRecord->isVisible()) m_c.ListRecord->setFocus();
+}
+
+bool Logbook::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == m_c.ListRecord->viewport()) {
+    // A right click leaves the selection alone: the popup acts on the row selected before.
+    if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
+      return true;  // the context menu event follows on its own
+    // The wheel moves the selected row, one row a notch, and the commands follow it.
+    if (e->type() == QEvent::Wheel) {
+      m_wheel += static_cast<QWheelEvent*>(e)->angleDelta().y();
+      const int notches = m_wheel / QWheelEvent::DefaultDeltasPerStep;
+      m_wheel -= notches * QWheelEvent::DefaultDeltasPerStep;
+      if (notches != 0) {
+        const int last = m_model->rowCount() - 1;
+        const QModelIndex cur = m_c.ListRecord->currentIndex();
+        const int row = qBound(0, (cur.isValid() ? cur.row() : last) - notches, last);
+        const QModelIndex to = m_model->index(row, cur.isValid() ? cur.column() : 0);
+        m_c.ListRecord->setCurrentIndex(to);
+        m_c.ListRecord->scrollTo(to);
+      }
+      return true;
+    }
+  }
+  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+      m_c.searchPanel && m_c.searchPanel->isVisible() &&
+      (watched == m_c.searchLine || watched == m_c.ListRecord)) {
+    CloseSearch();
+    return true;
+  }
+  return QObject::eventFilter(watched, e);
+}
 
 // ---- Adding, editing, deleting ----
 
@@ -193,16 +410,38 @@ void Logbook::mnuAddRecordClick() {
 
   const JournalTexts shown = ed->texts();
   const JournalRecord stored = PackRecord(shown, ed->confirmed());
-  m_model->appendRecord(shown, stored);
+  // A new QSO shows among all the others.
+  const bool wasFiltered = m_model->filtered();
+  if (wasFiltered) {
+    const QSignalBlocker block(m_c.searchLine);
+    m_c.searchLine->clear();
+    if (m_c.searchQsl) {
+      const QSignalBlocker blockQsl(m_c.searchQsl);
+      m_c.searchQsl->setCurrentIndex(0);
+    }
+    m_model->clearFilter();
+  }
+  try {
+    m_model->appendRecord(shown, stored);
+  } catch (const std::bad_alloc&) {
+    // No room to show it: the QSO is still written, then the program stops and says why.
+    if (Stopped(AppendRecord(stored))) return;
+    Stopped(JournalFailure::NoMemory);
+    return;
+  }
   if (Stopped(AppendRecord(stored))) return;
   ShowRecordCount();
-  selectEmptyLastRow();
+  if (wasFiltered)
+    selectRecordOrEmptyRow(m_model->recordCount() - 1);
+  else
+    selectEmptyLastRow();
   ListRecordClick();
 }
 
 void Logbook::mnuEditRecordClick() {
   const qint64 row = selectedRow();
-  if (m_model->text(row, colDate).isEmpty()) return;
+  const qint64 record = m_model->recordAt(row);
+  if (m_model->recordText(record, colDate).isEmpty()) return;
   TfrmEditRecord* ed = m_editor;
   ed->setWindowTitle(u"Редактирование записи"_s);
   ed->setTexts(m_model->texts(row));
@@ -214,17 +453,18 @@ void Logbook::mnuEditRecordClick() {
 
   const JournalTexts shown = ed->texts();
   const JournalRecord stored = PackRecord(shown, ed->confirmed());
-  m_model->replaceRecord(row, shown, stored);
-  Stopped(ReplaceRecord(row, stored));
+  m_model->replaceRecord(record, shown, stored);
+  Stopped(ReplaceRecord(record, stored));
 }
 
 void Logbook::mnuDelRecordClick() {
-  const qint64 row = selectedRow();
-  if (row < 0 || row >= m_model->recordCount()) return;
+  const qint64 record = selectedRecord();
+  if (record < 0) return;
   // Only Yes deletes: the close box of this question keeps the record.
   if (m_services.ask(u"Удалить запись из журнала?"_s) != 6) return;
 
-  m_model->removeRecord(row);
+  stopWarmUp();  // the bytes move under it
+  m_model->removeRecord(record);
   const qint64 count = m_model->recordCount();
   // A range of 0..0 would turn the bar into a busy indicator.
   m_c.ProgressBar->setMaximum(int(qBound<qint64>(1, count, qint64(INT_MAX))));
@@ -232,6 +472,7 @@ void Logbook::mnuDelRecordClick() {
     m_c.ProgressBar->setValue(int(n));
   });
   if (Stopped(rc)) return;
+  mapAfterRewrite();
   m_c.ProgressBar->setValue(0);
   ShowRecordCount();
   selectEmptyLastRow();

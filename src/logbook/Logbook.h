@@ -3,11 +3,19 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+
+class LargeBuffer;
+#include <atomic>
 #include <functional>
+#include <thread>
 
 class JournalModel;
 class QAbstractButton;
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSocketNotifier;
 class QLabel;
 class QModelIndex;
 class QPainter;
@@ -26,6 +34,14 @@ struct LogbookControls {
   // The six edit and delete commands that follow the selected row.
   QList<QAction*> recordActions;
   QList<QAbstractButton*> recordButtons;
+  // The add commands, and the search command, which wait for the journal while it loads.
+  QList<QAction*> addActions;
+  QList<QAbstractButton*> addButtons;
+  // The search line above the grid, its panel and its two choices.
+  QWidget* searchPanel = nullptr;
+  QLineEdit* searchLine = nullptr;
+  QCheckBox* searchWide = nullptr;  // name, QTH and note too
+  QComboBox* searchQsl = nullptr;   // all, confirmed, not confirmed
 };
 
 // What the logbook asks of the rest of the window.
@@ -49,30 +65,64 @@ class Logbook : public QObject {
   JournalModel* model() const { return m_model; }
   TfrmEditRecord* editor() const { return m_editor; }
 
-  // The start timer's load (or creation) of the journal. False when the program has stopped.
+  // The start timer's load (or creation) of the journal. False when the program has stopped or
+  // the window was closed during the load. The grid holds the journal when it returns; the
+  // file's pages may still be coming in from the system's cache (loaded() tells when done).
   bool LoadJournal();
+  // Whether the load has finished, pages and all.
+  bool loaded() const { return m_loaded; }
+  // Tests: read the file into memory instead of mapping it, as on a system that cannot map.
+  static void SetMappingAllowed(bool allowed);
+
+  // The search line: shows it and puts the cursor in it; filters by what it holds; hides it and
+  // shows every QSO again.
+  void mnuSearchClick();
+  void ApplySearch();
+  void CloseSearch();
 
   void ListRecordClick();
   void ListRecordDrawCell(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const;
   void ShowRecordCount();
   void mnuAddRecordClick();
+ signals:
+  // The load has finished (the pages are in, or the read has ended).
+  void journalLoaded();
+
+ public:
   void mnuEditRecordClick();
   void mnuDelRecordClick();
 
  private:
   qint64 selectedRow() const;
+  qint64 selectedRecord() const;
   void selectEmptyLastRow();
-  void keepWindowAlive();
+  void selectRecordOrEmptyRow(qint64 record);
+  void installRecords(LargeBuffer&& bytes);
+  bool readOnWorker();
+  void startWarmUp();
+  void stopWarmUp();
+  void setLoading(bool loading);
+  void mapAfterRewrite();
+  void watchForCutFile();
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
   LogbookControls m_c;
   LogbookServices m_services;
   JournalModel* m_model = nullptr;
   TfrmEditRecord* m_editor = nullptr;
+  bool m_loaded = false;
+  // Brings a mapped journal's pages in while the window goes on.
+  std::thread m_warmUp;
+  std::atomic<bool> m_stopWarmUp{false};
+  QSocketNotifier* m_cutWatch = nullptr;
+  int m_wheel = 0;  // wheel turn not yet a whole notch
 };
 
-// "QSO - 1 234" with the locale's thousands separator; "QSO - " for none.
+// "QSO - 1 234" with the locale's thousands separator; "QSO - " for none. With a filter on,
+// both figures: "QSO - 12 из 1 234".
 QString RecordCountText(qint64 count);
+QString RecordCountText(qint64 shown, qint64 total);
 
 // A colour number of the settings: 00BBGGRR, or FF000000 + n for the system colour n.
 QColor ColorFromSetting(qint32 number);

@@ -50,6 +50,40 @@ bool ReplaceSubstitutes(const QString& text, QByteArray& out) {
 
 }  // namespace
 
+char16_t Cp1251Char(unsigned char byte) {
+  return byte < 0x80 ? char16_t(byte) : kHighHalf[byte - 0x80];
+}
+
+void DecodeCp1251(const char* bytes, int n, QChar* out) {
+  for (int i = 0; i < n; ++i) out[i] = QChar(Cp1251Char(static_cast<unsigned char>(bytes[i])));
+}
+
+bool EncodeCp1251Char(char32_t c, unsigned char* byte) {
+  const char b = EncodeOne(c);
+  if (b == '?' && c != U'?') return false;
+  *byte = static_cast<unsigned char>(b);
+  return true;
+}
+
+unsigned char FoldCp1251(unsigned char byte) { return Cp1251FoldTable()[byte]; }
+
+const unsigned char* Cp1251FoldTable() {
+  // Built once from the code page's own characters, so every letter pair it holds folds.
+  static const std::array<unsigned char, 256> fold = [] {
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      t[size_t(b)] = static_cast<unsigned char>(b);
+      const QChar lower = QChar(Cp1251Char(static_cast<unsigned char>(b))).toLower();
+      unsigned char l = 0;
+      if (lower.unicode() != Cp1251Char(static_cast<unsigned char>(b)) &&
+          EncodeCp1251Char(lower.unicode(), &l))
+        t[size_t(b)] = l;
+    }
+    return t;
+  }();
+  return fold.data();
+}
+
 QByteArray ToCp1251ByTable(const QString& text) {
   QByteArray out;
   const QList<uint> cps = text.toUcs4();

@@ -21,10 +21,17 @@ void PackTextField(char* field, int capacity, const QString& text) {
   std::memset(field + 1 + len, 0, size_t(capacity - len));
 }
 
+int PaddedTextLength(const char* field, int capacity) {
+  const void* nul = std::memchr(field + 1, 0, size_t(capacity));
+  return nul ? int(static_cast<const char*>(nul) - (field + 1)) : capacity;
+}
+
 QString UnpackTextField(const char* field, int capacity) {
   const int len = TextFieldLength(field, capacity);
   if (len == 0) return QString();
-  return FromCp1251(QByteArray::fromRawData(field + 1, len));
+  QString text(len, Qt::Uninitialized);
+  DecodeCp1251(field + 1, len, text.data());
+  return text;
 }
 
 // ---- The test hook ----

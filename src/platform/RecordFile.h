@@ -14,13 +14,17 @@
 // after the characters become 0.
 void PackTextField(char* field, int capacity, const QString& text);
 
-// The field's characters. A length byte larger than the capacity reads as the capacity.
+// The field's characters, decoded by table.
 QString UnpackTextField(const char* field, int capacity);
 
-// The number of characters a reader takes from the field.
+int PaddedTextLength(const char* field, int capacity);
+
+// The number of characters a reader takes from the field: the length byte; one larger than the
+// capacity (never written by this program) is taken as the text up to the capacity, ending at the
+// first NUL, since the bytes beyond a text are the field's padding.
 inline int TextFieldLength(const char* field, int capacity) {
   const int len = static_cast<unsigned char>(field[0]);
-  return len > capacity ? capacity : len;
+  return len <= capacity ? len : PaddedTextLength(field, capacity);
 }
 
 // ---- Steps of a record file, each of which can fail on its own ----

@@ -23,8 +23,11 @@ void ShowErrorReport(const QString& text, QWidget* parent) {
 
 void InstallFatalStopHandler(std::function<void()> catOff) {
   SetFatalHandler([catOff](const QString& firstLine) {
+    // A stored break of LF CR is one line break on the screen.
+    QString shown = firstLine;
+    shown.replace(u"\n\r"_s, u"\n"_s);
     ShowMessageBox(nullptr, QMessageBox::Critical, u"Внимание"_s,
-                   firstLine + u"\nПриложение будет закрыто."_s, QMessageBox::Ok,
+                   shown + u"\nПриложение будет закрыто."_s, QMessageBox::Ok,
                    "FatalStopBox");
     if (catOff) catOff();
     EndProgram(0);

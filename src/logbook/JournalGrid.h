@@ -1,0 +1,52 @@
+#pragma once
+#include "logbook/JournalRecord.h"
+
+#include <array>
+
+// The journal grid's columns: the title, the width and what each shows. The record layout
+// (JournalRecord.h) stays the file's truth; this table is the view's, so a column computed from
+// a record can be added here without touching the record.
+
+enum class ColumnWidth {
+  GridDefault,  // the grid's default width
+  Fixed,        // `pixels`
+  WindowRest,   // the main window's client width less `pixels`
+};
+
+// What a column shows: one field of the record, as the grid texts it.
+enum class ColumnValue { RecordField };
+
+struct GridColumn {
+  const char* title;  // UTF-8
+  ColumnWidth width;
+  int pixels;
+  ColumnValue value;
+  JournalColumn field;  // the record field, for RecordField
+};
+
+inline constexpr int kGridDefaultWidth = 64;
+
+inline constexpr std::array<GridColumn, 10> kGridColumns = {{
+    {"Дата", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colDate},
+    {"Время", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colTime},
+    {"Частота", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colFrequency},
+    {"Позывной", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colCallsign},
+    {"Имя", ColumnWidth::Fixed, 150, ColumnValue::RecordField, colName},
+    {"RST 1", ColumnWidth::Fixed, 40, ColumnValue::RecordField, colRst1},
+    {"RST 2", ColumnWidth::Fixed, 40, ColumnValue::RecordField, colRst2},
+    {"QTH", ColumnWidth::Fixed, 150, ColumnValue::RecordField, colQth},
+    {"QSL", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colQsl},
+    {"Примечание", ColumnWidth::WindowRest, 730, ColumnValue::RecordField, colNote},
+}};
+
+inline constexpr int kGridColumnCount = int(kGridColumns.size());
+
+// The width of column `c` in a main window `windowWidth` pixels wide.
+constexpr int GridColumnWidth(const GridColumn& c, int windowWidth) {
+  switch (c.width) {
+    case ColumnWidth::Fixed: return c.pixels;
+    case ColumnWidth::WindowRest: return windowWidth - c.pixels < 0 ? 0 : windowWidth - c.pixels;
+    case ColumnWidth::GridDefault: break;
+  }
+  return kGridDefaultWidth;
+}
