@@ -124,6 +124,10 @@ class TestJournalFile : public QObject {
     QTest::newRow("length larger than the field reads as the capacity")
         << QByteArray("\xC8" "abcde", 6) << "abcde";
     QTest::newRow("length 0 ignores the rest") << QByteArray("\x00" "abcde", 6) << QString();
+    QTest::newRow("length larger than the field stops at the padding")
+        << QByteArray("\xC8" "ab\0d\0", 6) << "ab";
+    QTest::newRow("length within the field keeps a NUL") << QByteArray("\x04" "ab\0d\0", 6)
+                                                         << QString::fromLatin1("ab\0d", 4);
   }
   void textFieldReadsLengthAndCapacity() {
     QFETCH(QByteArray, field);
@@ -220,6 +224,9 @@ class TestJournalFile : public QObject {
     QByteArray longLen = plain;
     longLen[24] = char(200);  // callsign length beyond its 10
     QTest::newRow("length larger than field") << longLen;
+    QByteArray padded = plain;
+    padded[35] = char(200);  // the name "Иван" and its padding NULs
+    QTest::newRow("length larger than field, padded") << padded;
     QByteArray junk = plain;
     for (int i = 0; i < kJournalRecordSize; ++i)
       if (i != 0 && i != 9 && i != 85) junk[i] = junk[i] ? junk[i] : char(0xAA);

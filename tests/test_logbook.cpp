@@ -15,11 +15,15 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Fatal.h"
+#include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 #include "ui/Messages.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -31,6 +35,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -106,6 +113,14 @@ struct Station {
   bool clockRunning() const { return w->findChild<QTimer*>("TimerTimeDate")->isActive(); }
 };
 
+// The callsigns of the rows holding records.
+template <typename St>
+QStringList Calls(const St& s) {
+  QStringList out;
+  for (int r = 0; r + 1 < s.model()->rowCount(); ++r) out << s.cell(r, colCallsign);
+  return out;
+}
+
 // Runs `fill` in the editor once it shows, then presses its OK button (or Cancel).
 void InEditor(std::function<void(TfrmEditRecord*)> fill, const char* press = "btnOk") {
   WhenModalShows([fill, press](QWidget* w) {
@@ -130,6 +145,16 @@ void Type(QLineEdit* e, const QString& text) {
     QTest::keyClicks(e, text);
   else
     e->insert(text);
+}
+
+// Six QSOs for searching: portable forms, a lower-case call from an old file, Cyrillic names.
+QByteArray Journal6() {
+  return Rec("1.2.24", "10:00", "14 195.0", "UA3ABC", Cp("Иван"), "599", "579", Cp("Тула"), 1, "") +
+         Rec("1.2.24", "10:05", "7 040.00", "RA9XYZ", Cp("Пётр"), "599", "579", Cp("Иваново"), 0, "") +
+         Rec("2.2.24", "11:00", "7 040.00", "ua3abc/p", Cp("Ivan"), "59", "57", Cp("Тула"), 0, "") +
+         Rec("3.2.24", "12:00", "3 650.00", "K1ABC", Cp("John"), "59", "59", "Boston", 1, "") +
+         Rec("4.2.24", "13:00", "21 300.0", "RA9XY", Cp("Олег"), "59", "59", Cp("Омск"), 1, "") +
+         Rec("5.2.24", "14:00", "14 195.0", "DL/UA3ABC", Cp("Hans"), "599", "599", "Berlin", 1, "");
 }
 
 const QDateTime kDec14 = QDateTime(QDate(2024, 12, 14), QTime(14, 30, 15), Qt::UTC);
@@ -604,6 +629,284 @@ class LogbookTest : public QObject {
     s.w->mnuDelRecordClick();
     QCOMPARE(s.cell(2, colCallsign), QString("UA3ABC/P/QRP"));
     QCOMPARE(s.cell(1, colCallsign), QString("UA2"));
+  }
+
+  // ---- Searching ----
+
+  // Ctrl+F puts the cursor in the search line; typing filters in file order, the count shows
+  // both figures, the choices widen the search and pick a QSL state; Escape shows every QSO
+  // again with the selected one kept.
+  void searchLineFiltersTheGrid() {
+    Station s(Journal6());
+    s.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
+    s.start();
+    auto* line = s.w->findChild<QLineEdit*>("edtSearch");
+    auto* panel = s.w->findChild<QWidget*>("SearchPanel");
+    QVERIFY(!panel->isVisible());
+    QTest::keyClick(s.grid(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(panel->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), line);
+    QTest::keyClicks(line, "ua3");
+    QCOMPARE(Calls(s), (QStringList{"UA3ABC", "ua3abc/p", "DL/UA3ABC"}));
+    QCOMPARE(s.model()->rowCount(), 4);  // the empty last row kept
+    QCOMPARE(s.cell(3, colCallsign), QString());
+    QCOMPARE(s.count(), U("QSO - 3 из 6"));
+    s.w->findChild<QComboBox*>("cmbSearchQsl")->setCurrentIndex(2);  // not confirmed
+    QCOMPARE(Calls(s), (QStringList{"ua3abc/p"}));
+    s.w->findChild<QComboBox*>("cmbSearchQsl")->setCurrentIndex(0);
+    line->setText(U("иван"));
+    QCOMPARE(Calls(s), QStringList{});
+    QCOMPARE(s.count(), U("QSO - 0 из 6"));
+    s.w->findChild<QCheckBox*>("chkSearchWide")->setChecked(true);
+    QCOMPARE(Calls(s), (QStringList{"UA3ABC", "RA9XYZ"}));  // a name and a QTH
+    s.select(1);                                           // RA9XYZ, record 1
+    QTest::keyClick(line, Qt::Key_Escape);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(s.model()->rowCount(), 7);
+    QCOMPARE(s.count(), U("QSO - 6"));
+    QCOMPARE(s.currentRow(), 1);
+    QVERIFY(s.editEnabled());
+    QCOMPARE(QApplication::focusWidget(), s.grid());
+    // An empty line shows every QSO as well.
+    s.w->mnuSearchClick();
+    line->setText("ZZ");
+    QCOMPARE(s.model()->rowCount(), 1);
+    QVERIFY(s.editDisabled());
+    line->clear();
+    QCOMPARE(s.model()->rowCount(), 7);
+  }
+
+  // Edit and delete on a filtered row act on that QSO's record: the whole file compared.
+  void editAndDeleteUnderAFilter() {
+    const QByteArray old = Journal6();
+    Station s(old);
+    s.start();
+    s.w->mnuSearchClick();
+    s.w->findChild<QLineEdit*>("edtSearch")->setText("UA3ABC");
+    QCOMPARE(Calls(s), (QStringList{"UA3ABC", "ua3abc/p", "DL/UA3ABC"}));
+    s.select(1);  // ua3abc/p, record 2
+    InEditor([](TfrmEditRecord* ed) { ed->Data9->setText("edited"); });
+    PressInNextModal("Yes");
+    s.w->mnuEditRecordClick();
+    const JournalTexts edited = UnpackRecord(old.constData() + 2 * kJournalRecordSize);
+    JournalTexts want = edited;
+    want[colNote] = "edited";
+    want[colCallsign] = "UA3ABC/P";  // the editor's callsign field turns letters to upper case
+    const JournalRecord r = PackRecord(want, false);
+    const QByteArray afterEdit = old.left(2 * kJournalRecordSize) +
+                                 QByteArray(r.bytes.data(), kJournalRecordSize) +
+                                 old.mid(3 * kJournalRecordSize);
+    QCOMPARE(Bytes(s.file()), afterEdit);
+    QCOMPARE(s.cell(1, colNote), QString("edited"));
+
+    s.select(2);  // DL/UA3ABC, record 5
+    PressInNextModal("Yes");
+    s.w->mnuDelRecordClick();
+    QCOMPARE(Bytes(s.file()), afterEdit.left(5 * kJournalRecordSize));
+    QCOMPARE(Calls(s), (QStringList{"UA3ABC", "UA3ABC/P"}));
+    QCOMPARE(s.count(), U("QSO - 2 из 5"));
+    QCOMPARE(s.currentRow(), 2);  // the empty last row
+  }
+
+  // After an add the filter is cleared and the new QSO is selected.
+  void addClearsTheFilterAndSelectsTheNewQso() {
+    Station s(Journal6());
+    s.start();
+    s.w->mnuSearchClick();
+    s.w->findChild<QLineEdit*>("edtSearch")->setText("RA9");
+    QCOMPARE(s.model()->rowCount(), 3);  // RA9XYZ, RA9XY
+    InEditor([](TfrmEditRecord* ed) {
+      for (QLineEdit* e : {ed->Data3, ed->Data4, ed->Data5, ed->Data6, ed->Data7}) e->setText("N0NEW");
+    });
+    s.w->mnuAddRecordClick();
+    QCOMPARE(s.w->findChild<QLineEdit*>("edtSearch")->text(), QString());
+    QCOMPARE(s.model()->rowCount(), 8);
+    QCOMPARE(s.count(), U("QSO - 7"));
+    QCOMPARE(s.currentRow(), 6);
+    QCOMPARE(s.cell(6, colCallsign), QString("N0NEW"));
+    QVERIFY(s.editEnabled());
+    QCOMPARE(Bytes(s.file()).size(), 7 * kJournalRecordSize);
+  }
+
+  // ---- A long load ----
+
+  // Where the file is read rather than mapped, a worker reads while the window goes on: an
+  // event posted as the load starts is handled before the load ends, with the journal's
+  // commands disabled until the grid holds it.
+  void windowAnswersDuringALoad() {
+    Logbook::SetMappingAllowed(false);
+    Station s(Samples(300000));
+    bool handled = false, loadedThen = true, addEnabledThen = true;
+    QTimer::singleShot(0, [&] {
+      handled = true;
+      loadedThen = s.w->logbook()->loaded();
+      addEnabledThen = s.w->findChild<QAction*>("mnuAddRecord")->isEnabled();
+    });
+    s.start();
+    Logbook::SetMappingAllowed(true);
+    QVERIFY(handled);
+    QVERIFY(!loadedThen);
+    QVERIFY(!addEnabledThen);
+    QCOMPARE(s.model()->rowCount(), 300001);
+    QCOMPARE(s.cell(299999, colCallsign), QString("UA299999"));
+    QVERIFY(s.w->findChild<QAction*>("mnuAddRecord")->isEnabled());
+    QCOMPARE(s.currentRow(), 300000);
+    QVERIFY(s.clockRunning());
+  }
+
+  // A close asked for during the load: the question, then a clean end of the start.
+  void closeDuringALoad() {
+    Logbook::SetMappingAllowed(false);
+    const QByteArray old = Samples(300000);
+    Station s(old);
+    ModalSeen question;
+    QTimer::singleShot(0, [&] {
+      RecordAndPressInNextModal(&question, "Yes");
+      s.w->close();
+    });
+    s.w->TimerTimer();
+    Logbook::SetMappingAllowed(true);
+    QCOMPARE(question.text, U("Завершить работу?"));
+    QVERIFY(!s.w->logbook()->loaded());
+    QVERIFY(!s.clockRunning());
+    QCOMPARE(Bytes(s.file()), old);
+  }
+
+  // A journal too large for memory: the message names the file and its size, the program ends
+  // with 0, and journal.dat is as it was. In a child process, which may lower its own limit.
+  void journalTooLargeForMemory_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("limitMb");
+    QTest::newRow("1 TB sparse file") << (qint64(1) << 40) << 0;
+#if !defined(__SANITIZE_ADDRESS__)  // AddressSanitizer's own reservations exceed any limit
+    QTest::newRow("4 GB under a lowered address-space limit") << (qint64(4) << 30) << 512;
+#endif
+  }
+  void journalTooLargeForMemory() {
+    QFETCH(qint64, size);
+    QFETCH(int, limitMb);
+    TempAppDir dir;
+    QDir(dir.path()).mkpath("Data");
+    const QString file = dir.path() + "/Data/journal.dat";
+    PutBytes(file, Sample(1));
+    PutBytes(dir.path() + "/Data/freq.dat", QByteArray());
+    QVERIFY(::truncate(QFile::encodeName(file).constData(), off_t(size)) == 0);
+    QProcess p;
+    QStringList args{dir.path()};
+    if (limitMb) args << QString::number(limitMb);
+    p.start(QStringLiteral(JOURNALSTART_PATH), args);
+    QVERIFY(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    QVERIFY2(out.startsWith(u"stopped: Файл журнала "_s + file + " (" + locale.toString(size) +
+                            u" байт) не помещается в памяти."_s),
+             qPrintable(out));
+    QCOMPARE(QFileInfo(file).size(), size);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(kJournalRecordSize), Sample(1));
+  }
+
+  // Another program cuts the mapped journal short: the program stops with a message instead of
+  // failing on the missing pages.
+  void journalCutShortByAnotherProgram() {
+    Station s(Samples(100));
+    s.start();
+    ExitWatch exit;
+    ModalSeen fatal;
+    RecordAndPressInNextModal(&fatal, "OK");
+    QVERIFY(::truncate(QFile::encodeName(s.file()).constData(), 0) == 0);
+    QCOMPARE(s.cell(99, colCallsign), QString());  // zeros, not a crash
+    QTRY_VERIFY(fatal.seen);
+    QCOMPARE(fatal.text, U("Файл журнала изменён другой программой: он стал короче.\n"
+                           "Приложение будет закрыто."));
+    QCOMPARE(exit.calls, 1);
+    QCOMPARE(exit.code, 0);
+    ResetMappedFileCutShort();
+  }
+
+  // ---- Keys, wheel and mouse in the grid ----
+
+  // The keys reach the grid from the start (speed buttons take no focus), and the wheel moves
+  // the selected row like the arrows; the commands follow.
+  void keysAndWheelMoveTheSelection_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("row");
+    QTest::newRow("Up") << "up" << 4;
+    QTest::newRow("Up Up Down") << "up up down" << 4;
+    QTest::newRow("wheel towards the top") << "wheel+" << 4;
+    QTest::newRow("two notches at once") << "wheel++" << 3;
+    QTest::newRow("wheel back down to the empty row") << "wheel+ wheel-" << 5;
+    QTest::newRow("wheel past the top stays there") << "wheel+++++++++" << 0;
+    QTest::newRow("Space opens nothing") << "space" << 5;
+  }
+  void keysAndWheelMoveTheSelection() {
+    QFETCH(QString, input);
+    QFETCH(int, row);
+    Station s(Samples(5));
+    s.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
+    s.start();
+    QCOMPARE(QApplication::focusWidget(), s.grid());
+    for (auto* b : s.w->findChild<QWidget*>("SpeedToolPanel")->findChildren<QToolButton*>())
+      QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+    QVERIFY(s.editDisabled());
+    QWidget* vp = s.grid()->viewport();
+    for (const QString& step : input.split(' ')) {
+      if (step == "up") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+      if (step == "down") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      if (step == "space") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      if (step.startsWith("wheel")) {
+        const int notches = int(step.count('+')) - int(step.count('-'));
+        QWheelEvent e(QPointF(20, 20), vp->mapToGlobal(QPointF(20, 20)), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+        QApplication::sendEvent(vp, &e);
+      }
+    }
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(s.currentRow(), row);
+    QCOMPARE(s.editEnabled(), row < 5);
+    QVERIFY(s.grid()->viewport()->rect().intersects(
+        s.grid()->visualRect(s.model()->index(row, 0))));
+  }
+
+  // A right click leaves the selection alone; the popup acts on the row selected before.
+  void rightClickKeepsTheSelection() {
+    Station s(Samples(5));
+    s.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
+    s.start();
+    s.select(1);
+    auto* popup = s.w->findChild<QMenu*>("ListRecordPopupMenu");
+    QWidget* vp = s.grid()->viewport();
+    const QPoint onRow3 = s.grid()->visualRect(s.model()->index(3, 1)).center();
+    QTest::mousePress(vp, Qt::RightButton, {}, onRow3);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, onRow3, vp->mapToGlobal(onRow3));
+    QApplication::sendEvent(vp, &menu);
+    QTest::mouseRelease(vp, Qt::RightButton, {}, onRow3);
+    QTRY_VERIFY(popup->isVisible());
+    popup->hide();
+    QCOMPARE(s.currentRow(), 1);
+    QVERIFY(s.editEnabled());
+  }
+
+  // A length byte larger than its field: the text ends at the padding, and the next rewrite
+  // stores the real length.
+  void lengthBeyondTheFieldEndsAtThePadding() {
+    QByteArray file = Samples(2);
+    file[kJournalRecordSize + 35] = char(200);  // the second record's name, "Иван" + NULs
+    Station s(file);
+    s.start();
+    QCOMPARE(s.cell(1, colName), U("Иван"));
+    s.select(0);
+    PressInNextModal("Yes");
+    s.w->mnuDelRecordClick();
+    QCOMPARE(Bytes(s.file()), Samples(2).mid(kJournalRecordSize));
   }
 
   void deleteWriteFailureStopsWithOldFile() {

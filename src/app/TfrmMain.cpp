@@ -477,6 +477,7 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
     return;
   }
   if (m_cat->isCatOn()) m_cat->btnCATClick();
+  m_logbook->cancelLoad();
   e->accept();
   emit closed();
 }

@@ -94,6 +94,8 @@ JournalFailure MapJournal(LargeBuffer* out, bool* mapped) {
   if (!f.open(JournalFilePath())) return JournalFailure::J1;
   qint64 count = 0;
   if (!f.count(&count)) return JournalFailure::J7;
+  // The grid counts its rows in int.
+  if (count > qint64(INT_MAX) - 2) return JournalFailure::NoMemory;
   if (count > 0) {
     const size_t bytes = size_t(count) * kJournalRecordSize;
     const size_t spare = size_t(JournalSpareRecords(count)) * kJournalRecordSize;
@@ -130,6 +132,7 @@ JournalFailure ReadJournalInto(LargeBuffer* out,
   if (!f.open(JournalFilePath())) return JournalFailure::J1;
   qint64 count = 0;
   if (!f.count(&count)) return JournalFailure::J7;
+  if (count > qint64(INT_MAX) - 2) return JournalFailure::NoMemory;
   try {
     out->reserve(size_t(count + JournalSpareRecords(count)) * kJournalRecordSize);
   } catch (const std::bad_alloc&) {

@@ -195,7 +195,9 @@ bool Logbook::readOnWorker() {
       loop.quit();
     });
   });
-  loop.exec();  // also ends when the program is told to end (a confirmed close)
+  m_loadLoop = &loop;
+  loop.exec();  // also ends when the window is closed (cancelLoad) or the program ends
+  m_loadLoop = nullptr;
   cancel = true;
   worker.join();
   if (!done) return false;  // the window was closed: nothing more to do
@@ -205,6 +207,10 @@ bool Logbook::readOnWorker() {
   m_loaded = true;
   emit journalLoaded();
   return true;
+}
+
+void Logbook::cancelLoad() {
+  if (m_loadLoop) m_loadLoop->quit();
 }
 
 void Logbook::setLoading(bool loading) {

@@ -14,6 +14,7 @@ class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QEventLoop;
 class QLineEdit;
 class QSocketNotifier;
 class QLabel;
@@ -71,6 +72,8 @@ class Logbook : public QObject {
   bool LoadJournal();
   // Whether the load has finished, pages and all.
   bool loaded() const { return m_loaded; }
+  // The window was closed during the load: the load ends without showing the journal.
+  void cancelLoad();
   // Tests: read the file into memory instead of mapping it, as on a system that cannot map.
   static void SetMappingAllowed(bool allowed);
 
@@ -116,6 +119,7 @@ class Logbook : public QObject {
   std::thread m_warmUp;
   std::atomic<bool> m_stopWarmUp{false};
   QSocketNotifier* m_cutWatch = nullptr;
+  QEventLoop* m_loadLoop = nullptr;  // while the journal is read
   int m_wheel = 0;  // wheel turn not yet a whole notch
 };
 
