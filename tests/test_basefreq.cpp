@@ -589,6 +589,19 @@ class TestBaseFreq : public QObject {
     QCOMPARE(gridRows(), (QList<QStringList>{{"", "", ""}}));
   }
 
+  // A list longer than the grid: the selected empty last row is scrolled into view.
+  void selectedEmptyRowInView() {
+    QByteArray dat;
+    for (int i = 0; i < 40; ++i) dat += Rec("DX", "7 040.00", "LSB", "net");
+    start(dat, kCats);
+    if (QTest::currentTestFailed()) return;
+    showWindow();
+    chooseCategory(1);
+    auto* g = child<QTableWidget>("ListFreq");
+    QCOMPARE(g->currentRow(), 40);
+    QVERIFY(g->viewport()->rect().contains(g->visualRect(g->model()->index(40, 0))));
+  }
+
   // A failed step of a delete: the fatal stop with its text, CAT control off, freq.dat whole.
   void deleteFailureStops() {
     const QByteArray a = Rec("DX", "7 040.00", "LSB", "net");

@@ -231,6 +231,9 @@ QStringList TfrmBaseFreq::selectedRow() const {
 void TfrmBaseFreq::selectGridRow(int tableRow) {
   const QSignalBlocker block(ListFreq);
   ListFreq->setCurrentCell(tableRow, 0);
+  // The selected row is in view, the empty last one of a long list too.
+  if (QTableWidgetItem* item = ListFreq->item(tableRow, 0)) ListFreq->scrollToItem(item);
+  else ListFreq->scrollTo(ListFreq->model()->index(tableRow, 0));
 }
 
 void TfrmBaseFreq::addGridRow(const QString& frequency, const QString& mode,
