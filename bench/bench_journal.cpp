@@ -257,6 +257,35 @@ int main(int argc, char** argv) {
               qPrintable(w.statusPanel(1)->text()));
   TimeSearches(w, app);
 
+  // Where the file cannot be mapped it is read into memory by a worker: the same figures.
+  {
+    Logbook::SetMappingAllowed(false);
+    TfrmMain r;
+    r.resize(1024, 700);
+    r.show();
+    app.processEvents();
+    double worst = 0;
+    QElapsedTimer gap;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      worst = std::max(worst, Ms(gap));
+      gap.start();
+    });
+    const long before = ResidentKb();
+    gap.start();
+    tick.start();
+    t.start();
+    r.TimerTimer();
+    app.processEvents();
+    const double readLoad = Ms(t);
+    tick.stop();
+    std::printf("without mapping: load %.0f ms = %.2f x floor, window answers within %.1f ms, "
+                "memory growth %.2f x file size\n", readLoad, readLoad / floor, worst,
+                double(ResidentKb() - before) * 1024.0 / double(fileBytes));
+    Logbook::SetMappingAllowed(true);
+  }
+
   // Scrolling to the top and back to the end, each with a repaint.
   QTableView* grid = w.listRecord();
   t.start();

@@ -320,9 +320,15 @@ void Logbook::ListRecordDrawCell(QPainter* painter, const QStyleOptionViewItem& 
 }
 
 void Logbook::ShowRecordCount() {
-  m_c.countPanel->setText(m_model->filtered()
-                              ? RecordCountText(m_model->shownCount(), m_model->recordCount())
-                              : RecordCountText(m_model->recordCount()));
+  const QString text = m_model->filtered()
+                           ? RecordCountText(m_model->shownCount(), m_model->recordCount())
+                           : RecordCountText(m_model->recordCount());
+  m_c.countPanel->setText(text);
+  // The panel keeps its width unless both figures of a filter need more.
+  if (m_countPanelWidth < 0) m_countPanelWidth = m_c.countPanel->maximumWidth();
+  const int needed = m_c.countPanel->fontMetrics().horizontalAdvance(text) + 12;
+  m_c.countPanel->setFixedWidth(m_model->filtered() ? qMax(m_countPanelWidth, needed)
+                                                    : m_countPanelWidth);
 }
 
 // ---- Searching ----

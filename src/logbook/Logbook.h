@@ -120,7 +120,8 @@ class Logbook : public QObject {
   std::atomic<bool> m_stopWarmUp{false};
   QSocketNotifier* m_cutWatch = nullptr;
   QEventLoop* m_loadLoop = nullptr;  // while the journal is read
-  int m_wheel = 0;  // wheel turn not yet a whole notch
+  int m_wheel = 0;
+  int m_countPanelWidth = -1;  // as the window made it  // wheel turn not yet a whole notch
 };
 
 // "QSO - 1 234" with the locale's thousands separator; "QSO - " for none. With a filter on,
