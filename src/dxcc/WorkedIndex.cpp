@@ -89,45 +89,64 @@ int WorkedIndex::slotOf(qint32 country) const {
 }
 
 quint32 WorkedIndex::callId(const char* normalized, int length) {
-  const auto it = m_callIds.constFind(QByteArray::fromRawData(normalized, length));
-  if (it != m_callIds.cend()) return *it;
   const std::string_view call(normalized, size_t(length));
-  const std::string_view base = BaseCallOf(call);
-  const QByteArray baseKey(base.data(), qsizetype(base.size()));
-  auto b = m_baseIds.constFind(baseKey);
-  if (b == m_baseIds.cend()) b = m_baseIds.insert(baseKey, quint32(m_baseIds.size()));
+  if (const quint32 id = m_callIds.find(call); id != CallKeyMap::kNone) return id;
+  const quint32 base = m_baseIds.insert(BaseCallOf(call), quint32(m_baseIds.size()));
   const CountryMatch match = m_countries->lookupNormalized(call);
   const qint32 country = match.found() ? m_countries->entity(match.entity).country : -1;
   const quint32 id = quint32(m_calls.size());
-  m_calls.push_back({*b, country});
-  m_callIds.insert(QByteArray(normalized, length), id);
+  m_calls.push_back({base, country});
+  m_callIds.insert(call, id);
   return id;
 }
 
-WorkedIndex::Row WorkedIndex::rowOf(const char* record) {
+// The record's callsign as the index keys it; its length.
+int RecordCall(const char* record, char* normalized) {
   const std::string_view call = Field(record, colCallsign);
-  char normalized[kMaxCallLength];
-  const int n = NormalizeCallBytes(call.data(), int(call.size()), normalized);
+  return std::max(0, NormalizeCallBytes(call.data(), int(call.size()), normalized));
+}
+
+WorkedIndex::Row WorkedIndex::rowOf(const char* record, const CallEntry& call) const {
   const std::string_view freq = Field(record, colFrequency);
-  return {callId(normalized, std::max(n, 0)), QsoWhen(record),
+  return {call.base, QsoWhen(record), quint16(slotOf(call.country)),
           BandFromFrequencyBytes(freq.data(), int(freq.size())), RecordConfirmed(record)};
 }
 
+WorkedIndex::Row WorkedIndex::rowOf(const char* record) {
+  char normalized[kMaxCallLength];
+  const int n = RecordCall(record, normalized);
+  return rowOf(record, m_calls[callId(normalized, n)]);
+}
+
+WorkedIndex::Row WorkedIndex::storedRow(qint64 index) const {
+  const size_t i = size_t(index);
+  return {m_rowBase[i], m_rowWhen[i], m_rowSlot[i], m_rowBand[i], m_rowConfirmed[i] != 0};
+}
+
 void WorkedIndex::count(const Row& row, int sign) {
-  const int slot = slotOf(m_calls[row.call].country);
-  m_worked[size_t(slot)][size_t(row.band)] += sign;
-  if (row.confirmed) m_confirmed[size_t(slot)][size_t(row.band)] += sign;
+  m_worked[row.slot][size_t(row.band)] += sign;
+  if (row.confirmed) m_confirmed[row.slot][size_t(row.band)] += sign;
   const int year = YearOfWhen(row.when);
   const int yearSlot = year > kFirstYear && year < kFirstYear + int(m_years.size()) ? year - kFirstYear : 0;
   m_years[size_t(yearSlot)] += sign;
 }
 
 void WorkedIndex::setRow(qint64 index, const Row& row) {
-  m_rowCall[size_t(index)] = row.call;
-  m_rowBase[size_t(index)] = m_calls[row.call].base;
-  m_rowWhen[size_t(index)] = row.when;
-  m_rowBand[size_t(index)] = row.band;
-  m_rowConfirmed[size_t(index)] = row.confirmed;
+  const size_t i = size_t(index);
+  m_rowBase[i] = row.base;
+  m_rowWhen[i] = row.when;
+  m_rowSlot[i] = row.slot;
+  m_rowBand[i] = row.band;
+  m_rowConfirmed[i] = row.confirmed;
+}
+
+template <typename F>
+void WorkedIndex::forEachColumn(F f) {
+  f(m_rowBase);
+  f(m_rowWhen);
+  f(m_rowSlot);
+  f(m_rowBand);
+  f(m_rowConfirmed);
 }
 
 void WorkedIndex::build(const char* records, qint64 count) {
@@ -138,31 +157,61 @@ void WorkedIndex::build(const char* records, qint64 count) {
   m_worked.assign(slotCount, {});
   m_confirmed.assign(slotCount, {});
   m_years.assign(300, 0);  // 1900 to 2199
-  for (auto* column : {&m_rowCall, &m_rowBase, &m_rowWhen}) column->assign(size_t(count), 0);
-  m_rowBand.assign(size_t(count), Band::NoFrequency);
-  m_rowConfirmed.assign(size_t(count), 0);
-  for (qint64 i = 0; i < count; ++i) {
-    const Row row = rowOf(records + i * kJournalRecordSize);
-    setRow(i, row);
-    this->count(row, +1);
+  // Room for the adds of a session, so that adding does not move the columns.
+  const size_t rows = size_t(count), room = rows + rows / 4 + 1024;
+  forEachColumn([&](auto& column) {
+    std::remove_reference_t<decltype(column)> fresh;
+    fresh.reserve(room);
+    fresh.resize(rows);
+    column.swap(fresh);
+  });
+  m_calls.reserve(rows / 4 + 1024);
+  m_callIds.reserve(rows / 4 + 1024);
+  m_baseIds.reserve(rows / 8 + 1024);
+  // In batches: the calls of a batch are looked up together, so that their cache misses
+  // overlap instead of following each other.
+  constexpr int kBatch = 32;
+  char normalized[kBatch][kMaxCallLength];
+  int lengths[kBatch];
+  CallKeyMap::Probe probes[kBatch];
+  quint32 ids[kBatch];
+  for (qint64 first = 0; first < count; first += kBatch) {
+    const int n = int(std::min<qint64>(kBatch, count - first));
+    const char* batch = records + first * kJournalRecordSize;
+    // The next batch's records are on their way meanwhile.
+    const char* next = batch + kBatch * kJournalRecordSize;
+    for (int k = 0; k < std::min<qint64>(kBatch, count - first - kBatch); ++k) {
+      __builtin_prefetch(next + k * kJournalRecordSize);
+      __builtin_prefetch(next + k * kJournalRecordSize + kJournalLayout[colQsl].offset);
+    }
+    for (int k = 0; k < n; ++k) {
+      lengths[k] = RecordCall(batch + k * kJournalRecordSize, normalized[k]);
+      probes[k] = CallKeyMap::MakeProbe(std::string_view(normalized[k], size_t(lengths[k])));
+      m_callIds.prefetch(probes[k]);
+    }
+    for (int k = 0; k < n; ++k) {
+      ids[k] = m_callIds.find(probes[k]);
+      if (ids[k] != CallKeyMap::kNone) __builtin_prefetch(&m_calls[ids[k]]);
+    }
+    for (int k = 0; k < n; ++k) {
+      const quint32 id = ids[k] != CallKeyMap::kNone ? ids[k] : callId(normalized[k], lengths[k]);
+      const Row row = rowOf(batch + k * kJournalRecordSize, m_calls[id]);
+      setRow(first + k, row);
+      this->count(row, +1);
+    }
   }
 }
 
 void WorkedIndex::append(const char* record) {
   const Row row = rowOf(record);
-  m_rowCall.push_back(0);
-  m_rowBase.push_back(0);
-  m_rowWhen.push_back(0);
-  m_rowBand.push_back(Band::NoFrequency);
-  m_rowConfirmed.push_back(0);
+  forEachColumn([](auto& column) { column.emplace_back(); });
   setRow(count() - 1, row);
   this->count(row, +1);
 }
 
 void WorkedIndex::replace(qint64 index, const char* record) {
   if (index < 0 || index >= count()) return;
-  const size_t i = size_t(index);
-  count({m_rowCall[i], m_rowWhen[i], m_rowBand[i], m_rowConfirmed[i] != 0}, -1);
+  count(storedRow(index), -1);
   const Row row = rowOf(record);
   setRow(index, row);
   count(row, +1);
@@ -170,13 +219,8 @@ void WorkedIndex::replace(qint64 index, const char* record) {
 
 void WorkedIndex::remove(qint64 index) {
   if (index < 0 || index >= count()) return;
-  const size_t i = size_t(index);
-  count({m_rowCall[i], m_rowWhen[i], m_rowBand[i], m_rowConfirmed[i] != 0}, -1);
-  m_rowCall.erase(m_rowCall.begin() + qptrdiff(i));
-  m_rowBase.erase(m_rowBase.begin() + qptrdiff(i));
-  m_rowWhen.erase(m_rowWhen.begin() + qptrdiff(i));
-  m_rowBand.erase(m_rowBand.begin() + qptrdiff(i));
-  m_rowConfirmed.erase(m_rowConfirmed.begin() + qptrdiff(i));
+  count(storedRow(index), -1);
+  forEachColumn([index](auto& column) { column.erase(column.begin() + qptrdiff(index)); });
 }
 
 WorkedInfo WorkedIndex::query(QStringView call, QStringView frequency, qint64 exclude) const {
@@ -189,10 +233,8 @@ WorkedInfo WorkedIndex::query(QStringView call, QStringView frequency, qint64 ex
   info.band = BandFromFrequencyText(frequency);
   info.country = m_countries->describe(m_countries->lookupNormalized(typed));
 
-  const auto b = m_baseIds.constFind(QByteArray::fromRawData(base.data(), qsizetype(base.size())));
-  if (b != m_baseIds.cend()) {
-    // One pass over a column of 4-byte ids: about a millisecond for a million QSOs.
-    const quint32 id = *b;
+  if (const quint32 id = m_baseIds.find(base); id != CallKeyMap::kNone) {
+    // One pass over a column of 4-byte ids: a few milliseconds for a million QSOs.
     const quint32* rows = m_rowBase.data();
     const qint64 n = count();
     std::array<qint64, 3> last{-1, -1, -1};
@@ -217,8 +259,7 @@ WorkedInfo WorkedIndex::query(QStringView call, QStringView frequency, qint64 ex
     qint64 onBand = 0, total = 0;
     for (int band = 0; band < kBandSlots; ++band) total += m_worked[slot][size_t(band)];
     if (int(info.band) < kHamBands) onBand = m_worked[slot][size_t(info.band)];
-    if (exclude >= 0 && exclude < count() &&
-        m_calls[m_rowCall[size_t(exclude)]].country == info.country.country) {
+    if (exclude >= 0 && exclude < count() && m_rowSlot[size_t(exclude)] == slot) {
       --total;
       if (m_rowBand[size_t(exclude)] == info.band) --onBand;
     }

@@ -1,8 +1,8 @@
 #pragma once
 #include "dxcc/Band.h"
+#include "dxcc/CallKeyMap.h"
 #include "dxcc/CountryFile.h"
 
-#include <QHash>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -72,7 +72,7 @@ class WorkedIndex {
   void append(const char* record);
   void replace(qint64 index, const char* record);
   void remove(qint64 index);
-  qint64 count() const { return qint64(m_rowCall.size()); }
+  qint64 count() const { return qint64(m_rowBase.size()); }
 
   // The callsign and frequency being typed. `exclude` is the record being edited (-1 for a new
   // one): it is not counted, so that editing a QSO does not find the QSO itself.
@@ -88,26 +88,32 @@ class WorkedIndex {
     qint32 country;  // entity index of its DXCC country; -1: none
   };
   struct Row {
-    quint32 call;
+    quint32 base;
     quint32 when;
+    quint16 slot;  // country slot: entity index, or the last slot for no country
     Band band;
     bool confirmed;
   };
   Row rowOf(const char* record);
+  Row rowOf(const char* record, const CallEntry& call) const;
+  Row storedRow(qint64 index) const;
   quint32 callId(const char* normalized, int length);
   void count(const Row& row, int sign);
   void setRow(qint64 index, const Row& row);
   int slotOf(qint32 country) const;
+  template <typename F>
+  void forEachColumn(F f);
 
   std::shared_ptr<const CountryTable> m_countries;
   // Per record, as parallel columns: the base-call column is what a query scans.
-  std::vector<quint32> m_rowCall, m_rowBase, m_rowWhen;
-  std::vector<Band> m_rowBand;
-  std::vector<quint8> m_rowConfirmed;
+  BigVector<quint32> m_rowBase, m_rowWhen;
+  BigVector<quint16> m_rowSlot;
+  BigVector<Band> m_rowBand;
+  BigVector<quint8> m_rowConfirmed;
   // Every callsign met, and every base call.
-  QHash<QByteArray, quint32> m_callIds;
-  std::vector<CallEntry> m_calls;
-  QHash<QByteArray, quint32> m_baseIds;
+  CallKeyMap m_callIds;
+  BigVector<CallEntry> m_calls;
+  CallKeyMap m_baseIds;
   // QSOs per country slot (entity index; the last slot: no country) and band slot.
   std::vector<std::array<qint64, kBandSlots>> m_worked, m_confirmed;
   std::vector<qint64> m_years;  // index: year - kFirstYear; 0: date not read
