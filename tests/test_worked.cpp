@@ -1,6 +1,7 @@
 // Worked-before while a callsign is typed, and the statistics, over a small hand-made journal
 // and the fixture country list; the index kept in step with adds, edits and deletes must
 // answer as one built afresh.
+#include "dxcc/CallKeyMap.h"
 #include "dxcc/WorkedIndex.h"
 #include "logbook/JournalRecord.h"
 
@@ -253,6 +254,65 @@ class TestWorked : public QObject {
           QCOMPARE(WorkedBeforeLines(a, journal.constData()), WorkedBeforeLines(b, journal.constData()));
           QCOMPARE(a.lastRecords, b.lastRecords);
         }
+    }
+  }
+
+  // The index's call table through several growths (the last into mapped huge pages).
+  void callKeyMap() {
+    CallKeyMap map;
+    QCOMPARE(map.find("UA3ABC"), CallKeyMap::kNone);
+    auto key = [](int i) { return "K" + QByteArray::number(i) + "X"; };
+    const int n = 100000;
+    for (int i = 0; i < n; ++i) {
+      const QByteArray k = key(i);
+      QCOMPARE(map.insert(std::string_view(k.constData(), size_t(k.size())), quint32(i)), quint32(i));
+    }
+    QCOMPARE(map.size(), size_t(n));
+    for (int i = 0; i < n; ++i) {
+      const QByteArray k = key(i);
+      QCOMPARE(map.find(std::string_view(k.constData(), size_t(k.size()))), quint32(i));
+    }
+    // A key present keeps its number.
+    QCOMPARE(map.insert("K7X", 5), 7u);
+    QCOMPARE(map.size(), size_t(n));
+    // Keys that differ only in length or in a trailing zero byte are different keys.
+    QCOMPARE(map.insert("", 900000), 900000u);
+    QCOMPARE(map.insert(std::string_view("K7X\0", 4), 900001), 900001u);
+    QCOMPARE(map.find(""), 900000u);
+    QCOMPARE(map.find("K7"), CallKeyMap::kNone);
+    QCOMPARE(map.find("K7XY"), CallKeyMap::kNone);
+    // Eleven characters fit; twelve do not.
+    QCOMPARE(map.insert("ABCDEFGHIJK", 1), 1u);
+    QCOMPARE(map.find("ABCDEFGHIJK"), 1u);
+    QCOMPARE(map.insert("ABCDEFGHIJKL", 2), CallKeyMap::kNone);
+    QCOMPARE(map.find("ABCDEFGHIJKL"), CallKeyMap::kNone);
+    QCOMPARE(map.find("ABCDEFGHIJ"), CallKeyMap::kNone);
+  }
+
+  // A journal with more stations than the first table holds, added one record at a time
+  // after a build over the first half: the same answers as one build over all of it.
+  void growingJournal() {
+    const auto table = FixtureTable();
+    auto callOf = [](int i) {
+      return (i % 3 ? "UA" : "DL") + QByteArray::number(i % 9) + "A" +
+             QByteArray::number(i % 7000, 36).toUpper() + (i % 5 ? "" : "/P");
+    };
+    QByteArray journal;
+    for (int i = 0; i < 20000; ++i)
+      journal += Record({"1.1.24", "12:00", i % 2 ? "14 195.00" : "7 040.00", callOf(i).constData(), i % 4 == 0});
+    const qint64 n = journal.size() / kJournalRecordSize;
+    WorkedIndex grown(table);
+    grown.build(journal.constData(), n / 2);
+    for (qint64 i = n / 2; i < n; ++i) grown.append(journal.constData() + i * kJournalRecordSize);
+    WorkedIndex whole(table);
+    whole.build(journal.constData(), n);
+    QCOMPARE(Describe(grown.statistics(), *table), Describe(whole.statistics(), *table));
+    for (int i : {1, 5000, 12345, 19999}) {
+      const QString call = QString::fromLatin1(callOf(i));
+      const WorkedInfo a = grown.query(call, u"7 040.00"), b = whole.query(call, u"7 040.00");
+      QCOMPARE(a.qsos, b.qsos);
+      QVERIFY(a.qsos > 0);
+      QCOMPARE(a.lastRecords, b.lastRecords);
     }
   }
 
