@@ -156,7 +156,9 @@ class TestDxcc : public QObject {
     QCOMPARE(sicily.prefix, "IT9");
     QVERIFY(!t->entity(sicily.entity).dxccEntity);
     QCOMPARE(sicily.country, italy.entity);
+    QCOMPARE(sicily.countryName, "Italy");
     QCOMPARE(italy.country, italy.entity);
+    QCOMPARE(italy.countryName, "Italy");
   }
 
   void callParts_data() {
@@ -484,6 +486,35 @@ class TestDxcc : public QObject {
     QVERIFY(b->distanceKm > 10000 && b->distanceKm < 12000);
     QVERIFY(!BeamFromLocator(u"", hawaii.position));
     QVERIFY(!BeamFromLocator(u"KO8", hawaii.position));
+  }
+
+  void stationLocator_data() {
+    QTest::addColumn<QByteArray>("ini");  // empty: no options.ini
+    QTest::addColumn<QString>("locator");
+    QTest::newRow("no file") << QByteArray() << "";
+    QTest::newRow("no key") << QByteArray("[CAT]\r\nComPort=/dev/ttyUSB0\r\n") << "";
+    QTest::newRow("six, any case") << QByteArray("[station]\r\nlocator= ko85UT \r\n") << "KO85ut";
+    QTest::newRow("four") << QByteArray("[STATION]\r\nLocator=jo62\r\n") << "JO62";
+    QTest::newRow("not a square") << QByteArray("[STATION]\r\nLocator=Moscow\r\n") << "";
+    QTest::newRow("empty") << QByteArray("[STATION]\r\nLocator=\r\n") << "";
+  }
+  void stationLocator() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, locator);
+    TempAppDir app;
+    if (!ini.isEmpty()) WriteFile(app.path() + "/options.ini", ini);
+    QCOMPARE(ReadStationLocator(), locator);
+  }
+
+  void locatorEntry() {
+    QCOMPARE(LocatorEntryError(u""), QString());
+    QCOMPARE(LocatorEntryError(u"  "), QString());
+    QCOMPARE(LocatorEntryError(u"ko85ut"), QString());
+    QCOMPARE(LocatorEntryError(u"KO85"), QString());
+    QVERIFY(LocatorEntryError(u"KO8").contains("KO85ut"));
+    QVERIFY(!LocatorEntryError(u"KO85utx").isEmpty());
+    QCOMPARE(CanonicalLocator(u" kO85Ut "), "KO85ut");
+    QCOMPARE(CanonicalLocator(u"KO85 ut"), QString());
   }
 
   // ---- Bands ----

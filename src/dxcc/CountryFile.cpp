@@ -278,6 +278,7 @@ CountryInfo CountryTable::describe(const CountryMatch& m) const {
   info.entity = m.entity;
   info.country = e.country;
   info.name = e.name;
+  info.countryName = entity(e.country).name;
   info.prefix = e.prefix;
   info.dxcc = e.dxcc;
   info.continent = ContinentCode(m.continent);

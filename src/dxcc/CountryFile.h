@@ -47,7 +47,8 @@ struct CountryInfo {
   bool found = false;
   int entity = -1;
   int country = -1;  // see CountryEntity::country
-  QString name;
+  QString name;         // the entity's ("Sicily")
+  QString countryName;  // its DXCC country's ("Italy"): the one to count and to export
   QString prefix;
   int dxcc = 0;
   QString continent;

@@ -1,5 +1,8 @@
 #include "dxcc/Locator.h"
 
+#include "platform/ProfileFile.h"
+#include "platform/Settings.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -60,4 +63,22 @@ std::optional<Beam> BeamFromLocator(QStringView ownLocator, GeoPoint to) {
   const std::optional<GeoPoint> own = LocatorCentre(ownLocator);
   if (!own) return std::nullopt;
   return BeamBetween(*own, to);
+}
+
+QString CanonicalLocator(QStringView text) {
+  const QStringView t = text.trimmed();
+  if (!IsLocator(t)) return QString();
+  QString out = t.left(4).toString().toUpper();
+  if (t.size() == 6) out += t.mid(4).toString().toLower();
+  return out;
+}
+
+QString LocatorEntryError(QStringView text) {
+  if (text.trimmed().isEmpty() || !CanonicalLocator(text).isEmpty()) return QString();
+  return QStringLiteral("Локатор станции - квадрат из 4 или 6 знаков, например KO85 или KO85ut.");
+}
+
+QString ReadStationLocator() {
+  const ProfileFile ini(OptionsIniPath());
+  return CanonicalLocator(ini.ReadString(kIniSectionStation, kIniKeyLocator, QString()));
 }

@@ -29,3 +29,20 @@ Beam BeamBetween(GeoPoint from, GeoPoint to);
 std::optional<Beam> BeamFromLocator(QStringView ownLocator, GeoPoint to);
 
 inline constexpr double kEarthRadiusKm = 6371.0;
+
+// ---- The station's own square: "[STATION] Locator=" in options.ini ----
+
+inline const QString kIniSectionStation = QStringLiteral("STATION");
+inline const QString kIniKeyLocator = QStringLiteral("Locator");
+
+// The square as it is usually written ("KO85ut": field letters upper case, subsquare letters
+// lower case), blanks at the ends cut; empty when the text is not a square.
+QString CanonicalLocator(QStringView text);
+
+// What the options dialog says about the text of "Локатор станции": empty when it may be
+// saved (empty, or a square), else the message.
+QString LocatorEntryError(QStringView text);
+
+// The station's square from options.ini in canonical form; empty when the key is missing,
+// empty or not a square (heading and distance are then left out).
+QString ReadStationLocator();
