@@ -30,7 +30,7 @@ class CallKeyMap {
     if (key.size() > size_t(kMaxKey)) return p;
     unsigned char bytes[12] = {};
     bytes[0] = static_cast<unsigned char>(key.size());
-    std::memcpy(bytes + 1, key.data(), key.size());
+    if (!key.empty()) std::memcpy(bytes + 1, key.data(), key.size());
     std::memcpy(&p.key.a, bytes, 4);
     std::memcpy(&p.key.b, bytes + 4, 4);
     std::memcpy(&p.key.c, bytes + 8, 4);
