@@ -326,6 +326,20 @@ class TestDxcc : public QObject {
     QVERIFY(t.isEmpty());
   }
 
+  void tooManyEntities() {
+    QByteArray text;
+    for (int i = 0; i <= kMaxCountryEntities; ++i)
+      text += "Land " + QByteArray::number(i) + ":  1:  1:  EU:  0.0:  0.0:  0.0:  X" +
+              QByteArray::number(i) + ":\n    X" + QByteArray::number(i) + ";\n";
+    CountryTable t;
+    int line = 0;
+    QVERIFY(!ReadCtyDat(text, &t, &line));
+    QCOMPARE(line, 2 * kMaxCountryEntities + 1);
+    QVERIFY(t.isEmpty());
+    QVERIFY(ReadCtyDat(text.left(text.indexOf("Land " + QByteArray::number(kMaxCountryEntities) + ":")), &t, &line));
+    QCOMPARE(t.entityCount(), kMaxCountryEntities);
+  }
+
   void tooLarge() {
     QTemporaryDir dir;
     const QString path = dir.path() + "/cty.dat";

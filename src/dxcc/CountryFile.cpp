@@ -312,7 +312,8 @@ bool ReadCtyDat(const QByteArray& bytes, CountryTable* table, int* badLine) {
     if (n != 8 || !Trimmed(text.substr(from, eol - from)).empty())
       return Fail(c.line, badLine, table);
     CountryEntity e;
-    if (!MakeEntity({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]}, &e))
+    if (!MakeEntity({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]}, &e) ||
+        table->entityCount() >= kMaxCountryEntities)
       return Fail(c.line, badLine, table);
     const int index = table->addEntity(e);
     c.advanceTo(eol);
@@ -359,7 +360,7 @@ bool ReadCtyCsv(const QByteArray& bytes, CountryTable* table, int* badLine) {
     EntityTexts t{f[1], f[4], f[5], f[3], f[6], f[7], f[8], f[0]};
     CountryEntity e;
     if (n != 9 || f[9].find(',') != std::string_view::npos || !ReadInt(f[2], 1, 9999, &t.dxcc) ||
-        !MakeEntity(t, &e))
+        !MakeEntity(t, &e) || table->entityCount() >= kMaxCountryEntities)
       return Fail(line, badLine, table);
     const int index = table->addEntity(e);
     std::string_view list = f[9];

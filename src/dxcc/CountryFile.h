@@ -109,6 +109,10 @@ class CountryTable {
 bool ReadCtyDat(const QByteArray& text, CountryTable* table, int* badLine);
 bool ReadCtyCsv(const QByteArray& text, CountryTable* table, int* badLine);
 
+// The list has some 350 entities; a file with many more is no country list (and the index
+// numbers countries in 16 bits).
+inline constexpr int kMaxCountryEntities = 10000;
+
 inline const char* const kSystemCountryDir = "/usr/share/hamradio-files";
 inline constexpr qint64 kMaxCountryFileBytes = 16 * 1024 * 1024;
 

@@ -100,11 +100,15 @@ quint32 WorkedIndex::callId(const char* normalized, int length) {
   return id;
 }
 
+namespace {
+
 // The record's callsign as the index keys it; its length.
 int RecordCall(const char* record, char* normalized) {
   const std::string_view call = Field(record, colCallsign);
   return std::max(0, NormalizeCallBytes(call.data(), int(call.size()), normalized));
 }
+
+}  // namespace
 
 WorkedIndex::Row WorkedIndex::rowOf(const char* record, const CallEntry& call) const {
   const std::string_view freq = Field(record, colFrequency);
