@@ -117,10 +117,16 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
   if (m_c.searchQsl)
     connect(m_c.searchQsl, &QComboBox::currentIndexChanged, this, &Logbook::ApplySearch);
   m_c.ListRecord->installEventFilter(this);
-  m_c.ListRecord->viewport()->installEventFilter(this);
+  m_gridViewport = m_c.ListRecord->viewport();
+  m_gridViewport->installEventFilter(this);
 }
 
-Logbook::~Logbook() { stopWarmUp(); }
+Logbook::~Logbook() {
+  // The window's widgets may be gone already: only the thread is ended.
+  if (!m_warmUp.joinable()) return;
+  m_stopWarmUp = true;
+  m_warmUp.join();
+}
 
 void Logbook::SetMappingAllowed(bool allowed) { g_mappingAllowed = allowed; }
 
@@ -374,7 +380,9 @@ void Logbook::CloseSearch() {
 }
 
 bool Logbook::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == m_c.ListRecord->viewport()) {
+  // Only the watched object is compared before the event is known to be one of ours: the
+  // grid's parts may be half gone while the window is destroyed.
+  if (watched == m_gridViewport) {
     // A right click leaves the selection alone: the popup acts on the row selected before.
     if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
@@ -395,9 +403,9 @@ bool Logbook::eventFilter(QObject* watched, QEvent* e) {
       return true;
     }
   }
-  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
-      m_c.searchPanel && m_c.searchPanel->isVisible() &&
-      (watched == m_c.searchLine || watched == m_c.ListRecord)) {
+  if ((watched == m_c.searchLine || watched == m_c.ListRecord) && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && m_c.searchPanel &&
+      m_c.searchPanel->isVisible()) {
     CloseSearch();
     return true;
   }

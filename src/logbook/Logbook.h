@@ -120,6 +120,7 @@ class Logbook : public QObject {
   std::atomic<bool> m_stopWarmUp{false};
   QSocketNotifier* m_cutWatch = nullptr;
   QEventLoop* m_loadLoop = nullptr;  // while the journal is read
+  QObject* m_gridViewport = nullptr;
   int m_wheel = 0;
   int m_countPanelWidth = -1;  // as the window made it  // wheel turn not yet a whole notch
 };
