@@ -660,7 +660,11 @@ class LogbookTest : public QObject {
     QCOMPARE(s.count(), U("QSO - 0 из 6"));
     s.w->findChild<QCheckBox*>("chkSearchWide")->setChecked(true);
     QCOMPARE(Calls(s), (QStringList{"UA3ABC", "RA9XYZ"}));  // a name and a QTH
-    s.select(1);                                           // RA9XYZ, record 1
+    QCOMPARE(s.currentRow(), 1);                           // the newest match
+    QTest::keyClick(line, Qt::Key_Up);                     // the arrows move the grid's row
+    QCOMPARE(s.currentRow(), 0);
+    QCOMPARE(QApplication::focusWidget(), line);
+    QTest::keyClick(line, Qt::Key_Down);                   // RA9XYZ, record 1
     QTest::keyClick(line, Qt::Key_Escape);
     QVERIFY(!panel->isVisible());
     QCOMPARE(s.model()->rowCount(), 7);

@@ -403,6 +403,20 @@ bool Logbook::eventFilter(QObject* watched, QEvent* e) {
       return true;
     }
   }
+  // From the search line the arrows and page keys move the grid's selection, and Enter goes
+  // to the grid.
+  if (watched == m_c.searchLine && e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+        key == Qt::Key_PageDown) {
+      QApplication::sendEvent(m_c.ListRecord, e);
+      return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      m_c.ListRecord->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
   if ((watched == m_c.searchLine || watched == m_c.ListRecord) && e->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && m_c.searchPanel &&
       m_c.searchPanel->isVisible()) {
