@@ -158,6 +158,26 @@ bool Logbook::LoadJournal() {
   return true;
 }
 
+bool Logbook::ReloadJournal() {
+  stopWarmUp();
+  m_loaded = false;
+  if (m_c.searchLine) {
+    const QSignalBlocker block(m_c.searchLine);
+    m_c.searchLine->clear();
+  }
+  LargeBuffer bytes;
+  bool mapped = false;
+  if (g_mappingAllowed && Stopped(MapJournal(&bytes, &mapped))) return false;
+  if (!mapped) {
+    if (!readOnWorker()) return false;
+  } else {
+    installRecords(std::move(bytes));
+    startWarmUp();
+  }
+  ListRecordClick();
+  return true;
+}
+
 void Logbook::installRecords(LargeBuffer&& bytes) {
   stopWarmUp();
   m_model->setRecords(std::move(bytes));

@@ -70,6 +70,10 @@ class Logbook : public QObject {
   // the window was closed during the load. The grid holds the journal when it returns; the
   // file's pages may still be coming in from the system's cache (loaded() tells when done).
   bool LoadJournal();
+  // The journal loaded again after an operation put a new journal.dat in place (an import, a
+  // restore): the filter is dropped, the empty last row selected. False when the program has
+  // stopped. journalLoaded() follows, as after the first load.
+  bool ReloadJournal();
   // Whether the load has finished, pages and all.
   bool loaded() const { return m_loaded; }
   // The window was closed during the load: the load ends without showing the journal.
