@@ -51,7 +51,7 @@ constexpr int kTestPollMs = 50;
 constexpr int kTestBlankMs = 100;
 
 // One panel, its timers and a radio, in a fresh AppDir.
-struct Rig {
+struct PanelRig {
   enum Timers { Quick, Real };
 
   TempAppDir dir;
@@ -62,7 +62,7 @@ struct Rig {
   QToolButton btnOptions;
   CatControl* ctl = nullptr;
 
-  explicit Rig(Timers t = Quick) {
+  explicit PanelRig(Timers t = Quick) {
     panel.resize(829, 104);
     ctl = new CatControl(&panel, &timers);
     ctl->setOptionsEntries(&mnuOptions, &btnOptions);
@@ -72,7 +72,7 @@ struct Rig {
     }
     panel.show();
   }
-  ~Rig() {
+  ~PanelRig() {
     if (ctl->isCatOn()) ctl->btnCATClick();
     delete ctl;
     MainSettings.DownUpStep = QStringLiteral("100 kHz");
@@ -127,7 +127,7 @@ struct Rig {
   int commandCount() const { return int(commands().size()); }
 };
 
-bool WaitShowing(Rig& r, const QString& text, int ms = 5000) {
+bool WaitShowing(PanelRig& r, const QString& text, int ms = 5000) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < ms) {
@@ -221,7 +221,7 @@ class TestCatControl : public QObject {
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
     QFETCH(bool, bold);
-    Rig r;
+    PanelRig r;
     QToolButton* b = r.button(name);
     QVERIFY(b);
     QCOMPARE(b->parentWidget(), &r.panel);
@@ -266,7 +266,7 @@ class TestCatControl : public QObject {
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
     QFETCH(QString, look);
-    Rig r;
+    PanelRig r;
     QLabel* l = r.label(name);
     QVERIFY(l);
     QCOMPARE(l->parentWidget()->objectName(), QStringLiteral("Display"));
@@ -287,7 +287,7 @@ class TestCatControl : public QObject {
   }
 
   void panelPieces() {
-    Rig r(Rig::Real);
+    PanelRig r(PanelRig::Real);
     auto* display = r.panel.findChild<QFrame*>(QStringLiteral("Display"));
     QVERIFY(display);
     QCOMPARE(display->geometry(), QRect(120, 8, 337, 89));
@@ -352,7 +352,7 @@ class TestCatControl : public QObject {
   void switchOnPacingThenPoll() {
     QFETCH(QString, pacing);
     QFETCH(int, byte4);
-    Rig r;
+    PanelRig r;
     QVERIFY(r.radio.isOk());
     r.timer("TimerSent")->setInterval(20);  // nothing answers: no need to leave time for it
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
@@ -388,7 +388,7 @@ class TestCatControl : public QObject {
   }
 
   void displayShowsRadio() {
-    Rig r;
+    PanelRig r;
     SimRadio::State s;
     s.frequency = 1410000;
     s.modeCode = 1;
@@ -440,7 +440,7 @@ class TestCatControl : public QObject {
 
   // Blocks handed straight to the panel, as the reader posts them.
   void postedBlocks() {
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     r.clickCat();
@@ -476,7 +476,7 @@ class TestCatControl : public QObject {
   // The reader's request to switch off: the button's switch-off, without any message,
   // even when the settings no longer name a port.
   void readerRequestsSwitchOff() {
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     r.clickCat();
@@ -531,7 +531,7 @@ class TestCatControl : public QObject {
     QFETCH(int, statusFlags);
     QFETCH(QString, step);
     QFETCH(QStringList, blocks);
-    Rig r;
+    PanelRig r;
     SimRadio::State s;
     s.frequency = 704000;
     s.modeCode = std::uint8_t(mode);
@@ -554,7 +554,7 @@ class TestCatControl : public QObject {
   // ---- what the radio does with it shows at the next poll ----
 
   void radioFollowsButtons() {
-    Rig r;
+    PanelRig r;
     SimRadio::State s;
     s.frequency = 704000;
     s.modeCode = 2;  // CW
@@ -602,7 +602,7 @@ class TestCatControl : public QObject {
   }
 
   void moxBeforeFirstBlock() {
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     r.clickCat();
@@ -618,7 +618,7 @@ class TestCatControl : public QObject {
   // ---- "<" and ">" auto-repeat ----
 
   void autoRepeat() {
-    Rig r;
+    PanelRig r;
     // While CAT control is off the buttons are disabled and a press starts nothing.
     QTest::mousePress(r.button("btnFreqDown"), Qt::LeftButton);
     QVERIFY(!r.timer("TimerFreqDown")->isActive());
@@ -671,7 +671,7 @@ class TestCatControl : public QObject {
   // ---- no answer, messages, failures ----
 
   void silentRadio() {
-    Rig r;
+    PanelRig r;
     r.timer("WaitTimer")->setInterval(100);
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
@@ -697,7 +697,7 @@ class TestCatControl : public QObject {
   }
 
   void answerOnceThenSilent() {
-    Rig r;
+    PanelRig r;
     SimRadio::State s;
     s.frequency = 2820000;
     s.modeCode = 1;
@@ -721,7 +721,7 @@ class TestCatControl : public QObject {
   }
 
   void onOffWithinWait() {
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     r.clickCat();
@@ -739,7 +739,7 @@ class TestCatControl : public QObject {
   }
 
   void offOnKeepsDisplay() {
-    Rig r;
+    PanelRig r;
     r.useRadio();
     r.clickCat();
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
@@ -754,7 +754,7 @@ class TestCatControl : public QObject {
   }
 
   void emptyPortBothWays() {
-    Rig r;
+    PanelRig r;
     ModalSeen seen;
     // No settings file at all.
     RecordAndPressInNextModal(&seen, QStringLiteral("OK"));
@@ -789,7 +789,7 @@ class TestCatControl : public QObject {
   }
 
   void portDoesNotOpen() {
-    Rig r;
+    PanelRig r;
     const QString name = r.dir.path() + QStringLiteral("/no-such-port");
     r.writeIni(name);
     ModalSeen seen;
@@ -814,7 +814,7 @@ class TestCatControl : public QObject {
   }
 
   void garbage() {
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Garbage);
     r.useRadio();
     r.clickCat();
@@ -856,7 +856,7 @@ class TestCatControl : public QObject {
   }
 
   void flood() {
-    Rig r;
+    PanelRig r;
     r.timer("TimerBay")->setInterval(2000);  // "Off..." stays while stale blocks could come
     r.radio.setBehaviour(SimRadio::Behaviour::Flood);
     r.useRadio();
@@ -881,7 +881,7 @@ class TestCatControl : public QObject {
   // A line whose far end is gone: writes fail and the reader waits on, unnoticed (no
   // message, no switch-off) until the user switches CAT control off.
   void hangUpWhileOn() {
-    Rig r;
+    PanelRig r;
     r.useRadio();
     r.clickCat();
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
@@ -907,7 +907,7 @@ class TestCatControl : public QObject {
   // ---- the keyboard never reaches the radio ----
 
   void noKeyboardFocus() {
-    Rig r;
+    PanelRig r;
     // Two ordinary fields around the panel's controls in the Tab chain.
     auto* before = new QLineEdit(&r.panel);
     before->setGeometry(700, 8, 60, 20);
@@ -952,7 +952,7 @@ class TestCatControl : public QObject {
   // ---- the frequency label's faces ----
 
   void freqLabelFaces() {
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     QLabel* freq = r.label(QStringLiteral("iFreq"));
