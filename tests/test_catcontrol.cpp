@@ -2,6 +2,7 @@
 // control, polling, the display and what each front-panel button puts on the line.
 #include "platform/Settings.h"
 #include "cat/CatControl.h"
+#include "rig/Rig.h"
 #include "cat/CommCAT.h"
 #include "cat/SMeterBar.h"
 #include "cat/StatusDecode.h"
@@ -718,6 +719,101 @@ class TestCatControl : public QObject {
     QVERIFY(r.ctl->isCatOn());
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("28 200.00"));
     QVERIFY(r.shown("iUsb"));
+  }
+
+  // The rule of silence: once the radio has answered, three polls in a row without an answer
+  // put "Нет связи" over the greyed last frequency, with nothing modal; polling goes on and
+  // the first answer brings the display back. The poll is ticked by hand to count exactly.
+  void silenceAndRecovery() {
+    PanelRig r;
+    SimRadio::State s;
+    s.frequency = 1419500;
+    s.modeCode = 1;
+    r.radio.setState(s);
+    r.useRadio();
+    r.clickCat();
+    QVERIFY(WaitShowing(r, QStringLiteral("14 195.00")));
+    QCOMPARE(r.ctl->frequencyForRecord(), QStringLiteral("14 195.00"));
+    const QColor lit = r.label("iFreq")->palette().color(QPalette::WindowText);
+    auto* sign = r.panel.findChild<QWidget*>(QStringLiteral("iNoLink"));
+    QVERIFY(sign && sign->isHidden());
+
+    // Stop the timer; one poll by hand, answered with a new frequency, so that nothing else is
+    // in flight when the radio goes quiet.
+    r.timer("TimerSent")->stop();
+    s.frequency = 1419510;
+    r.radio.setState(s);
+    QVERIFY(Tick(r.timer("TimerSent")));
+    QVERIFY(WaitShowing(r, QStringLiteral("14 195.10")));
+    r.radio.setBehaviour(SimRadio::Behaviour::Silent);
+    ModalWatch watch;
+    auto tick = [&r] {
+      const int before = r.radio.receivedCount();
+      QVERIFY(Tick(r.timer("TimerSent")));
+      QVERIFY(r.radio.waitForBlocks(before + 3));  // the poll went out
+      QCoreApplication::processEvents();
+    };
+    // The tick after the last answer finds it answered; three more find their polls missed.
+    for (int missed = 0; missed < Rig::kMissedPollsForSilence; ++missed) {
+      tick();
+      QVERIFY2(!r.ctl->showsNoLink(), qPrintable(QString::number(missed)));
+    }
+    tick();
+    QVERIFY(r.ctl->showsNoLink());
+    QVERIFY(sign->isVisible());
+    QCOMPARE(r.ctl->rigState().link, RigLink::Silent);
+    // The last frequency stays, greyed; the S-meter is empty; control is still on.
+    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("14 195.10"));
+    QVERIFY(r.label("iFreq")->palette().color(QPalette::WindowText) != lit);
+    QCOMPARE(r.meter()->value(), 0);
+    QVERIFY(r.ctl->isCatOn());
+    QCOMPARE(r.button(QStringLiteral("btnCAT"))->text(), QStringLiteral("CAT off"));
+    for (const QString& name : kFrontPanel) QVERIFY(r.button(name)->isEnabled());
+    // A QSO added now gets no frequency.
+    QCOMPARE(r.ctl->frequencyForRecord(), QString());
+    tick();
+    QVERIFY(r.ctl->showsNoLink());
+    QVERIFY(!watch.seen());
+
+    // The radio answers again, on another frequency: the display comes back at once.
+    s.frequency = 2820000;
+    r.radio.setState(s);
+    r.radio.setBehaviour(SimRadio::Behaviour::Normal);
+    QVERIFY(Tick(r.timer("TimerSent")));
+    QVERIFY(WaitShowing(r, QStringLiteral("28 200.00")));
+    QVERIFY(!r.ctl->showsNoLink());
+    QVERIFY(sign->isHidden());
+    QCOMPARE(r.label("iFreq")->palette().color(QPalette::WindowText), lit);
+    QCOMPARE(r.ctl->rigState().link, RigLink::On);
+    QCOMPARE(r.ctl->frequencyForRecord(), QStringLiteral("28 200.00"));
+    QVERIFY(!watch.seen());
+  }
+
+  // The same with the poll running on its own: silence comes and goes while the window
+  // keeps answering, and switching off clears "Нет связи".
+  void silenceWhilePolling() {
+    PanelRig r;
+    r.useRadio();
+    r.clickCat();
+    QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
+    ModalWatch watch(20000);
+    for (int round = 0; round < 2; ++round) {
+      r.radio.setBehaviour(SimRadio::Behaviour::Silent);
+      QElapsedTimer t;
+      t.start();
+      while (!r.ctl->showsNoLink() && t.elapsed() < 5000) QVERIFY(UiResponds(1000));
+      QVERIFY(r.ctl->showsNoLink());
+      r.radio.setBehaviour(SimRadio::Behaviour::Normal);
+      QTRY_VERIFY_WITH_TIMEOUT(!r.ctl->showsNoLink(), 5000);
+      QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("7 040.00"));
+    }
+    r.radio.setBehaviour(SimRadio::Behaviour::Silent);
+    QTRY_VERIFY_WITH_TIMEOUT(r.ctl->showsNoLink(), 5000);
+    r.clickCat();
+    QVERIFY(!r.ctl->isCatOn());
+    QVERIFY(!r.ctl->showsNoLink());
+    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
+    QVERIFY(!watch.seen());
   }
 
   void onOffWithinWait() {
