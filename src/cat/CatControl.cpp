@@ -46,7 +46,9 @@ CatControl::CatControl(QWidget* trxPanel, QObject* timerOwner, QObject* parent)
   TimerBay = makeTimer(timerOwner, "TimerBay", 2000);
   TimerFreqDown = makeTimer(timerOwner, "TimerFreqDown", 200);
   TimerFreqUp = makeTimer(timerOwner, "TimerFreqUp", 200);
+  OpenTimer = makeTimer(timerOwner, "OpenTimer", 10000);
   connect(WaitTimer, &QTimer::timeout, this, &CatControl::WaitTimerTimer);
+  connect(OpenTimer, &QTimer::timeout, this, &CatControl::WaitTimerTimer);
   connect(TimerSent, &QTimer::timeout, this, &CatControl::TimerSentTimer);
   connect(TimerBay, &QTimer::timeout, this, &CatControl::TimerBayTimer);
   // The auto-repeat ticks are clicks of their buttons.
@@ -83,6 +85,7 @@ void CatControl::useRigFor(int rigModel) {
   m_rigModel = rigModel;
   connect(m_rig.get(), &Rig::answered, this, &CatControl::rigAnswered);
   connect(m_rig.get(), &Rig::fellSilent, this, &CatControl::rigFellSilent);
+  connect(m_rig.get(), &Rig::opened, this, &CatControl::rigOpened);
   connect(m_rig.get(), &Rig::openFailed, this, &CatControl::rigOpenFailed);
   connect(m_rig.get(), &Rig::capsChanged, this, [this] {
     if (isCatOn()) m_panel.setControlsEnabled(m_rig->caps().buttons);
@@ -145,7 +148,12 @@ void CatControl::switchOn(const CatSettings& settings) {
   m_panel.setFreqMessage(u"Wait..."_s);
   m_panel.freqLabel()->show();
   setOptionsEnabled(false);
-  SentStatusCommand();
+  if (m_rig->opensLater()) {
+    OpenTimer->start();
+    TimerSent->start();
+  } else {
+    SentStatusCommand();
+  }
   m_panel.setControlsEnabled(m_rig->caps().buttons);
 }
 
@@ -157,6 +165,7 @@ void CatControl::showOpenFailure() {
 bool CatControl::switchOff() {
   TimerSent->stop();
   WaitTimer->stop();
+  OpenTimer->stop();
   // A held "<" or ">" gets no release once its button is disabled.
   TimerFreqDown->stop();
   TimerFreqUp->stop();
@@ -185,6 +194,7 @@ void CatControl::TimerSentTimer() { m_rig->poll(); }
 
 void CatControl::WaitTimerTimer() {
   WaitTimer->stop();
+  OpenTimer->stop();
   TimerSent->stop();
   if (!isCatOn()) return;
   // The switch-off of the CAT button, settings read included; but with no answer the
@@ -228,12 +238,19 @@ void CatControl::ShowStatusBlock(const StatusBlock& block) {
 void CatControl::rigAnswered() {
   if (!isCatOn()) return;
   WaitTimer->stop();
+  OpenTimer->stop();
   m_panel.showState(m_rig->state());
   emit statusShown();
 }
 
 void CatControl::rigFellSilent() {
   if (isCatOn()) m_panel.showNoLink();
+}
+
+void CatControl::rigOpened() {
+  if (!isCatOn() || !OpenTimer->isActive()) return;
+  OpenTimer->stop();
+  WaitTimer->start();
 }
 
 // A rig whose opening finishes later could not open its port: CAT control goes back off at

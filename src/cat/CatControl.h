@@ -83,6 +83,7 @@ class CatControl : public QObject {
   void useRigFor(int rigModel);
   void rigAnswered();
   void rigFellSilent();
+  void rigOpened();
   void rigOpenFailed();
   void showOpenFailure();
 
@@ -92,6 +93,9 @@ class CatControl : public QObject {
   QToolButton* btnCAT = nullptr;
   QString m_catPortName;  // read at every press, kept for the messages
   QTimer* WaitTimer = nullptr;
+  // A rig that opens its port on its own thread (Hamlib) has this long to open it; the 2 s
+  // of WaitTimer then count from the open port.
+  QTimer* OpenTimer = nullptr;
   QTimer* TimerSent = nullptr;
   QTimer* TimerBay = nullptr;
   QTimer* TimerFreqDown = nullptr;

@@ -25,6 +25,8 @@ class Rig : public QObject {
   // Closes the port; false when closing failed. The state is Off afterwards either way.
   virtual bool close() = 0;
   virtual void request(const RigRequest& request) = 0;
+  // Whether open() only starts opening the port: opened() or openFailed() follows.
+  virtual bool opensLater() const { return false; }
 
   // One tick of the poll timer: counts a poll that went unanswered, then asks the radio.
   void poll();
@@ -40,7 +42,8 @@ class Rig : public QObject {
   void answered();
   // The link has gone Silent.
   void fellSilent();
-  // An open that finished after open() returned has failed.
+  // An open that finishes after open() returned has succeeded, or failed.
+  void opened();
   void openFailed();
   // The buttons the rig can carry out have changed.
   void capsChanged();
@@ -50,6 +53,9 @@ class Rig : public QObject {
   virtual void sendPoll() = 0;
   // A fresh state from the radio (its link field is ignored).
   void takeAnswer(RigState fresh);
+  // The radio has answered part of a poll: the poll does not count as missed, though the
+  // state is not complete yet (a slow radio).
+  void noteHeard() { m_answeredSincePoll = true; }
   // Open: Waiting, nothing known. Close: Off, nothing known.
   void startSession();
   void endSession();
