@@ -191,6 +191,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "built-in link: no answer\n");
       return 1;
     }
+    {
+    // The heartbeat runs for the silence rounds only: its own ticks would count as polling CPU.
     UiWatchdog watch(10);
     qint64 silent = 0, back = 0;
     for (int r = 0; r < rounds; ++r) {
@@ -202,6 +204,7 @@ int main(int argc, char** argv) {
       back = std::max(back, ProcessUntil([&] { return !p.ctl->showsNoLink(); }, 10000));
     }
     Report("built-in", watch, silent, back);
+    }
     std::set<int> exclude = radioThreads;
     std::printf("  %-10s polling CPU %.2f %% of one core\n", "built-in",
                 CpuPercent(exclude, cpuSeconds));
@@ -221,6 +224,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "rigctld: no answer\n");
       return 1;
     }
+    {
     UiWatchdog watch(10);
     qint64 silent = 0, back = 0;
     for (int r = 0; r < rounds; ++r) {
@@ -235,6 +239,7 @@ int main(int argc, char** argv) {
       back = std::max(back, ProcessUntil([&] { return !p.ctl->showsNoLink(); }, 10000));
     }
     Report("rigctld", watch, silent, back);
+    }
     std::printf("  %-10s polling CPU %.2f %% of one core (this process; the daemon apart)\n",
                 "rigctld", CpuPercent({}, cpuSeconds));
   }
