@@ -132,6 +132,41 @@ std::optional<Frequency> JournalTextFrequency(QByteArrayView text) {
   return f;
 }
 
+std::optional<quint64> JournalTextHz(QByteArrayView text) {
+  // As JournalTextFrequency, without building the MHz text.
+  quint64 whole = 0, frac3 = 0, frac6 = 0;
+  int wholeDigits = 0, fracDigits = 0;
+  bool point = false, any = false;
+  for (char c : text.trimmed()) {
+    if (IsDigit(c)) {
+      any = true;
+      if (!point) {
+        if (whole > 0 || c != '0') ++wholeDigits;
+        whole = whole * 10 + quint64(c - '0');
+      } else if (fracDigits < 6) {
+        if (fracDigits < 3) frac3 = frac3 * 10 + quint64(c - '0');
+        frac6 = frac6 * 10 + quint64(c - '0');
+        ++fracDigits;
+      }
+    } else if ((c == '.' || c == ',') && !point) {
+      point = true;
+    } else if (c != ' ' && c != '\xA0') {
+      return std::nullopt;
+    }
+    if (wholeDigits > 13) return std::nullopt;
+  }
+  if (!any) return std::nullopt;
+  for (int i = fracDigits; i < 6; ++i) {
+    if (i < 3) frac3 *= 10;
+    frac6 *= 10;
+  }
+  quint64 hz = whole * 1000 + frac3;
+  const quint64 asMhz = whole * 1'000'000 + frac6;
+  if (AdifBandForHz(hz) < 0 && AdifBandForHz(asMhz) >= 0) hz = asMhz;
+  if (hz == 0) return std::nullopt;
+  return hz;
+}
+
 std::optional<quint64> HzFromMhzText(QByteArrayView mhz) {
   const std::optional<DecimalText> d = SplitDecimal(mhz, false);
   if (!d || d->whole.size() > 7) return std::nullopt;

@@ -48,6 +48,8 @@ struct Frequency {
 };
 // The journal's kHz text ("14 074.00", "14074", "7.050" as MHz, see above).
 std::optional<Frequency> JournalTextFrequency(QByteArrayView text);
+// The same, only the number of Hz (no text is built: for scanning a whole journal).
+std::optional<quint64> JournalTextHz(QByteArrayView text);
 // An ADIF FREQ value in MHz ("14.074", "7,1"); cut to whole Hz.
 std::optional<quint64> HzFromMhzText(QByteArrayView mhz);
 // The front panel's text for `hz` (shown in units of 10 Hz): "14 074.00".
