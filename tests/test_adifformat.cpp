@@ -117,6 +117,8 @@ void TestAdifFormat::readerQuirks_data() {
       << U("CALL=ABC") << 0 << utf8;
   QTest::newRow("tag-like text inside a value") << QByteArray("<QSLMSG:5>a<b>c<COMMENT:7>I <3 it<EOR>")
       << U("QSLMSG=a<b>c|COMMENT=I <3 it") << 0 << utf8;
+  QTest::newRow("a length that fits may hold a tag") << QByteArray("<COMMENT:22>note with <EOR> inside<EOR>")
+      << U("COMMENT=note with <EOR> inside") << 0 << utf8;
   QTest::newRow("// inside a value, by its length") << QByteArray("<QSLMSG:14>hrd // confirm<CALL:3>ABC<EOR>")
       << U("QSLMSG=hrd // confirm|CALL=ABC") << 0 << utf8;
   QTest::newRow("UTF-8, lengths in bytes") << QByteArray("<name:10>lianyi \xE8\xB5\xB5\n<qth:9>\xE5\x86\x85\xE8\x92\x99\xE5\x8F\xA4\n<eor>")

@@ -110,6 +110,7 @@ qint64 AdiReader::valueEnd(qint64 start, qint64 length, bool charsFirst, LengthE
   const qint64 size = m_data.size();
   qint64 end = size;
   const bool pastEnd = length > size - start;  // however it is counted
+  bool fits = false;
   if (!pastEnd) {
     const qint64 byEnd = start + length;
     const bool byFits = isBoundary(byEnd);
@@ -125,11 +126,13 @@ qint64 AdiReader::valueEnd(qint64 start, qint64 length, bool charsFirst, LengthE
       if (byFits && !chFits) ++evidence->bytesOnly;
       if (chFits && !byFits) ++evidence->charsOnly;
     }
+    fits = byFits || chFits;
     if (charsFirst) end = chFits || !byFits ? chEnd : byEnd;
     else end = byFits || !chFits ? byEnd : chEnd;
     // A value that fits neither way keeps whole characters.
-    if (!byFits && !chFits) end = chEnd;
+    if (!fits) end = chEnd;
   }
+  if (fits) return end;  // a value that ends where a value can end may hold any text
 
   // A length that takes in the next field is cut back to it. Only a field's tag or <EOR> or
   // <EOH> counts: "a<b>c" is a value.
