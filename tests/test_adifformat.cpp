@@ -88,6 +88,7 @@ class TestAdifFormat : public QObject {
   void displayTextMatchesFrontPanel();
   void modeFromReports_data();
   void modeFromReports();
+  void importMatchesTheEditorsPath();
 };
 
 void TestAdifFormat::readerQuirks_data() {
@@ -428,6 +429,39 @@ void TestAdifFormat::modeFromReports() {
   QFETCH(QByteArray, rst2);
   QFETCH(QByteArray, mode);
   QCOMPARE(ModeFromReports(rst1, rst2), mode);
+}
+
+void TestAdifFormat::importMatchesTheEditorsPath() {
+  // The import's own way to a record gives exactly what texts and PackRecord give, for every
+  // QSO of every sample and for awkward values.
+  QByteArray awkward =
+      "<CALL:6>\xC3\x9F" "abc\xC3\xB6<QSO_DATE:8>19991231<TIME_ON:4>0000<FREQ:11>10368.12345<NAME:30>"
+      "\xF0\x9F\x98\x80\xD0\x81\xD1\x91\xE2\x84\x96 0123456789012345678901<EOR>"
+      "<CALL:2>\xC2\xA0\xC2\xA0<QSO_DATE:8>20240101<EOR>"
+      "<CALL:3>k1a<QSO_DATE:8>20690101<TIME_ON:6>235959<FREQ:4>0.01<QSL_RCVD:1>v<COMMENT_INTL:3>\xD0\xAF!<EOR>"
+      "<CALL:3>k1b<QSO_DATE:8>19000101<TIME_ON:4>2400<FREQ:1>0<RST_RCVD:5>59+35<QTH:20>abcdefghijklmnopqrst<EOR>";
+  QList<QByteArray> inputs{awkward};
+  for (const char* f : {"jtdx_wsjtx_log.adi", "n1mm_logger_plus.adi", "logger32.adi", "logger32.cp1251-reconstructed.adi",
+                        "lotw_report.adi", "qrz_logbook.adi", "eqsl_inbox.adi"})
+    inputs << SampleBytes(U(f));
+  int compared = 0;
+  for (const QByteArray& in : inputs) {
+    AdiReader reader(in);
+    AdifRecord qso;
+    while (reader.next(qso)) {
+      const JournalImport fast = JournalRecordFromAdif(qso), editor = JournalRecordFromAdifAsEditor(qso);
+      QCOMPARE(int(fast.skip), int(editor.skip));
+      QCOMPARE(QByteArray(fast.record.bytes.data(), kJournalRecordSize),
+               QByteArray(editor.record.bytes.data(), kJournalRecordSize));
+      QVERIFY(fast.cut == editor.cut);
+      QCOMPARE(fast.replaced, editor.replaced);
+      QCOMPARE(fast.band, editor.band);
+      QCOMPARE(fast.timeUnread, editor.timeUnread);
+      QCOMPARE(fast.frequencyUnread, editor.frequencyUnread);
+      ++compared;
+    }
+  }
+  QCOMPARE(compared, 4 + 30 + 19 + 40 + 40 + 30 + 30 + 31);
 }
 
 QTEST_GUILESS_MAIN(TestAdifFormat)

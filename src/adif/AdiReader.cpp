@@ -16,10 +16,17 @@ constexpr int kMaxLengthDigits = 15;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-// Characters that may not appear in a field name.
-bool IsNameChar(char c) {
-  return !IsSpace(c) && c != '<' && c != '>' && c != ':' && c != ',' && c != '{' && c != '}';
-}
+// Characters that may appear in a field name: all but white space and < > : , { }.
+struct NameChars {
+  bool ok[256];
+  constexpr NameChars() : ok{} {
+    for (int c = 0; c < 256; ++c)
+      ok[c] = !(c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '<' ||
+                c == '>' || c == ':' || c == ',' || c == '{' || c == '}');
+  }
+};
+constexpr NameChars kNameChars;
+bool IsNameChar(char c) { return kNameChars.ok[static_cast<unsigned char>(c)]; }
 
 bool IsEor(QByteArrayView name) { return name.compare("EOR", Qt::CaseInsensitive) == 0; }
 bool IsEoh(QByteArrayView name) { return name.compare("EOH", Qt::CaseInsensitive) == 0; }
@@ -31,12 +38,14 @@ AdiReader::AdiReader(QByteArrayView data) : m_data(data) {
   m_pos = m_start;
   decideEncoding();
 
-  // QSOs to expect: the <EOR> tags.
-  for (qint64 at = m_start; (at = findTag(at, m_data.size())) >= 0;) {
-    Tag tag;
-    parseTag(at, &tag);
-    if (tag.length < 0 && IsEor(tag.name)) ++m_expected;
-    at = tag.end;
+  // QSOs to expect: the <EOR> tags (a guess for the progress display: one inside a value
+  // counts too).
+  const char* p = m_data.data() + m_start;
+  const char* end = m_data.data() + m_data.size();
+  while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))))) {
+    if (end - p >= 5 && (p[1] | 0x20) == 'e' && (p[2] | 0x20) == 'o' && (p[3] | 0x20) == 'r' && p[4] == '>')
+      ++m_expected;
+    ++p;
   }
 
   // The header's free text: everything before the first tag.
@@ -53,53 +62,50 @@ bool AdiReader::isBoundary(qint64 at) const {
 
 bool AdiReader::parseTag(qint64 at, Tag* tag) const {
   // at: a "<". Name, then ">" or ":" length [":" type] ">".
-  const qint64 end = qMin(m_data.size(), at + kMaxTagLength);
-  qint64 i = at + 1;
-  while (i < end && IsNameChar(m_data[i])) ++i;
-  if (i == at + 1 || i >= end) return false;
-  tag->name = m_data.sliced(at + 1, i - at - 1);
-  if (m_data[i] == '>') {
+  const char* const base = m_data.data();
+  const char* const end = base + qMin(m_data.size(), at + kMaxTagLength);
+  const char* p = base + at + 1;
+  while (p < end && IsNameChar(*p)) ++p;
+  if (p == base + at + 1 || p >= end) return false;
+  tag->name = QByteArrayView(base + at + 1, p - (base + at + 1));
+  if (*p == '>') {
     tag->length = -1;
-    tag->end = i + 1;
+    tag->end = p + 1 - base;
     return true;
   }
-  if (m_data[i] != ':') return false;
-  ++i;
+  if (*p++ != ':') return false;
   qint64 len = 0;
-  int digits = 0;
-  while (i < end && m_data[i] >= '0' && m_data[i] <= '9' && digits < kMaxLengthDigits) {
-    len = len * 10 + (m_data[i] - '0');
-    ++i;
-    ++digits;
+  const char* digits = p;
+  while (p < end && *p >= '0' && *p <= '9' && p - digits < kMaxLengthDigits) len = len * 10 + (*p++ - '0');
+  if (p == digits || p >= end) return false;
+  if (*p == ':') {  // type indicator: letters only
+    ++p;
+    while (p < end && ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))) ++p;
+    if (p >= end) return false;
   }
-  if (digits == 0 || i >= end) return false;
-  if (m_data[i] == ':') {  // type indicator: letters only
-    ++i;
-    while (i < end && ((m_data[i] >= 'A' && m_data[i] <= 'Z') || (m_data[i] >= 'a' && m_data[i] <= 'z'))) ++i;
-    if (i >= end) return false;
-  }
-  if (m_data[i] != '>') return false;
+  if (*p != '>') return false;
   tag->length = len;
-  tag->end = i + 1;
+  tag->end = p + 1 - base;
   return true;
 }
 
-qint64 AdiReader::findTag(qint64 from, qint64 to) const {
+qint64 AdiReader::findTag(qint64 from, qint64 to, Tag* tag) const {
+  Tag scratch;
+  if (!tag) tag = &scratch;
+  const char* const base = m_data.data();
   while (from < to) {
-    const void* lt = std::memchr(m_data.data() + from, '<', size_t(to - from));
+    const void* lt = std::memchr(base + from, '<', size_t(to - from));
     if (!lt) return -1;
-    const qint64 at = static_cast<const char*>(lt) - m_data.data();
-    Tag tag;
-    if (parseTag(at, &tag)) return at;
+    const qint64 at = static_cast<const char*>(lt) - base;
+    if (parseTag(at, tag)) return at;
     from = at + 1;
   }
   return -1;
 }
 
 qint64 AdiReader::findFieldTag(qint64 from, qint64 to) const {
-  while ((from = findTag(from, to)) >= 0) {
-    Tag tag;
-    parseTag(from, &tag);
+  Tag tag;
+  while ((from = findTag(from, to, &tag)) >= 0) {
     if (tag.length >= 0 || IsEor(tag.name) || IsEoh(tag.name)) return from;
     ++from;
   }
@@ -168,9 +174,8 @@ void AdiReader::decideEncoding() {
 
 void AdiReader::scanForEvidence(LengthEvidence* evidence) {
   qint64 at = m_start;
-  while ((at = findTag(at, m_data.size())) >= 0) {
-    Tag tag;
-    parseTag(at, &tag);
+  Tag tag;
+  while ((at = findTag(at, m_data.size(), &tag)) >= 0) {
     at = tag.end;
     if (tag.length <= 0) continue;
     const qint64 end = valueEnd(at, tag.length, false, evidence);
@@ -183,10 +188,16 @@ void AdiReader::scanForEvidence(LengthEvidence* evidence) {
 }
 
 const QByteArray& AdiReader::internName(QByteArrayView raw) {
-  const QByteArray key = QByteArray::fromRawData(raw.data(), raw.size());
-  auto it = m_names.constFind(key);
-  if (it == m_names.constEnd()) it = m_names.insert(raw.toByteArray(), raw.toByteArray().toUpper());
-  return it.value();
+  // QSOs mostly repeat the field order of the one before: try the name after the last first.
+  auto same = [&](size_t i) { return m_names[i].raw == raw; };
+  size_t i = m_lastName + 1;
+  if (i >= m_names.size() || !same(i)) {
+    i = 0;
+    while (i < m_names.size() && !same(i)) ++i;
+    if (i == m_names.size()) m_names.push_back({raw.toByteArray(), raw.toByteArray().toUpper()});
+  }
+  m_lastName = i;
+  return m_names[i].upper;
 }
 
 void AdiReader::appendValue(AdifRecord& qso, const QByteArray& name, QByteArrayView raw) {
@@ -207,13 +218,11 @@ bool AdiReader::next(AdifRecord& qso) {
   qso.clear();
   const bool charsFirst = m_encoding == AdifTextEncoding::Latin1Mojibake;
   while (m_pos < m_data.size()) {
-    const qint64 at = findTag(m_pos, m_data.size());
-    if (at < 0) {
+    Tag tag;
+    if (findTag(m_pos, m_data.size(), &tag) < 0) {
       m_pos = m_data.size();
       break;
     }
-    Tag tag;
-    parseTag(at, &tag);
     m_pos = tag.end;
     if (tag.length < 0) {
       if (IsEor(tag.name)) {
@@ -239,8 +248,12 @@ int AdiReader::lineAt(qint64 at) {
     m_line = 1;
   }
   const qint64 to = qMin(at, m_data.size());
-  for (const char* p = m_data.data() + m_lineAt; p < m_data.data() + to; ++p)
-    if (*p == '\n') ++m_line;
+  const char* p = m_data.data() + m_lineAt;
+  const char* const end = m_data.data() + to;
+  while ((p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p))))) {
+    ++m_line;
+    ++p;
+  }
   m_lineAt = to;
   return m_line;
 }

@@ -2,7 +2,7 @@
 #include "adif/AdifRecord.h"
 
 #include <QByteArrayView>
-#include <QHash>
+#include <vector>
 
 // Reader of ADI, the text form of ADIF: fields written as <NAME:LENGTH[:TYPE]>value.
 //
@@ -56,7 +56,8 @@ class AdiReader {
   };
 
   bool parseTag(qint64 at, Tag* tag) const;
-  qint64 findTag(qint64 from, qint64 to) const;
+  // Offset of the first tag in [from, to), -1 for none; `tag` (if given) receives it.
+  qint64 findTag(qint64 from, qint64 to, Tag* tag = nullptr) const;
   qint64 findFieldTag(qint64 from, qint64 to) const;
   bool isBoundary(qint64 at) const;
   qint64 valueEnd(qint64 start, qint64 length, bool charsFirst, LengthEvidence* evidence);
@@ -75,7 +76,11 @@ class AdiReader {
   AdifRecord m_header;
   QString m_headerText;
   AdifWarnings m_warnings;
-  QHash<QByteArray, QByteArray> m_names;
+  struct Name {
+    QByteArray raw, upper;
+  };
+  std::vector<Name> m_names;  // as written and in capitals
+  size_t m_lastName = 0;
   QByteArray m_scratch;
   qint64 m_lineAt = 0;
   int m_line = 1;

@@ -5,6 +5,8 @@
 #include "platform/RecordFile.h"
 
 #include <QDir>
+#include <QHash>
+#include <charconv>
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
@@ -38,9 +40,16 @@ QByteArrayView FieldChars(const char* record, int column) {
 }
 
 quint64 KeyOf(QByteArrayView date, QByteArrayView time, QByteArrayView call) {
-  quint64 h = StableHash(date, 1);
-  h = StableHash(time, h);
-  return StableHash(call, h);
+  // One hash over the three texts, each after its length.
+  char buf[3 + 8 + 5 + 10];
+  char* p = buf;
+  for (QByteArrayView t : {date, time, call}) {
+    const qsizetype n = qMin<qsizetype>(t.size(), 10);
+    *p++ = char(t.size());
+    std::memcpy(p, t.data(), size_t(n));
+    p += n;
+  }
+  return StableHash(QByteArrayView(buf, p - buf), 1);
 }
 
 void PutU32(QByteArray& out, quint32 v) {
@@ -66,21 +75,37 @@ void ParseFields(QByteArrayView blob, std::vector<BlobField>& out) {
     const qsizetype colon = blob.indexOf(':', p);
     const qsizetype close = colon < 0 ? -1 : blob.indexOf('>', colon);
     if (close < 0) return;
-    bool ok = false;
-    const qsizetype len = blob.sliced(colon + 1, close - colon - 1).toLongLong(&ok);
-    if (!ok || len < 0 || close + 1 + len > blob.size()) return;
+    qsizetype len = -1;
+    const auto [end, ec] = std::from_chars(blob.data() + colon + 1, blob.data() + close, len);
+    if (ec != std::errc() || end != blob.data() + close || len < 0 || len > blob.size() - close - 1) return;
     out.push_back({blob.sliced(p + 1, colon - p - 1), blob.sliced(close + 1, len)});
     p = close + 1 + len;
   }
 }
 
 void AppendField(QByteArray& out, QByteArrayView name, QByteArrayView value) {
-  out += '<';
-  out += name;
-  out += ':';
-  out += QByteArray::number(value.size());
-  out += '>';
-  out += value;
+  char digits[24];
+  const qsizetype nd = std::to_chars(digits, digits + sizeof digits, value.size()).ptr - digits;
+  const qsizetype at = out.size();
+  out.resize(at + name.size() + nd + value.size() + 3);
+  char* p = out.data() + at;
+  *p++ = '<';
+  std::memcpy(p, name.data(), size_t(name.size()));
+  p += name.size();
+  *p++ = ':';
+  std::memcpy(p, digits, size_t(nd));
+  p += nd;
+  *p++ = '>';
+  if (!value.isEmpty()) std::memcpy(p, value.data(), size_t(value.size()));
+}
+
+// The same QByteArray for the same name, so that records share their names.
+const QByteArray& Interned(QByteArrayView name) {
+  thread_local QHash<QByteArray, QByteArray> names;
+  const QByteArray key = QByteArray::fromRawData(name.data(), name.size());
+  auto it = names.constFind(key);
+  if (it == names.constEnd()) it = names.insert(name.toByteArray(), name.toByteArray());
+  return it.value();
 }
 
 }  // namespace
@@ -134,15 +159,34 @@ CompanionRow MakeCompanionRow(const char* record, qint64 index, quint32 occurren
 
 // ---- The fields ----
 
-QByteArray CompanionFields(const AdifRecord& qso, const AdifRecord& derived) {
-  QByteArray out;
-  for (int i = 0; i < qso.size(); ++i) {
-    const AdifField& f = qso[i];
-    if (qso.indexOf(f.name) == i && derived.value(f.name) == QByteArrayView(f.value)) continue;
+namespace {
+
+bool SameName(const QByteArray& a, const QByteArray& b) {
+  return a.size() == b.size() && (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size())) == 0);
+}
+
+}  // namespace
+
+void CompanionFields(const AdifRecord& qso, const AdifRecord& derived, QByteArray& out) {
+  out.resize(0);
+  quint64 seen = 0;  // derived fields the QSO has (a record gives fewer than 64)
+  for (const AdifField& f : qso) {
+    int k = 0;
+    while (k < derived.size() && !SameName(derived[k].name, f.name)) ++k;
+    if (k < derived.size() && k < 64) {
+      const bool first = !(seen & (quint64(1) << k));
+      seen |= quint64(1) << k;
+      if (first && derived[k].value == f.value) continue;  // the record gives it back
+    }
     AppendField(out, f.name, f.value);
   }
-  for (const AdifField& d : derived)
-    if (!qso.has(d.name)) AppendField(out, d.name, {});
+  for (int k = 0; k < derived.size() && k < 64; ++k)
+    if (!(seen & (quint64(1) << k))) AppendField(out, derived[k].name, {});
+}
+
+QByteArray CompanionFields(const AdifRecord& qso, const AdifRecord& derived) {
+  QByteArray out;
+  CompanionFields(qso, derived, out);
   return out;
 }
 
@@ -166,11 +210,9 @@ void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const Co
       out.add(d.name, d.value);
     }
   }
-  thread_local QByteArray name;
   for (size_t k = 0; k < kept.size(); ++k) {
     if (used[k] || kept[k].value.isEmpty() || !valid(kept[k].name)) continue;
-    name = kept[k].name.toByteArray();
-    out.add(name, kept[k].value);
+    out.add(Interned(kept[k].name), kept[k].value);
   }
 }
 
@@ -178,6 +220,33 @@ void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const Co
 
 QString CompanionFilePath() { return AppPath(QStringLiteral("/Data/journal.companion")); }
 QString CompanionTempPath() { return AppPath(QStringLiteral("/Data/journal.companion.tmp")); }
+
+void AppendCompanionEntry(QByteArray& out, const char* record, qint64 index, quint32 occurrence,
+                          QByteArrayView fields) {
+  const QByteArrayView key[] = {FieldChars(record, colDate), FieldChars(record, colTime),
+                                FieldChars(record, colCallsign)};
+  const qsizetype size = 8 + 4 * kJournalColumns + 3 + key[0].size() + key[1].size() + key[2].size() + fields.size();
+  const qsizetype at = out.size();
+  out.resize(at + kEntryHead + size);  // one step: the body, then its mark, length and check
+  char* p = out.data() + at + kEntryHead;
+  qToLittleEndian(occurrence, p);
+  qToLittleEndian(quint32(qMin<qint64>(index, 0xFFFFFFFF)), p + 4);
+  p += 8;
+  for (quint32 print : RecordPrints(record)) {
+    qToLittleEndian(print, p);
+    p += 4;
+  }
+  for (QByteArrayView t : key) {
+    *p++ = char(t.size());
+    std::memcpy(p, t.data(), size_t(t.size()));
+    p += t.size();
+  }
+  if (!fields.isEmpty()) std::memcpy(p, fields.data(), size_t(fields.size()));
+  char* head = out.data() + at;
+  std::memcpy(head, kEntryMark, 4);
+  qToLittleEndian(quint32(size), head + 4);
+  qToLittleEndian(StableHash(QByteArrayView(head + kEntryHead, size)), head + 8);
+}
 
 QByteArray CompanionEntry(const CompanionRow& row) {
   QByteArray body;

@@ -55,7 +55,9 @@ quint64 RowKey(const CompanionRow& row);
 // ---- The fields ----
 
 // The fields of `qso` that `derived` (the fields its journal record gives) lacks or has
-// otherwise, and an empty field for each field of `derived` that `qso` does not have.
+// otherwise, and an empty field for each field of `derived` that `qso` does not have; into
+// `out`, which is emptied first.
+void CompanionFields(const AdifRecord& qso, const AdifRecord& derived, QByteArray& out);
 QByteArray CompanionFields(const AdifRecord& qso, const AdifRecord& derived);
 
 // `out` becomes the fields to export: `derived` with the row's fields put in (see above);
@@ -89,6 +91,9 @@ class CompanionReader {
 
 // The bytes of one entry.
 QByteArray CompanionEntry(const CompanionRow& row);
+// The same for MakeCompanionRow(record, index, occurrence, fields), appended to `out` at once.
+void AppendCompanionEntry(QByteArray& out, const char* record, qint64 index, quint32 occurrence,
+                          QByteArrayView fields);
 
 // Appends entries (CompanionEntry bytes) and flushes them to the disk. A file that is not a
 // companion file is moved aside to "journal.companion.damaged" first. Empty on success, else

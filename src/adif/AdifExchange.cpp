@@ -42,48 +42,48 @@ void Progress(const AdifTaskControl& c, qint64 done, qint64 total) {
   if (c.progress) c.progress(qMin(done, total), total);
 }
 
-// A hash map from 64-bit keys to 64-bit values for a million keys and more: one probe array,
-// no node per key. Key 0 is taken as 1.
+// A hash map from 64-bit keys to 64-bit values for a million keys and more: one probe array
+// of key and value side by side, no node per key. Key 0 is taken as 1.
 class KeyMap {
  public:
   explicit KeyMap(qint64 expected) { rehash(expected); }
   quint64& operator[](quint64 key) {
     if (key == 0) key = 1;
-    if ((m_used + 1) * 10 > qint64(m_keys.size()) * 7) rehash(m_used * 2);
+    if ((m_used + 1) * 10 > qint64(m_slots.size()) * 7) rehash(m_used * 2);
     size_t i = Slot(key) & m_mask;
-    while (m_keys[i] != 0 && m_keys[i] != key) i = (i + 1) & m_mask;
-    if (m_keys[i] == 0) {
-      m_keys[i] = key;
+    while (m_slots[i].key != 0 && m_slots[i].key != key) i = (i + 1) & m_mask;
+    if (m_slots[i].key == 0) {
+      m_slots[i].key = key;
       ++m_used;
     }
-    return m_values[i];
+    return m_slots[i].value;
   }
-  const quint64* find(quint64 key) const {
+  // Starts loading the key's first slot, so that a later look-up does not wait for memory.
+  void prefetch(quint64 key) const {
     if (key == 0) key = 1;
-    for (size_t i = Slot(key) & m_mask; m_keys[i] != 0; i = (i + 1) & m_mask)
-      if (m_keys[i] == key) return &m_values[i];
-    return nullptr;
+    __builtin_prefetch(&m_slots[Slot(key) & m_mask]);
   }
 
  private:
+  struct Entry {
+    quint64 key = 0, value = 0;
+  };
   static size_t Slot(quint64 key) { return size_t(key ^ (key >> 29)); }
   void rehash(qint64 expected) {
     size_t size = 64;
     while (qint64(size) * 7 < (expected + 1) * 10) size *= 2;
-    std::vector<quint64> keys(size, 0), values(size, 0);
+    std::vector<Entry> table(size);
     const size_t mask = size - 1;
-    for (size_t j = 0; j < m_keys.size(); ++j) {
-      if (m_keys[j] == 0) continue;
-      size_t i = Slot(m_keys[j]) & mask;
-      while (keys[i] != 0) i = (i + 1) & mask;
-      keys[i] = m_keys[j];
-      values[i] = m_values[j];
+    for (const Entry& e : m_slots) {
+      if (e.key == 0) continue;
+      size_t i = Slot(e.key) & mask;
+      while (table[i].key != 0) i = (i + 1) & mask;
+      table[i] = e;
     }
-    m_keys.swap(keys);
-    m_values.swap(values);
+    m_slots.swap(table);
     m_mask = mask;
   }
-  std::vector<quint64> m_keys, m_values;
+  std::vector<Entry> m_slots;
   size_t m_mask = 0;
   qint64 m_used = 0;
 };
@@ -96,24 +96,35 @@ QByteArrayView FieldChars(const char* record, int column) {
 // What makes two QSOs duplicates: the callsign (capitals), the date and the time to the minute.
 // A date or time that cannot be read takes part as its text.
 quint64 DupeKey(const char* record) {
-  char call[16];
+  // One hash over: the callsign in capitals, then the date as a number or its text, then the
+  // minute of the day or the time's text; a mark byte keeps numbers and texts apart.
+  char buf[64];
+  char* p = buf;
   const QByteArrayView c = FieldChars(record, colCallsign);
-  for (qsizetype i = 0; i < c.size(); ++i) call[i] = (c[i] >= 'a' && c[i] <= 'z') ? char(c[i] - 32) : c[i];
-  quint64 h = StableHash(QByteArrayView(call, c.size()), 11);
+  *p++ = char(c.size());
+  for (char ch : c) *p++ = (ch >= 'a' && ch <= 'z') ? char(ch - 32) : ch;
   const QByteArrayView dateText = FieldChars(record, colDate), timeText = FieldChars(record, colTime);
-  if (const std::optional<QDate> d = JournalTextDate(dateText)) {
-    const qint64 jd = d->toJulianDay();
-    h = StableHash(QByteArrayView(reinterpret_cast<const char*>(&jd), sizeof jd), h);
+  if (const std::optional<int> d = JournalTextDay(dateText)) {
+    const qint32 day = *d;
+    *p++ = 'D';
+    std::memcpy(p, &day, sizeof day);
+    p += sizeof day;
   } else {
-    h = StableHash(dateText, h ^ 0x5bd1e995);
+    *p++ = char(dateText.size());
+    std::memcpy(p, dateText.data(), size_t(dateText.size()));
+    p += dateText.size();
   }
   if (const std::optional<ClockTime> t = JournalTextTime(timeText)) {
-    const qint32 minute = t->hour * 60 + t->minute;
-    h = StableHash(QByteArrayView(reinterpret_cast<const char*>(&minute), sizeof minute), h);
+    const qint16 minute = qint16(t->hour * 60 + t->minute);
+    *p++ = 'T';
+    std::memcpy(p, &minute, sizeof minute);
+    p += sizeof minute;
   } else {
-    h = StableHash(timeText, h ^ 0x1b873593);
+    *p++ = char(timeText.size());
+    std::memcpy(p, timeText.data(), size_t(timeText.size()));
+    p += timeText.size();
   }
-  return h;
+  return StableHash(QByteArrayView(buf, p - buf), 11);
 }
 
 int RecordBand(const char* record) {
@@ -201,15 +212,25 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
       journalPath, JournalTempPath(), AppPath(u"/Data"_s), kJournalRecordSize, FileMode(journalPath),
       [&](RecordFile& f) {
         std::vector<char> buf(size_t(kChunkRecords * kJournalRecordSize));
+        struct Keys {
+          quint64 dupe, exact, band;
+        };
+        std::vector<Keys> keys(static_cast<size_t>(kChunkRecords));
         // The journal as it is, copied unchanged; its QSOs are what the new ones must not repeat.
         for (qint64 n = 0; n < count;) {
           const qint64 k = qMin(kChunkRecords, count - n);
           if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; return false; }
           if (!old.read(buf.data(), k)) { res.journalFailure = JournalFailure::J7; return false; }
+          // Keys first, with their slots fetched; then the look-ups, which find them loaded.
           for (qint64 i = 0; i < k; ++i) {
             const char* r = buf.data() + i * kJournalRecordSize;
-            dupes[DupeKey(r)] |= BandBit(RecordBand(r));
-            ++occurrences[ExactKey(r)];
+            keys[size_t(i)] = {DupeKey(r), ExactKey(r), BandBit(RecordBand(r))};
+            dupes.prefetch(keys[size_t(i)].dupe);
+            occurrences.prefetch(keys[size_t(i)].exact);
+          }
+          for (qint64 i = 0; i < k; ++i) {
+            dupes[keys[size_t(i)].dupe] |= keys[size_t(i)].band;
+            ++occurrences[keys[size_t(i)].exact];
           }
           if (!f.write(buf.data(), k)) return false;
           n += k;
@@ -219,6 +240,7 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
         if (!old.close()) { res.journalFailure = JournalFailure::J2; return false; }
 
         AdifRecord qso, derived;
+        QByteArray fields;
         qint64 index = count, fill = 0;
         while (nextQso(qso)) {
           ++sum.read;
@@ -230,7 +252,11 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
           if (m.skip == ImportSkip::NoCall) { ++sum.skippedNoCall; continue; }
           if (m.skip == ImportSkip::NoDate) { ++sum.skippedNoDate; continue; }
           const char* r = m.record.bytes.data();
-          quint64& seen = dupes[DupeKey(r)];
+          const quint64 dupeKey = DupeKey(r), exactKey = ExactKey(r);
+          dupes.prefetch(dupeKey);
+          occurrences.prefetch(exactKey);
+          AdifFieldsFromJournal(r, derived);  // while the slots load
+          quint64& seen = dupes[dupeKey];
           if (IsDuplicate(seen, m.band)) {
             if (!options.allowDuplicates) { ++sum.duplicatesSkipped; continue; }
             ++sum.duplicatesImported;
@@ -241,10 +267,9 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
           sum.timeUnread += m.timeUnread ? 1 : 0;
           sum.frequencyUnread += m.frequencyUnread ? 1 : 0;
 
-          const quint32 occ = quint32(occurrences[ExactKey(r)]++);
-          AdifFieldsFromJournal(r, derived);
-          const QByteArray fields = CompanionFields(qso, derived);
-          if (!fields.isEmpty()) companion += CompanionEntry(MakeCompanionRow(r, index, occ, fields));
+          const quint32 occ = quint32(occurrences[exactKey]++);
+          CompanionFields(qso, derived, fields);
+          if (!fields.isEmpty()) AppendCompanionEntry(companion, r, index, occ, fields);
 
           std::memcpy(buf.data() + fill * kJournalRecordSize, r, kJournalRecordSize);
           ++index;

@@ -35,6 +35,8 @@
 
 // A journal date text as a date; none for any other text.
 std::optional<QDate> JournalTextDate(QByteArrayView text);
+// The same as the number yyyymmdd (for comparing many dates fast).
+std::optional<int> JournalTextDay(QByteArrayView text);
 // A journal time text as hour, minute and second (-1 when the text has no seconds).
 struct ClockTime {
   int hour = 0, minute = 0, second = -1;
@@ -81,6 +83,9 @@ struct JournalImport {
   int band = -1;                            // index into kAdifBands: from FREQ, else BAND
 };
 JournalImport JournalRecordFromAdif(const AdifRecord& qso);
+// The same, the way the record editor gets there: the texts as QStrings, then PackRecord.
+// Slower; the fast one above must give exactly its record (tests and the fuzz target check).
+JournalImport JournalRecordFromAdifAsEditor(const AdifRecord& qso);
 
 // The journal columns an ADIF field is stored in (-1: it has none, the companion keeps it).
 int JournalColumnOfField(QByteArrayView name);

@@ -27,6 +27,9 @@ class AdifRecord {
 
   // Appends a field; `name` must already be in capitals.
   void add(const QByteArray& name, QByteArrayView value);
+  // Appends a field with an empty value and returns the value to be filled in (not left
+  // empty: a reader never gives a field of length 0).
+  QByteArray& addValue(const QByteArray& name);
   // The value of the first field called `name` (capitals); empty when there is none.
   QByteArrayView value(QByteArrayView name) const;
   bool has(QByteArrayView name) const { return indexOf(name) >= 0; }

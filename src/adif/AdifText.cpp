@@ -25,8 +25,6 @@ const Cp1251Utf8& Cp1251Table() {
   return table;
 }
 
-// One code point of UTF-8 at `p` (before `end`); `len` receives its size. A byte that starts no
-// well-formed character reads as U+FFFD of length 1.
 char32_t DecodeOne(const unsigned char* p, const unsigned char* end, int* len) {
   const unsigned char b = p[0];
   if (b < 0x80) {
@@ -49,15 +47,57 @@ char32_t DecodeOne(const unsigned char* p, const unsigned char* end, int* len) {
   return cp;
 }
 
+// The byte of each code point of the Basic Multilingual Plane.
+struct Cp1251Encoder {
+  std::array<char, 0x10000> bytes{};
+  Cp1251Encoder() {
+    QString all;
+    all.reserve(0x10000);
+    for (char32_t cp = 0; cp < 0x10000; ++cp)
+      if (cp < 0xD800 || cp > 0xDFFF) all.append(QChar(char16_t(cp)));
+    const QByteArray encoded = ToCp1251(all);  // one byte per code point
+    qsizetype i = 0;
+    for (char32_t cp = 0; cp < 0x10000; ++cp) {
+      if (cp >= 0xD800 && cp <= 0xDFFF) bytes[cp] = '?';
+      else bytes[cp] = encoded.size() == all.size() ? encoded[i++] : ToCp1251(QString(QChar(char16_t(cp))))[0];
+    }
+  }
+};
+
 }  // namespace
 
+char Cp1251ByteOf(char32_t codePoint) {
+  static const Cp1251Encoder encoder;
+  return codePoint < 0x10000 ? encoder.bytes[codePoint] : '?';
+}
+
+char32_t DecodeUtf8(const unsigned char* p, const unsigned char* end, int* len) {
+  if (*p < 0x80) {
+    *len = 1;
+    return *p;
+  }
+  return DecodeOne(p, end, len);
+}
+
 void AppendCp1251AsUtf8(QByteArray& out, const char* bytes, qsizetype n) {
+  if (IsAscii(QByteArrayView(bytes, n))) {
+    out.append(bytes, n);
+    return;
+  }
   const Cp1251Utf8& t = Cp1251Table();
+  const qsizetype at = out.size();
+  out.resize(at + 3 * n);  // the most it can take
+  char* p = out.data() + at;
   for (qsizetype i = 0; i < n; ++i) {
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0x80) out.append(char(b));
-    else out.append(t.bytes[b].data(), t.size[b]);
+    if (b < 0x80) {
+      *p++ = char(b);
+    } else {
+      std::memcpy(p, t.bytes[b].data(), 4);
+      p += t.size[b];
+    }
   }
+  out.resize(p - out.data());
 }
 
 bool IsAscii(QByteArrayView bytes) {

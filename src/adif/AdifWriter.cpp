@@ -2,6 +2,9 @@
 
 #include "adif/AdifText.h"
 
+#include <charconv>
+#include <cstring>
+
 
 namespace {
 
@@ -72,20 +75,31 @@ void AdiWriter::field(QByteArray& out, QByteArrayView name, QByteArrayView value
     ascii = TransliterateUtf8ToAscii(value, &m_changed);
     value = ascii;
   }
-  out += '<';
-  out += name;
-  out += ':';
-  out += QByteArray::number(value.size());
-  out += '>';
-  out += value;
-  out += ' ';
+  char digits[24];
+  const qsizetype nd = std::to_chars(digits, digits + sizeof digits, value.size()).ptr - digits;
+  // "<NAME:LEN>value " in one step.
+  const qsizetype at = out.size();
+  out.resize(at + name.size() + nd + value.size() + 4);
+  char* p = out.data() + at;
+  *p++ = '<';
+  std::memcpy(p, name.data(), size_t(name.size()));
+  p += name.size();
+  *p++ = ':';
+  std::memcpy(p, digits, size_t(nd));
+  p += nd;
+  *p++ = '>';
+  std::memcpy(p, value.data(), size_t(value.size()));
+  p[value.size()] = ' ';
 }
 
 void AdiWriter::append(QByteArray& out, const AdifRecord& qso) {
   for (const AdifField& f : qso) {
-    const QByteArray plain = PlainOfIntl(f.name);
-    if (plain.isEmpty()) field(out, f.name, f.value);
-    else if (qso.value(plain).isEmpty()) field(out, plain, f.value);
+    if (!f.name.endsWith("_INTL")) {
+      field(out, f.name, f.value);
+      continue;
+    }
+    const QByteArrayView plain = QByteArrayView(f.name).chopped(5);
+    if (qso.value(plain).isEmpty()) field(out, plain, f.value);
   }
   out += "<EOR>\r\n";
 }

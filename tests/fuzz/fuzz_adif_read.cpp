@@ -1,6 +1,7 @@
 // An ADI file of any bytes: the reader ends, every value is non-empty UTF-8 under a name in
-// capitals, what it read is read again the same from the writer's output, and each QSO that
-// makes a journal record makes the same record again from the fields that record gives.
+// capitals, what it read is read again the same from the writer's output, the import's record
+// is the one the editor's path (texts, PackRecord) makes, and each QSO that makes a journal
+// record makes the same record again from the fields that record gives.
 // The same bytes as ADX end the XML reader cleanly.
 #include "FuzzSupport.h"
 #include "adif/AdiReader.h"
@@ -33,6 +34,10 @@ bool HasIntl(const AdifRecord& r) {
 
 void CheckMapping(const AdifRecord& qso) {
   const JournalImport first = JournalRecordFromAdif(qso);
+  const JournalImport editor = JournalRecordFromAdifAsEditor(qso);
+  FUZZ_CHECK(first.skip == editor.skip);
+  FUZZ_CHECK(first.record.bytes == editor.record.bytes);
+  FUZZ_CHECK(first.cut == editor.cut && first.replaced == editor.replaced && first.band == editor.band);
   if (first.skip != ImportSkip::None) return;
   AdifRecord derived;
   AdifFieldsFromJournal(first.record.bytes.data(), derived);
