@@ -114,6 +114,8 @@ void TestAdifFormat::readerQuirks_data() {
       << U("CALL=ABC") << 0 << utf8;
   QTest::newRow("leading and trailing blanks kept") << QByteArray("<RST_SENT:3> 01<QSLMSG:9>  tenx 73<COMMENT:5>Dist <EOR>")
       << U("RST_SENT= 01|QSLMSG=  tenx 73|COMMENT=Dist ") << 0 << utf8;
+  QTest::newRow("a name that is not ASCII makes no tag") << QByteArray("<N\xC3\xA4ME:3>abc<CALL:3>ABC<EOR>")
+      << U("CALL=ABC") << 0 << utf8;
   QTest::newRow("bare tag ignored") << QByteArray("<CALL:3>ABC <APP_LoTW_EOF> <EOR><APP_LoTW_EOF>")
       << U("CALL=ABC") << 0 << utf8;
   QTest::newRow("tag-like text inside a value") << QByteArray("<QSLMSG:5>a<b>c<COMMENT:7>I <3 it<EOR>")

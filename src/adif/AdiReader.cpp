@@ -16,13 +16,11 @@ constexpr int kMaxLengthDigits = 15;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-// Characters that may appear in a field name: all but white space and < > : , { }.
+// Characters that may appear in a field name: printable ASCII but < > : , { }.
 struct NameChars {
   bool ok[256];
   constexpr NameChars() : ok{} {
-    for (int c = 0; c < 256; ++c)
-      ok[c] = !(c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '<' ||
-                c == '>' || c == ':' || c == ',' || c == '{' || c == '}');
+    for (int c = 0x21; c < 0x7F; ++c) ok[c] = !(c == '<' || c == '>' || c == ':' || c == ',' || c == '{' || c == '}');
   }
 };
 constexpr NameChars kNameChars;

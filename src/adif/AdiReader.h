@@ -6,7 +6,8 @@
 
 // Reader of ADI, the text form of ADIF: fields written as <NAME:LENGTH[:TYPE]>value.
 //
-// - Names and bare tags are matched without regard to case; names come out in capitals.
+// - Names and bare tags are matched without regard to case; names come out in capitals. A
+//   name is printable ASCII; a "<" followed by anything else starts no tag.
 // - Everything but "<" between fields is skipped (separators, line breaks, "// comments",
 //   text after a value), and so is a "<" that starts no tag.
 // - The fields before <EOH> are the header; a file without <EOH> has none. Text before the

@@ -99,13 +99,25 @@ void AppendField(QByteArray& out, QByteArrayView name, QByteArrayView value) {
   if (!value.isEmpty()) std::memcpy(p, value.data(), size_t(value.size()));
 }
 
-// The same QByteArray for the same name, so that records share their names.
+// The same QByteArray for the same name, so that records share their names. A few dozen
+// names come up in a journal's rows, in much the same order from row to row.
 const QByteArray& Interned(QByteArrayView name) {
-  thread_local QHash<QByteArray, QByteArray> names;
-  const QByteArray key = QByteArray::fromRawData(name.data(), name.size());
-  auto it = names.constFind(key);
-  if (it == names.constEnd()) it = names.insert(name.toByteArray(), name.toByteArray());
-  return it.value();
+  thread_local std::vector<QByteArray> names;
+  thread_local size_t last = 0;
+  size_t i = last + 1;
+  if (i >= names.size() || names[i] != name) {
+    i = 0;
+    while (i < names.size() && names[i] != name) ++i;
+    if (i == names.size()) names.push_back(name.toByteArray());
+  }
+  last = i;
+  return names[i];
+}
+
+// `to` takes the bytes of `from`, keeping its buffer where it can.
+void Assign(QByteArray& to, QByteArrayView from) {
+  to.resize(from.size());
+  if (!from.isEmpty()) std::memcpy(to.data(), from.data(), size_t(from.size()));
 }
 
 }  // namespace
@@ -343,14 +355,14 @@ bool CompanionReader::next(CompanionRow& row) {
         ok = false;
         break;
       }
-      *t = body.sliced(at + 1, len).toByteArray();
+      Assign(*t, body.sliced(at + 1, len));
       at += 1 + len;
     }
     if (!ok) {
       skip();
       continue;
     }
-    row.fields = body.sliced(at).toByteArray();
+    Assign(row.fields, body.sliced(at));
     m_pos += kEntryHead + size;
     return true;
   }
@@ -410,37 +422,42 @@ QString AppendCompanionEntries(const QByteArray& entries) {
 
 namespace {
 
-// Rewrites the file with each row passed through `change` (false: drop the row). Nothing is
-// written when no row changes.
+// Rewrites the file with each row passed through `change` (false: drop the row). The file is
+// read once to see whether any row changes; only then is it written again.
 QString RewriteCompanion(const std::function<bool(CompanionRow&)>& change) {
+  auto changes = [&](CompanionRow& row) {
+    const CompanionRow before = row;
+    if (!change(row)) return true;
+    // A hint alone is no reason to rewrite: it only has to stay at or above the index.
+    return row.date != before.date || row.time != before.time || row.call != before.call ||
+           row.occurrence != before.occurrence;
+  };
+  {
+    CompanionReader reader;
+    if (!reader.open()) return reader.problem();  // missing: nothing to change
+    CompanionRow row;
+    bool any = false;
+    while (!any && reader.next(row)) any = changes(row);
+    if (!any) return QString();
+  }
   CompanionReader reader;
-  if (!reader.open()) return reader.problem();  // missing: nothing to change
-  bool changed = false;
+  if (!reader.open()) return reader.problem();
   const auto failed = ReplaceThroughTemp(
       CompanionFilePath(), CompanionTempPath(), AppPath(QStringLiteral("/Data")), 1, 0644,
       [&](RecordFile& f) {
         QByteArray out(kFileHeader, kHeaderSize);
         CompanionRow row;
         while (reader.next(row)) {
-          const CompanionRow before = row;
-          if (!change(row)) {
-            changed = true;
-            continue;
-          }
-          // A hint alone is no reason to rewrite: it only has to stay at or above the index.
-          changed |= row.date != before.date || row.time != before.time || row.call != before.call ||
-                     row.occurrence != before.occurrence;
+          if (!change(row)) continue;
           out += CompanionEntry(row);
           if (out.size() >= kReadChunk) {
             if (!f.write(out.constData(), out.size())) return false;
             out.clear();
           }
         }
-        changed |= reader.damaged() > 0;
-        // Unchanged: fail on purpose, so that the temporary file goes and the old one stays.
-        return changed && f.write(out.constData(), out.size());
+        return f.write(out.constData(), out.size());
       });
-  if (!failed || !changed) return QString();
+  if (!failed) return QString();
   return FileProblem(u"не могу переписать %1"_s.arg(QDir::toNativeSeparators(CompanionFilePath())));
 }
 

@@ -346,16 +346,16 @@ class RowMatcher {
     refill();
     // A row whose hint is below the index belonged to a record that is gone.
     while (!m_window.empty() && m_window.front().row.hint < index) {
-      m_window.pop_front();
+      drop();
       refill();
     }
     for (size_t p = 0; p < m_window.size(); ++p) {
       const Held& h = m_window[p];
       if (h.key == key && h.row.occurrence == occ && RowMatches(h.row, record)) {
         // Rows before it belonged to records that are gone.
-        m_window.erase(m_window.begin(), m_window.begin() + qsizetype(p));
-        m_current = std::move(m_window.front().row);
-        m_window.pop_front();
+        for (size_t q = 0; q < p; ++q) drop();
+        std::swap(m_current, m_window.front().row);
+        drop();
         return &m_current;
       }
     }
@@ -371,7 +371,12 @@ class RowMatcher {
   };
   void refill() {
     while (!m_end && m_window.size() < kWindow) {
+      // Rows that went are used again, with their buffers.
       Held h;
+      if (!m_spare.empty()) {
+        h = std::move(m_spare.back());
+        m_spare.pop_back();
+      }
       if (!m_reader.next(h.row)) {
         m_end = true;
         break;
@@ -380,9 +385,14 @@ class RowMatcher {
       m_window.push_back(std::move(h));
     }
   }
+  void drop() {
+    m_spare.push_back(std::move(m_window.front()));
+    m_window.pop_front();
+  }
   CompanionReader m_reader;
   bool m_open = false, m_end = false;
   std::deque<Held> m_window;
+  std::vector<Held> m_spare;
   QSet<quint64> m_repeated;
   QHash<quint64, quint32> m_seen;
   CompanionRow m_current;

@@ -553,18 +553,16 @@ JournalImport JournalRecordFromAdifAsEditor(const AdifRecord& qso) {
 }
 
 int JournalColumnOfField(QByteArrayView name) {
-  struct Tie {
-    const char* name;
-    int column;
-  };
-  static constexpr Tie kTies[] = {
-      {"CALL", colCallsign}, {"QSO_DATE", colDate},   {"TIME_ON", colTime},
-      {"FREQ", colFrequency}, {"BAND", colFrequency},  {"RST_RCVD", colRst1},
-      {"RST_SENT", colRst2},  {"NAME", colName},       {"NAME_INTL", colName},
-      {"QTH", colQth},        {"QTH_INTL", colQth},    {"COMMENT", colNote},
-      {"COMMENT_INTL", colNote}, {"QSL_RCVD", colQsl},
-  };
-  for (const Tie& t : kTies)
-    if (name == t.name) return t.column;
-  return -1;
+  auto is = [&](const char* s) { return std::memcmp(name.data(), s, size_t(name.size())) == 0; };
+  switch (name.size()) {
+    case 3: return is("QTH") ? colQth : -1;
+    case 4: return is("CALL") ? colCallsign : is("FREQ") || is("BAND") ? colFrequency : is("NAME") ? colName : -1;
+    case 7: return is("TIME_ON") ? colTime : is("COMMENT") ? colNote : -1;
+    case 8:
+      return is("QSO_DATE") ? colDate : is("RST_RCVD") ? colRst1 : is("RST_SENT") ? colRst2
+             : is("QTH_INTL") ? colQth : is("QSL_RCVD") ? colQsl : -1;
+    case 9: return is("NAME_INTL") ? colName : -1;
+    case 12: return is("COMMENT_INTL") ? colNote : -1;
+    default: return -1;
+  }
 }
