@@ -157,8 +157,10 @@ qint64 AdiReader::valueEnd(qint64 start, qint64 length, bool charsFirst, LengthE
 void AdiReader::decideEncoding() {
   const QByteArrayView text = m_data.sliced(m_start);
   char32_t max = 0;
-  if (m_start == 0 && !IsValidUtf8(text, &max)) {
-    m_encoding = AdifTextEncoding::Cp1251;
+  if (!IsValidUtf8(text, &max)) {
+    // A byte-order mark says UTF-8 all the same: broken sequences become U+FFFD.
+    if (m_start > 0) m_brokenUtf8 = true;
+    else m_encoding = AdifTextEncoding::Cp1251;
     return;
   }
   m_encoding = AdifTextEncoding::Utf8;
@@ -205,7 +207,13 @@ void AdiReader::appendValue(AdifRecord& qso, const QByteArray& name, QByteArrayV
   }
   m_scratch.clear();
   switch (m_encoding) {
-    case AdifTextEncoding::Utf8: qso.add(name, raw); return;
+    case AdifTextEncoding::Utf8:
+      if (!m_brokenUtf8) {
+        qso.add(name, raw);
+        return;
+      }
+      m_scratch = QString::fromUtf8(raw).toUtf8();
+      break;
     case AdifTextEncoding::Cp1251: AppendCp1251AsUtf8(m_scratch, raw.data(), raw.size()); break;
     case AdifTextEncoding::Latin1Mojibake: m_scratch = RepairLatin1Mojibake(raw); break;
   }

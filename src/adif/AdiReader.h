@@ -73,6 +73,7 @@ class AdiReader {
   qint64 m_pos = 0;
   qint64 m_start = 0;  // after a byte-order mark
   AdifTextEncoding m_encoding = AdifTextEncoding::Utf8;
+  bool m_brokenUtf8 = false;  // a byte-order mark, then bytes that are no UTF-8
   qint64 m_expected = 0;
   AdifRecord m_header;
   QString m_headerText;
