@@ -155,6 +155,7 @@ class TestAdifImport : public QObject {
   void cancelLeavesEverythingAsItWas();
   void progressReachesTheEnd();
   void companionFollowsAddEditDelete();
+  void companionEntriesReadBack();
   void journalChangedElsewhereStillExports();
   void damagedCompanionNeverStopsAnything();
   void commandLine();
@@ -563,6 +564,30 @@ void TestAdifImport::companionFollowsAddEditDelete() {
   QCOMPARE(ExportedQso(1).value("GRIDSQUARE"), QByteArray("CC22"));
   QCOMPARE(ExportedQso(2).value("SUBMODE"), QByteArray("USB"));
   QCOMPARE(ExportedQso(2).value("GRIDSQUARE"), QByteArray());
+}
+
+void TestAdifImport::companionEntriesReadBack() {
+  // The import's direct way of writing an entry and the row-by-row way write the same bytes,
+  // and the reader gives the row back.
+  const JournalRecord r = Typed("14.12.2024", "14:30:15", "14 200.00", "UA3AAA", "Николай", "599", "579", "Москва", true, "");
+  const QByteArray fields = "<MODE:3>FT8<GRIDSQUARE:4>KO85<BAND:0>";
+  QByteArray direct;
+  AppendCompanionEntry(direct, r.bytes.data(), 7, 2, fields);
+  QCOMPARE(direct, CompanionEntry(MakeCompanionRow(r.bytes.data(), 7, 2, fields)));
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  QCOMPARE(AppendCompanionEntries(direct + direct), QString());
+  CompanionReader reader;
+  QVERIFY(reader.open());
+  CompanionRow row;
+  QVERIFY(reader.next(row));
+  QCOMPARE(row.occurrence, 2u);
+  QCOMPARE(row.hint, 7u);
+  QVERIFY(RowMatches(row, r.bytes.data()));
+  QVERIFY(row.prints == RecordPrints(r.bytes.data()));
+  QCOMPARE(row.fields, fields);
+  QVERIFY(reader.next(row));
+  QVERIFY(!reader.next(row));
+  QCOMPARE(reader.damaged(), qint64(0));
 }
 
 void TestAdifImport::journalChangedElsewhereStillExports() {

@@ -18,6 +18,8 @@
 // journal.dat as it was; the companion store takes the new QSOs' other fields afterwards.
 
 enum class AdifFormat { Adi, Adx };
+// The filter of a file dialog that offers ADI and ADX.
+QString AdifFileFilter();
 // ADX for a name ending in ".adx" (any case), ADI for any other.
 AdifFormat AdifFormatOfPath(const QString& path);
 
