@@ -132,6 +132,8 @@ void TestAdifFormat::readerQuirks_data() {
       << U("NAME=Никола") << 0 << utf8;
   QTest::newRow("byte-order mark, broken UTF-8") << QByteArray("\xEF\xBB\xBF<CALL:3>A\xB6" "B<EOR>")
       << U("CALL=A\uFFFDB") << 0 << utf8;
+  QTest::newRow("U+FEFF inside a value is a character") << QByteArray("<NAME:3>\xEF\xBB\xBF<CALL:3>ABC<EOR>")
+      << U("NAME=\uFEFF|CALL=ABC") << 0 << utf8;
   QTest::newRow("Windows-1251, lengths in characters") << (QByteArray("<NAME:7>") + Cp1251("Николай") + "<QTH:9>" + Cp1251("д. Печиши") + "<EOR>")
       << U("NAME=Николай|QTH=д. Печиши") << 0 << AdifTextEncoding::Cp1251;
   QTest::newRow("Latin-1 mojibake of Windows-1251") << QByteArray("<NAME:7>\xC3\x8D\xC3\xA8\xC3\xAA\xC3\xAE\xC3\xAB\xC3\xA0\xC3\xA9 <QTH:4>Kyiv <EOR>")

@@ -212,7 +212,7 @@ void AdiReader::appendValue(AdifRecord& qso, const QByteArray& name, QByteArrayV
         qso.add(name, raw);
         return;
       }
-      m_scratch = QString::fromUtf8(raw).toUtf8();
+      m_scratch = ValidUtf8(raw);
       break;
     case AdifTextEncoding::Cp1251: AppendCp1251AsUtf8(m_scratch, raw.data(), raw.size()); break;
     case AdifTextEncoding::Latin1Mojibake: m_scratch = RepairLatin1Mojibake(raw); break;

@@ -396,7 +396,7 @@ JournalImport JournalRecordFromAdif(const AdifRecord& qso) {
   const Slots f(qso);
   const QByteArrayView call = f[sCall];
   const bool ascii = IsAscii(call);
-  if (ascii ? call.trimmed().isEmpty() : QString::fromUtf8(call).trimmed().isEmpty()) {
+  if (ascii ? call.trimmed().isEmpty() : Utf8Text(call).trimmed().isEmpty()) {
     r.skip = ImportSkip::NoCall;
     return r;
   }
@@ -461,7 +461,7 @@ JournalImport JournalRecordFromAdif(const AdifRecord& qso) {
     for (qsizetype i = 0; i < call.size(); ++i)
       upper[i] = call[i] >= 'a' && call[i] <= 'z' ? char(call[i] - 32) : call[i];
   } else {
-    upper = QString::fromUtf8(call).toUpper().toUtf8();
+    upper = Utf8Text(call).toUpper().toUtf8();
   }
   struct Text {
     int column;
@@ -506,7 +506,7 @@ int Unstorable(const QString& text, int capacity) {
 
 JournalImport JournalRecordFromAdifAsEditor(const AdifRecord& qso) {
   JournalImport r;
-  const QString call = QString::fromUtf8(qso.value(kCall)).toUpper();
+  const QString call = Utf8Text(qso.value(kCall)).toUpper();
   if (call.trimmed().isEmpty()) {
     r.skip = ImportSkip::NoCall;
     return r;
@@ -538,11 +538,11 @@ JournalImport JournalRecordFromAdifAsEditor(const AdifRecord& qso) {
   }
   if (r.band < 0) r.band = AdifBandByName(qso.value(kBand));
   t[colCallsign] = call;
-  t[colName] = QString::fromUtf8(Intl(qso, "NAME_INTL", kName));
-  t[colRst1] = QString::fromUtf8(qso.value(kRstRcvd));
-  t[colRst2] = QString::fromUtf8(qso.value(kRstSent));
-  t[colQth] = QString::fromUtf8(Intl(qso, "QTH_INTL", kQth));
-  t[colNote] = QString::fromUtf8(Intl(qso, "COMMENT_INTL", kComment));
+  t[colName] = Utf8Text(Intl(qso, "NAME_INTL", kName));
+  t[colRst1] = Utf8Text(qso.value(kRstRcvd));
+  t[colRst2] = Utf8Text(qso.value(kRstSent));
+  t[colQth] = Utf8Text(Intl(qso, "QTH_INTL", kQth));
+  t[colNote] = Utf8Text(Intl(qso, "COMMENT_INTL", kComment));
   for (int c : {int(colCallsign), int(colName), int(colRst1), int(colRst2), int(colQth), int(colNote)}) {
     const int capacity = Capacity(c);
     r.cut[size_t(c)] = CodePoints(t[size_t(c)]) > capacity;

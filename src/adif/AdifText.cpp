@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 
 #include <QChar>
+#include <QStringDecoder>
 #include <array>
 #include <cstring>
 
@@ -98,6 +99,26 @@ void AppendCp1251AsUtf8(QByteArray& out, const char* bytes, qsizetype n) {
     }
   }
   out.resize(p - out.data());
+}
+
+QString Utf8Text(QByteArrayView utf8) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  return decoder(utf8);
+}
+
+QByteArray ValidUtf8(QByteArrayView bytes) {
+  QByteArray out;
+  out.reserve(bytes.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  while (p < end) {
+    int len = 1;
+    const char32_t cp = DecodeOne(p, end, &len);
+    if (cp == 0xFFFD && len == 1 && *p >= 0x80) out.append("\xEF\xBF\xBD");
+    else out.append(reinterpret_cast<const char*>(p), len);
+    p += len;
+  }
+  return out;
 }
 
 bool IsAscii(QByteArrayView bytes) {
@@ -286,5 +307,5 @@ QByteArray TransliterateToAscii(QStringView text, qint64* changed) {
 
 QByteArray TransliterateUtf8ToAscii(QByteArrayView utf8, qint64* changed) {
   if (IsAscii(utf8)) return utf8.toByteArray();
-  return TransliterateToAscii(QString::fromUtf8(utf8), changed);
+  return TransliterateToAscii(Utf8Text(utf8), changed);
 }

@@ -18,6 +18,12 @@ char Cp1251ByteOf(char32_t codePoint);
 // no well-formed character reads as U+FFFD of length 1.
 char32_t DecodeUtf8(const unsigned char* p, const unsigned char* end, int* len);
 
+// UTF-8 text as a QString, a U+FEFF at its start kept (QString::fromUtf8 drops it, as a
+// byte-order mark; inside a value it is a character).
+QString Utf8Text(QByteArrayView utf8);
+// UTF-8 with every byte that forms no character replaced by U+FFFD.
+QByteArray ValidUtf8(QByteArrayView bytes);
+
 // Whether every byte is below 0x80.
 bool IsAscii(QByteArrayView bytes);
 

@@ -28,7 +28,7 @@ bool IsXmlName(QByteArrayView name) {
 
 // XML 1.0 holds no control characters but tab, LF and CR.
 QString XmlText(QByteArrayView utf8) {
-  QString s = QString::fromUtf8(utf8);
+  QString s = Utf8Text(utf8);
   for (QChar& c : s)
     if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0xFFFE ||
         c.unicode() == 0xFFFF)
