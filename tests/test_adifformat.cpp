@@ -32,7 +32,7 @@ struct ReadResult {
 
 QString Joined(const AdifRecord& r) {
   QStringList fields;
-  for (const AdifField& f : r) fields << QString::fromUtf8(f.name) + u'=' + QString::fromUtf8(f.value);
+  for (const AdifField& f : r) fields << QString::fromUtf8(f.name) + u'=' + Utf8Text(f.value);
   return fields.join(u'|');
 }
 
