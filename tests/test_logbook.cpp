@@ -8,6 +8,7 @@
 #include "fixtures/ReadOnlyFile.h"
 #include "fixtures/SimRadio.h"
 #include "fixtures/TempAppDir.h"
+#include "adif/AdifDialogs.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalModel.h"
 #include "logbook/Logbook.h"
@@ -859,6 +860,45 @@ class LogbookTest : public QObject {
     QCOMPARE(s.currentRow(), 6);
     QVERIFY(s.editDisabled());
     QVERIFY(s.w->findChild<QAction*>("mnuAddRecord")->isEnabled());
+  }
+
+  // ADIF from the menu: export writes the journal with a summary; an import into another
+  // station's journal shows the new QSOs in its grid at once, the records as the editor would
+  // have stored them.
+  void adifExportAndImportThroughTheWindow() {
+    Station from(Journal6());
+    from.start();
+    const QString file = from.dir.path() + "/out.adi";
+    from.w->adif()->setChoices(file, false, false);
+    ModalSeen summary;
+    RecordAndPressInNextModal(&summary, "OK", 30000);
+    from.w->findChild<QAction*>("mnuExportAdif")->trigger();
+    QVERIFY(summary.seen);
+    QVERIFY2(summary.text.contains(file), qPrintable(summary.text));
+    QVERIFY(QFileInfo(file).size() > 0);
+
+    Station to(Samples(1));
+    to.start();
+    to.w->adif()->setChoices(file, false, false);
+    ModalSeen imported;
+    RecordAndPressInNextModal(&imported, "OK", 30000);
+    to.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(imported.seen);
+    QTRY_VERIFY(to.w->logbook()->loaded());
+    QCOMPARE(to.count(), U("QSO - 7"));
+    QCOMPARE(to.cell(1, colCallsign), QString("UA3ABC"));
+    QCOMPARE(to.cell(6, colCallsign), QString("DL/UA3ABC"));
+    QCOMPARE(to.cell(1, colName), U("Иван"));
+    QCOMPARE(to.cell(2, colQth), U("Иваново"));
+    QCOMPARE(Bytes(to.file()).size(), 7 * kJournalRecordSize);
+    // The same file again: every QSO is a duplicate, skipped, and the journal is unchanged.
+    const QByteArray before = Bytes(to.file());
+    ModalSeen again;
+    RecordAndPressInNextModal(&again, "OK", 30000);
+    to.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(again.seen);
+    QCOMPARE(Bytes(to.file()), before);
+    QCOMPARE(to.count(), U("QSO - 7"));
   }
 
   // ---- Keys, wheel and mouse in the grid ----

@@ -2,6 +2,7 @@
 
 #include "platform/AppDir.h"
 #include "platform/Fatal.h"
+#include "adif/AdifDialogs.h"
 #include "app/AudioScope.h"
 #include "app/Forms.h"
 #include "ui/HintTracker.h"
@@ -153,6 +154,14 @@ void TfrmMain::buildMenus() {
   mnuOperation->addActions({mnuAddRecord, mnuEditRecord, mnuDelRecord});
   mnuOperation->addSeparator()->setObjectName("N1");
   mnuOperation->addAction(mnuSearch);
+  mnuExportAdif = makeAction(this, "mnuExportAdif", u"Экспорт ADIF..."_s, {},
+                             u"Записывает журнал в файл ADIF (ADI или ADX)"_s, true,
+                             &TfrmMain::mnuExportAdifClick);
+  mnuImportAdif = makeAction(this, "mnuImportAdif", u"Импорт ADIF..."_s, {},
+                             u"Добавляет в журнал QSO из файла ADIF (ADI или ADX)"_s, true,
+                             &TfrmMain::mnuImportAdifClick);
+  mnuOperation->addSeparator()->setObjectName("N3");
+  mnuOperation->addActions({mnuExportAdif, mnuImportAdif});
 
   mnuService = bar->addMenu(u"Сервис"_s);
   mnuService->setObjectName("mnuService");
@@ -389,7 +398,7 @@ void TfrmMain::buildLogbook() {
   c.datePanel = m_panels[3];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
-  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch};
+  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif};
   c.addButtons = {btnAddRecord};
   c.searchPanel = SearchPanel;
   c.searchLine = edtSearch;
@@ -402,7 +411,13 @@ void TfrmMain::buildLogbook() {
     return TimedMsgDlg(msg, QString(), mtConfirmation, ButtonSet({mbYes, mbNo}), mbNo, countdown,
                        0);
   };
+  s.radioMode = [this]() -> std::optional<CatMode> {
+    if (!m_cat->isCatOn() || !m_cat->rigState().isCurrent()) return std::nullopt;
+    return CatModeOf(m_cat->rigState().mode);
+  };
+  s.report = [this](const QString& text) { ShowHint(text); };
   m_logbook = new Logbook(c, std::move(s), this);
+  m_adif = new AdifDialogs(this, m_logbook, this);
 }
 
 JournalModel* TfrmMain::journal() const { return m_logbook->model(); }
@@ -456,6 +471,10 @@ void TfrmMain::mnuEditRecordClick() { m_logbook->mnuEditRecordClick(); }
 void TfrmMain::mnuDelRecordClick() { m_logbook->mnuDelRecordClick(); }
 
 void TfrmMain::mnuSearchClick() { m_logbook->mnuSearchClick(); }
+
+void TfrmMain::mnuExportAdifClick() { m_adif->mnuExportAdifClick(); }
+
+void TfrmMain::mnuImportAdifClick() { m_adif->mnuImportAdifClick(); }
 
 void TfrmMain::mnuBaseFreqClick() { frmBaseFreq->exec(); }
 

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class AdifDialogs;
 class AudioScope;
 class CatControl;
 class HintTracker;
@@ -37,6 +38,7 @@ class TfrmMain : public QMainWindow {
   QTableView* listRecord() const { return ListRecord; }
   JournalModel* journal() const;
   Logbook* logbook() const { return m_logbook; }
+  AdifDialogs* adif() const { return m_adif; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
 
   // Handlers.
@@ -48,6 +50,8 @@ class TfrmMain : public QMainWindow {
   void mnuEditRecordClick();
   void mnuDelRecordClick();
   void mnuSearchClick();
+  void mnuExportAdifClick();
+  void mnuImportAdifClick();
   void mnuBaseFreqClick();
   void mnuFoneticClick();
   void mnuOptionsClick();
@@ -83,6 +87,7 @@ class TfrmMain : public QMainWindow {
   CatControl* m_cat = nullptr;
   AudioScope* m_scope = nullptr;
   Logbook* m_logbook = nullptr;
+  AdifDialogs* m_adif = nullptr;
 
   // Menus.
   QMenu* mnuOperation = nullptr;
@@ -92,6 +97,8 @@ class TfrmMain : public QMainWindow {
   QAction* mnuEditRecord = nullptr;
   QAction* mnuDelRecord = nullptr;
   QAction* mnuSearch = nullptr;
+  QAction* mnuExportAdif = nullptr;
+  QAction* mnuImportAdif = nullptr;
   QAction* mnuBaseFreq = nullptr;
   QAction* mnuFonetic = nullptr;
   QAction* mnuOptions = nullptr;

@@ -1,5 +1,6 @@
 #include "logbook/Logbook.h"
 
+#include "adif/AdifCompanion.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalModel.h"
 #include "logbook/JournalSearch.h"
@@ -56,6 +57,12 @@ class ListRecordDelegate : public QStyledItemDelegate {
 constexpr size_t kWarmUpStep = size_t(8) << 20;
 
 bool g_mappingAllowed = true;
+
+// The journal as the companion store sees it.
+JournalView journalView(const JournalModel* model) {
+  return {model->recordCount(),
+          [model](qint64 i) { return model->recordBytes() + i * kJournalRecordSize; }};
+}
 
 QString Grouped(qint64 n) {
   QLocale locale;
@@ -156,6 +163,10 @@ bool Logbook::LoadJournal() {
   installRecords(std::move(bytes));
   startWarmUp();
   return true;
+}
+
+void Logbook::reportCompanion(const QString& problem) {
+  if (!problem.isEmpty() && m_services.report) m_services.report(problem);
 }
 
 bool Logbook::ReloadJournal() {
@@ -484,6 +495,8 @@ void Logbook::mnuAddRecordClick() {
     return;
   }
   if (Stopped(AppendRecord(stored))) return;
+  const std::optional<CatMode> mode = m_services.radioMode ? m_services.radioMode() : std::nullopt;
+  reportCompanion(CompanionAfterAdd(journalView(m_model), mode ? AdifModeOfCat(*mode) : AdifMode{}));
   ShowRecordCount();
   if (wasFiltered)
     selectRecordOrEmptyRow(m_model->recordCount() - 1);
@@ -507,8 +520,10 @@ void Logbook::mnuEditRecordClick() {
 
   const JournalTexts shown = ed->texts();
   const JournalRecord stored = PackRecord(shown, ed->confirmed());
+  const QByteArray before(m_model->recordBytes() + record * kJournalRecordSize, kJournalRecordSize);
   m_model->replaceRecord(record, shown, stored);
-  Stopped(ReplaceRecord(record, stored));
+  if (Stopped(ReplaceRecord(record, stored))) return;
+  reportCompanion(CompanionAfterEdit(journalView(m_model), record, before.constData()));
 }
 
 void Logbook::mnuDelRecordClick() {
@@ -518,6 +533,7 @@ void Logbook::mnuDelRecordClick() {
   if (m_services.ask(u"Удалить запись из журнала?"_s) != 6) return;
 
   stopWarmUp();  // the bytes move under it
+  const QByteArray deleted(m_model->recordBytes() + record * kJournalRecordSize, kJournalRecordSize);
   m_model->removeRecord(record);
   const qint64 count = m_model->recordCount();
   // A range of 0..0 would turn the bar into a busy indicator.
@@ -527,6 +543,7 @@ void Logbook::mnuDelRecordClick() {
   });
   if (Stopped(rc)) return;
   mapAfterRewrite();
+  reportCompanion(CompanionAfterDelete(journalView(m_model), record, deleted.constData()));
   m_c.ProgressBar->setValue(0);
   ShowRecordCount();
   selectEmptyLastRow();

@@ -5,7 +5,10 @@
 #include <QString>
 
 class LargeBuffer;
+#include "cat/CatProtocol.h"
+
 #include <atomic>
+#include <optional>
 #include <functional>
 #include <thread>
 
@@ -52,6 +55,10 @@ struct LogbookServices {
   std::function<QString()> frequency;
   // A yes/no question with default No; returns the modal result (6 Yes, 7 No, 2 close box).
   std::function<int(const QString&)> ask;
+  // The radio's mode while CAT control shows one, kept with a new QSO for its ADIF export.
+  std::function<std::optional<CatMode>()> radioMode;
+  // A problem that ends nothing (the companion store could not follow a change).
+  std::function<void(const QString&)> report;
 };
 
 // The logbook in the main window: loading the journal into the grid, the grid's colours and
@@ -112,6 +119,7 @@ class Logbook : public QObject {
   void setLoading(bool loading);
   void mapAfterRewrite();
   void watchForCutFile();
+  void reportCompanion(const QString& problem);
   bool eventFilter(QObject* watched, QEvent* e) override;
 
   LogbookControls m_c;
