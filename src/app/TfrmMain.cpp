@@ -13,6 +13,7 @@
 #include "app/TfrmFonetic.h"
 #include "app/TfrmOptions.h"
 #include "app/TimedMsgBox.h"
+#include "backup/BackupControl.h"
 #include "cat/CatControl.h"
 #include "freqdb/TfrmBaseFreq.h"
 #include "logbook/JournalGrid.h"
@@ -153,6 +154,11 @@ void TfrmMain::buildMenus() {
   mnuOperation->addActions({mnuAddRecord, mnuEditRecord, mnuDelRecord});
   mnuOperation->addSeparator()->setObjectName("N1");
   mnuOperation->addAction(mnuSearch);
+  mnuRestore = new QAction(u"Восстановить из копии..."_s, this);
+  mnuRestore->setObjectName("mnuRestore");
+  mnuRestore->setStatusTip(u"Заменяет журнал и базу частот резервной копией"_s);
+  mnuOperation->addSeparator()->setObjectName("NRestore");
+  mnuOperation->addAction(mnuRestore);
 
   mnuService = bar->addMenu(u"Сервис"_s);
   mnuService->setObjectName("mnuService");
@@ -165,6 +171,11 @@ void TfrmMain::buildMenus() {
   mnuService->addAction(mnuBaseFreq);
   mnuService->addSeparator()->setObjectName("N2");
   mnuService->addAction(mnuFonetic);
+  mnuBackup = new QAction(u"Резервная копия"_s, this);
+  mnuBackup->setObjectName("mnuBackup");
+  mnuBackup->setStatusTip(u"Сохраняет копию журнала и базы частот в папке BakUp"_s);
+  mnuService->addSeparator()->setObjectName("NBackup");
+  mnuService->addAction(mnuBackup);
 
   // Two top-level items that act on their own, without a submenu.
   mnuOptions = makeAction(this, "mnuOptions", u"Настройка"_s, QKeySequence("Ctrl+O"),
@@ -389,7 +400,7 @@ void TfrmMain::buildLogbook() {
   c.datePanel = m_panels[3];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
-  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch};
+  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuRestore};
   c.addButtons = {btnAddRecord};
   c.searchPanel = SearchPanel;
   c.searchLine = edtSearch;
@@ -403,6 +414,9 @@ void TfrmMain::buildLogbook() {
                        0);
   };
   m_logbook = new Logbook(c, std::move(s), this);
+  m_backup = new BackupControl(this, [this] { return m_logbook->ReloadJournal(); }, this);
+  connect(mnuBackup, &QAction::triggered, m_backup, &BackupControl::mnuBackupClick);
+  connect(mnuRestore, &QAction::triggered, m_backup, &BackupControl::mnuRestoreClick);
 }
 
 JournalModel* TfrmMain::journal() const { return m_logbook->model(); }
@@ -478,6 +492,7 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
   }
   if (m_cat->isCatOn()) m_cat->btnCATClick();
   m_logbook->cancelLoad();
+  m_backup->BackupAtClose();  // a failure is reported; the close goes on
   e->accept();
   emit closed();
 }

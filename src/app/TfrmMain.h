@@ -3,6 +3,7 @@
 #include <QPointer>
 
 class AudioScope;
+class BackupControl;
 class CatControl;
 class HintTracker;
 class JournalModel;
@@ -37,6 +38,7 @@ class TfrmMain : public QMainWindow {
   QTableView* listRecord() const { return ListRecord; }
   JournalModel* journal() const;
   Logbook* logbook() const { return m_logbook; }
+  BackupControl* backup() const { return m_backup; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
 
   // Handlers.
@@ -83,6 +85,7 @@ class TfrmMain : public QMainWindow {
   CatControl* m_cat = nullptr;
   AudioScope* m_scope = nullptr;
   Logbook* m_logbook = nullptr;
+  BackupControl* m_backup = nullptr;
 
   // Menus.
   QMenu* mnuOperation = nullptr;
@@ -96,6 +99,8 @@ class TfrmMain : public QMainWindow {
   QAction* mnuFonetic = nullptr;
   QAction* mnuOptions = nullptr;
   QAction* mnuExit = nullptr;
+  QAction* mnuBackup = nullptr;
+  QAction* mnuRestore = nullptr;
   QAction* mnuPuAdd = nullptr;
   QAction* mnuPuEdit = nullptr;
   QAction* mnuPuDel = nullptr;

@@ -152,6 +152,15 @@ bool Logbook::LoadJournal() {
   return true;
 }
 
+bool Logbook::ReloadJournal() {
+  if (m_c.searchPanel && m_c.searchPanel->isVisible()) CloseSearch();
+  stopWarmUp();
+  m_loaded = false;
+  if (!LoadJournal()) return false;
+  ListRecordClick();
+  return true;
+}
+
 void Logbook::installRecords(LargeBuffer&& bytes) {
   stopWarmUp();
   m_model->setRecords(std::move(bytes));

@@ -70,6 +70,9 @@ class Logbook : public QObject {
   // the window was closed during the load. The grid holds the journal when it returns; the
   // file's pages may still be coming in from the system's cache (loaded() tells when done).
   bool LoadJournal();
+  // Shows the journal afresh after its file was replaced outside the logbook's commands (a
+  // restore from a backup): the search is closed and the file loaded as at the start.
+  bool ReloadJournal();
   // Whether the load has finished, pages and all.
   bool loaded() const { return m_loaded; }
   // The window was closed during the load: the load ends without showing the journal.
