@@ -1,5 +1,6 @@
 #include "app/TfrmOptions.h"
 
+#include "backup/Backup.h"
 #include "platform/AppDir.h"
 #include "platform/ProfileFile.h"
 #include "platform/SerialPorts.h"
@@ -131,6 +132,18 @@ void TfrmOptions::BuildPage() {
   fill->addWidget(Panel1);
   BuildCatGroup(Panel1);
   BuildTrxGroup(Panel1);
+  BuildBackupPage();
+}
+
+void TfrmOptions::BuildBackupPage() {
+  TabSheetBackup = new QWidget;
+  TabSheetBackup->setObjectName(QStringLiteral("TabSheetBackup"));
+  PageControl1->addTab(TabSheetBackup, u"Резервные копии"_s);
+  MakeLabel(TabSheetBackup, "LabBackupKeep", 16, 24, u"Хранить резервных копий:"_s);
+  BackupKeep = Make<QSpinBox>(TabSheetBackup, "BackupKeep", 176, 20, 65, 21);
+  BackupKeep->setRange(1, 999);
+  HintTracker::SetHint(BackupKeep, u"Сколько последних копий хранить в папке BakUp"_s);
+  connect(BackupKeep, &QSpinBox::valueChanged, this, &TfrmOptions::TRXOp1Change);
 }
 
 void TfrmOptions::BuildCatGroup(QWidget* parent) {
@@ -268,6 +281,7 @@ void TfrmOptions::FormShow() {
   TRXOp2->setValue(qBound(0, ini.ReadInteger(kIniSectionCat, kIniKeyPacing, 0), 10));
   SelectExact(TRXOp3, ini.ReadString(kIniSectionCat, kIniKeyDownUpStep, kDefaultDownUpStep));
   SetHotKey(quint16(ini.ReadInteger(kIniSectionCat, kIniKeyPttHotKey, kDefaultPttHotKey)));
+  BackupKeep->setValue(BackupKeepSetting());
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
 }
@@ -285,13 +299,9 @@ int TfrmOptions::PacingForSave() {
 }
 
 void TfrmOptions::btnOkClick() {
-  struct Entry {
-    const QString& section;
-    const QString& key;
-    QString value;
-  };
   const QString step = TRXOp3->currentText();
-  const Entry entries[] = {
+  ProfileFile ini(OptionsIniPath());
+  QList<ProfileFile::Entry> entries = {
       {kIniSectionCat, kIniKeyComPort, TRXOp1->currentText()},
       {kIniSectionCat, kIniKeyPacing, QString::number(PacingForSave())},
       {kIniSectionCat, kIniKeyDownUpStep, step},
@@ -299,12 +309,16 @@ void TfrmOptions::btnOkClick() {
       {kIniSectionInterface, kIniKeyNoQslColor, QString::number(kDefaultNoQslColor)},
       {kIniSectionInterface, kIniKeyYesQslColor, QString::number(kDefaultYesQslColor)},
   };
-  ProfileFile ini(OptionsIniPath());
-  for (const Entry& e : entries) {
-    if (!ini.WriteString(e.section, e.key, e.value)) {
-      ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);
-      return;
-    }
+  // The backup count is written once it differs from the default, so that a file without it
+  // stays as it always was.
+  const QString keep = QString::number(BackupKeep->value());
+  if (BackupKeep->value() != kDefaultBackupKeep ||
+      !ini.ReadString(kIniSectionBackup, kIniKeyBackupKeep, QString()).isEmpty())
+    entries.append({kIniSectionBackup, kIniKeyBackupKeep, keep});
+  // One rewrite of the file: a failure leaves the old settings whole.
+  if (!ini.WriteStrings(entries)) {
+    ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);
+    return;
   }
   MainSettings.DownUpStep = step;
   MainSettings.NoQSLColor = kDefaultNoQslColor;

@@ -55,6 +55,7 @@ class TfrmOptions : public QDialog {
   void BuildCatGroup(QWidget* parent);
   void BuildTrxGroup(QWidget* parent);
   void BuildButtons();
+  void BuildBackupPage();
   void ShowRadioPicture();
   void FillPortList();
   void FitPortBox();
@@ -83,4 +84,8 @@ class TfrmOptions : public QDialog {
   // The value of the hot-key control. It is kept as the number read, since the control
   // cannot change it and some shortcut numbers have no key sequence to show.
   quint16 m_hotKey = 16496;
+
+  // The backups page: how many backups BakUp keeps ([BACKUP] Keep=).
+  QWidget* TabSheetBackup = nullptr;
+  QSpinBox* BackupKeep = nullptr;
 };
