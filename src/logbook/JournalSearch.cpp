@@ -110,8 +110,11 @@ std::vector<int> SearchJournal(const char* records, qint64 count, const JournalQ
                                const std::map<qint64, JournalTexts>& shown) {
   const TextPattern pattern(query.text);
   auto scan = [&](qint64 from, qint64 to, std::vector<int>* out) {
-    for (qint64 r = from; r < to; ++r)
+    for (qint64 r = from; r < to; ++r) {
+      // The records are far apart for the caches: ask for the ones a few steps ahead.
+      if (r + 16 < to) __builtin_prefetch(records + (r + 16) * kJournalRecordSize + 24);
       if (RecordMatches(records + r * kJournalRecordSize, pattern, query)) out->push_back(int(r));
+    }
   };
 
   const int threads = int(std::clamp<qint64>(count / kRecordsPerThread, 1,

@@ -1,0 +1,320 @@
+#include "dxcc/WorkedIndex.h"
+
+#include "dxcc/Callsign.h"
+#include "logbook/JournalRecord.h"
+#include "platform/CodePage.h"
+#include "platform/RecordFile.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::string_view Field(const char* record, int column) {
+  const JournalField& f = kJournalLayout[size_t(column)];
+  return {record + f.offset + 1, size_t(TextFieldLength(record + f.offset, f.capacity))};
+}
+
+// Numbers separated by one of `separators`; false when a part is empty, too long or no number.
+template <size_t N>
+bool ReadParts(std::string_view text, std::string_view separators, std::array<int, N>* parts,
+               std::array<int, N>* digits) {
+  size_t i = 0;
+  for (size_t p = 0; p < N; ++p) {
+    int value = 0, n = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && n < 5) {
+      value = value * 10 + (text[i++] - '0');
+      ++n;
+    }
+    if (n == 0) return false;
+    (*parts)[p] = value;
+    (*digits)[p] = n;
+    if (p + 1 < N) {
+      if (i >= text.size() || separators.find(text[i]) == std::string_view::npos) return false;
+      ++i;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+quint32 QsoWhen(const char* record) {
+  std::array<int, 3> date{}, dateDigits{};
+  std::string_view d = Field(record, colDate);
+  while (!d.empty() && d.front() == ' ') d.remove_prefix(1);
+  if (!ReadParts(d, ".", &date, &dateDigits)) return 0;
+  int year = date[2];
+  if (dateDigits[2] == 2)
+    year += year >= 50 ? 1900 : 2000;
+  else if (dateDigits[2] != 4)
+    return 0;
+  const int day = date[0], month = date[1];
+  if (day < 1 || day > 31 || month < 1 || month > 12 || year < 1 || year > 4095) return 0;
+  quint32 when = quint32(year) << 20 | quint32(month) << 16 | quint32(day) << 11;
+  std::array<int, 2> time{}, timeDigits{};
+  std::string_view t = Field(record, colTime);
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  if (ReadParts(t, ":", &time, &timeDigits) && time[0] < 24 && time[1] < 60)
+    when |= quint32(time[0]) << 6 | quint32(time[1]);
+  return when;
+}
+
+QStringList WorkedBeforeLines(const WorkedInfo& info, const char* records) {
+  QStringList lines;
+  if (info.baseCall.isEmpty()) return lines;
+  if (info.newCountry)
+    lines << u"Новая страна!"_s;
+  else if (info.newBand)
+    lines << u"Новый диапазон!"_s;
+  lines << (info.qsos == 0 ? u"Связей не было"_s : u"Связей: %1"_s.arg(info.qsos));
+  for (qint64 r : info.lastRecords) {
+    const char* record = records + r * kJournalRecordSize;
+    lines << UnpackField(record, colDate) + u"  "_s + UnpackField(record, colTime) + u"  "_s +
+                 UnpackField(record, colFrequency);
+  }
+  return lines;
+}
+
+// ---- WorkedIndex ----
+
+WorkedIndex::WorkedIndex(std::shared_ptr<const CountryTable> countries)
+    : m_countries(countries ? std::move(countries) : std::make_shared<CountryTable>()) {
+  build(nullptr, 0);
+}
+
+int WorkedIndex::slotOf(qint32 country) const {
+  return country >= 0 ? country : m_countries->entityCount();
+}
+
+quint32 WorkedIndex::callId(const char* normalized, int length) {
+  const std::string_view call(normalized, size_t(length));
+  if (const quint32 id = m_callIds.find(call); id != CallKeyMap::kNone) return id;
+  const quint32 base = m_baseIds.insert(BaseCallOf(call), quint32(m_baseIds.size()));
+  const CountryMatch match = m_countries->lookupNormalized(call);
+  const qint32 country = match.found() ? m_countries->entity(match.entity).country : -1;
+  const quint32 id = quint32(m_calls.size());
+  m_calls.push_back({base, country});
+  m_callIds.insert(call, id);
+  return id;
+}
+
+namespace {
+
+// The record's callsign as the index keys it; its length.
+int RecordCall(const char* record, char* normalized) {
+  const std::string_view call = Field(record, colCallsign);
+  return std::max(0, NormalizeCallBytes(call.data(), int(call.size()), normalized));
+}
+
+}  // namespace
+
+WorkedIndex::Row WorkedIndex::rowOf(const char* record, const CallEntry& call) const {
+  const std::string_view freq = Field(record, colFrequency);
+  return {call.base, QsoWhen(record), quint16(slotOf(call.country)),
+          BandFromFrequencyBytes(freq.data(), int(freq.size())), RecordConfirmed(record)};
+}
+
+WorkedIndex::Row WorkedIndex::rowOf(const char* record) {
+  char normalized[kMaxCallLength];
+  const int n = RecordCall(record, normalized);
+  return rowOf(record, m_calls[callId(normalized, n)]);
+}
+
+WorkedIndex::Row WorkedIndex::storedRow(qint64 index) const {
+  const size_t i = size_t(index);
+  return {m_rowBase[i], m_rowWhen[i], m_rowSlot[i], m_rowBand[i], m_rowConfirmed[i] != 0};
+}
+
+void WorkedIndex::count(const Row& row, int sign) {
+  m_worked[row.slot][size_t(row.band)] += sign;
+  if (row.confirmed) m_confirmed[row.slot][size_t(row.band)] += sign;
+  const int year = YearOfWhen(row.when);
+  const int yearSlot = year > kFirstYear && year < kFirstYear + int(m_years.size()) ? year - kFirstYear : 0;
+  m_years[size_t(yearSlot)] += sign;
+}
+
+void WorkedIndex::setRow(qint64 index, const Row& row) {
+  const size_t i = size_t(index);
+  m_rowBase[i] = row.base;
+  m_rowWhen[i] = row.when;
+  m_rowSlot[i] = row.slot;
+  m_rowBand[i] = row.band;
+  m_rowConfirmed[i] = row.confirmed;
+}
+
+template <typename F>
+void WorkedIndex::forEachColumn(F f) {
+  f(m_rowBase);
+  f(m_rowWhen);
+  f(m_rowSlot);
+  f(m_rowBand);
+  f(m_rowConfirmed);
+}
+
+void WorkedIndex::build(const char* records, qint64 count) {
+  m_callIds.clear();
+  m_calls.clear();
+  m_baseIds.clear();
+  const size_t slotCount = size_t(m_countries->entityCount()) + 1;
+  m_worked.assign(slotCount, {});
+  m_confirmed.assign(slotCount, {});
+  m_years.assign(300, 0);  // 1900 to 2199
+  // Room for the adds of a session, so that adding does not move the columns.
+  const size_t rows = size_t(count), room = rows + rows / 4 + 1024;
+  forEachColumn([&](auto& column) {
+    std::remove_reference_t<decltype(column)> fresh;
+    fresh.reserve(room);
+    fresh.resize(rows);
+    column.swap(fresh);
+  });
+  m_calls.reserve(rows / 4 + 1024);
+  m_callIds.reserve(rows / 4 + 1024);
+  m_baseIds.reserve(rows / 8 + 1024);
+  // In batches: the calls of a batch are looked up together, so that their cache misses
+  // overlap instead of following each other.
+  constexpr int kBatch = 32;
+  char normalized[kBatch][kMaxCallLength];
+  int lengths[kBatch];
+  CallKeyMap::Probe probes[kBatch];
+  quint32 ids[kBatch];
+  for (qint64 first = 0; first < count; first += kBatch) {
+    const int n = int(std::min<qint64>(kBatch, count - first));
+    const char* batch = records + first * kJournalRecordSize;
+    // The next batch's records are on their way meanwhile.
+    const char* next = batch + kBatch * kJournalRecordSize;
+    for (int k = 0; k < std::min<qint64>(kBatch, count - first - kBatch); ++k) {
+      __builtin_prefetch(next + k * kJournalRecordSize);
+      __builtin_prefetch(next + k * kJournalRecordSize + kJournalLayout[colQsl].offset);
+    }
+    for (int k = 0; k < n; ++k) {
+      lengths[k] = RecordCall(batch + k * kJournalRecordSize, normalized[k]);
+      probes[k] = CallKeyMap::MakeProbe(std::string_view(normalized[k], size_t(lengths[k])));
+      m_callIds.prefetch(probes[k]);
+    }
+    for (int k = 0; k < n; ++k) {
+      ids[k] = m_callIds.find(probes[k]);
+      if (ids[k] != CallKeyMap::kNone) __builtin_prefetch(&m_calls[ids[k]]);
+    }
+    for (int k = 0; k < n; ++k) {
+      const quint32 id = ids[k] != CallKeyMap::kNone ? ids[k] : callId(normalized[k], lengths[k]);
+      const Row row = rowOf(batch + k * kJournalRecordSize, m_calls[id]);
+      setRow(first + k, row);
+      this->count(row, +1);
+    }
+  }
+}
+
+void WorkedIndex::append(const char* record) {
+  const Row row = rowOf(record);
+  forEachColumn([](auto& column) { column.emplace_back(); });
+  setRow(count() - 1, row);
+  this->count(row, +1);
+}
+
+void WorkedIndex::replace(qint64 index, const char* record) {
+  if (index < 0 || index >= count()) return;
+  count(storedRow(index), -1);
+  const Row row = rowOf(record);
+  setRow(index, row);
+  count(row, +1);
+}
+
+void WorkedIndex::remove(qint64 index) {
+  if (index < 0 || index >= count()) return;
+  count(storedRow(index), -1);
+  forEachColumn([index](auto& column) { column.erase(column.begin() + qptrdiff(index)); });
+}
+
+WorkedInfo WorkedIndex::query(QStringView call, QStringView frequency, qint64 exclude) const {
+  WorkedInfo info;
+  const QByteArray normalized = NormalizedCall(call);
+  const std::string_view typed(normalized.constData(), size_t(normalized.size()));
+  const std::string_view base = BaseCallOf(typed);
+  if (base.empty()) return info;
+  info.baseCall = FromCp1251(QByteArray(base.data(), qsizetype(base.size())));
+  info.band = BandFromFrequencyText(frequency);
+  info.country = m_countries->describe(m_countries->lookupNormalized(typed));
+
+  if (const quint32 id = m_baseIds.find(base); id != CallKeyMap::kNone) {
+    // One pass over a column of 4-byte ids: a few milliseconds for a million QSOs.
+    const quint32* rows = m_rowBase.data();
+    const qint64 n = count();
+    std::array<qint64, 3> last{-1, -1, -1};
+    auto later = [this](qint64 a, qint64 c) {  // a later than c; the later record on equal times
+      return c < 0 || m_rowWhen[size_t(a)] > m_rowWhen[size_t(c)] ||
+             (m_rowWhen[size_t(a)] == m_rowWhen[size_t(c)] && a > c);
+    };
+    for (qint64 i = 0; i < n; ++i) {
+      if (rows[i] != id || i == exclude) continue;
+      ++info.qsos;
+      if (!later(i, last[2])) continue;
+      last[2] = i;
+      for (int k = 2; k > 0 && later(last[size_t(k)], last[size_t(k - 1)]); --k)
+        std::swap(last[size_t(k)], last[size_t(k - 1)]);
+    }
+    for (qint64 r : last)
+      if (r >= 0) info.lastRecords.push_back(r);
+  }
+
+  if (info.country.found) {
+    const size_t slot = size_t(info.country.country);
+    qint64 onBand = 0, total = 0;
+    for (int band = 0; band < kBandSlots; ++band) total += m_worked[slot][size_t(band)];
+    if (int(info.band) < kHamBands) onBand = m_worked[slot][size_t(info.band)];
+    if (exclude >= 0 && exclude < count() && m_rowSlot[size_t(exclude)] == slot) {
+      --total;
+      if (m_rowBand[size_t(exclude)] == info.band) --onBand;
+    }
+    info.newCountry = total == 0;
+    info.newBand = !info.newCountry && int(info.band) < kHamBands && onBand == 0;
+  }
+  return info;
+}
+
+JournalStatistics WorkedIndex::statistics() const {
+  JournalStatistics s;
+  const int noCountry = m_countries->entityCount();
+  for (int slot = 0; slot <= noCountry; ++slot) {
+    const auto& worked = m_worked[size_t(slot)];
+    const auto& confirmed = m_confirmed[size_t(slot)];
+    CountryCount c;
+    c.country = slot;
+    for (int band = 0; band < kBandSlots; ++band) {
+      c.qsos += worked[size_t(band)];
+      c.confirmedQsos += confirmed[size_t(band)];
+      s.perBand[size_t(band)] += worked[size_t(band)];
+      if (worked[size_t(band)] > 0) c.bandsWorked |= 1u << band;
+      if (confirmed[size_t(band)] > 0) c.bandsConfirmed |= 1u << band;
+    }
+    s.qsos += c.qsos;
+    s.confirmedQsos += c.confirmedQsos;
+    if (slot == noCountry) {
+      s.withoutCountry = c.qsos;
+      s.perContinent[size_t(Continent::None)] += c.qsos;
+      continue;
+    }
+    if (c.qsos == 0) continue;
+    s.perContinent[size_t(m_countries->entity(slot).continent)] += c.qsos;
+    ++s.countriesWorked;
+    if (c.confirmedQsos > 0) ++s.countriesConfirmed;
+    for (int band = 0; band < kBandSlots; ++band) {
+      if (c.bandsWorked & (1u << band)) ++s.countriesWorkedPerBand[size_t(band)];
+      if (c.bandsConfirmed & (1u << band)) ++s.countriesConfirmedPerBand[size_t(band)];
+    }
+    s.countries.push_back(c);
+  }
+  std::stable_sort(s.countries.begin(), s.countries.end(),
+                   [](const CountryCount& a, const CountryCount& b) { return a.qsos > b.qsos; });
+  for (size_t i = 0; i < m_years.size(); ++i)
+    if (m_years[i] > 0) s.perYear.push_back({i == 0 ? 0 : int(i) + kFirstYear, m_years[i]});
+  return s;
+}
+
+JournalStatistics ComputeStatistics(std::shared_ptr<const CountryTable> countries,
+                                    const char* records, qint64 count) {
+  WorkedIndex index(std::move(countries));
+  index.build(records, count);
+  return index.statistics();
+}

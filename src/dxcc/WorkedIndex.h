@@ -1,0 +1,125 @@
+#pragma once
+#include "dxcc/Band.h"
+#include "dxcc/CallKeyMap.h"
+#include "dxcc/CountryFile.h"
+
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+// Worked-before and the statistics over the journal's records (342 stored bytes each, in file
+// order). The index is built once over the whole journal and then kept in step with every add,
+// edit and delete; a query while the callsign is typed and the statistics then cost no pass
+// over the journal's bytes.
+
+// When a QSO was made, packed so that later is larger: year, month, day, hour, minute. The date
+// is "day.month.year" with a year of four digits or of two (50-99: 1900s, 00-49: 2000s), the
+// time "hour:minute"; 0 when the date cannot be read, the time part 0 when the time cannot.
+quint32 QsoWhen(const char* record);
+inline int YearOfWhen(quint32 when) { return int(when >> 20); }
+
+struct WorkedInfo {
+  QString baseCall;                 // empty when no callsign was given
+  CountryInfo country;              // of the callsign as typed
+  Band band = Band::NoFrequency;    // of the frequency given
+  qint64 qsos = 0;                  // QSOs with this callsign or one of the same base call
+  std::vector<qint64> lastRecords;  // record numbers of up to three of them, the latest first
+  bool newCountry = false;          // the country is known and no QSO has it
+  bool newBand = false;             // the country is worked, but not on this band
+};
+
+// The lines the record editor shows for `info`: "Новая страна!" or "Новый диапазон!" when
+// it applies, the number of QSOs, then date, time and frequency of each of the last ones,
+// read from `records` (the journal's stored bytes).
+QStringList WorkedBeforeLines(const WorkedInfo& info, const char* records);
+
+// One worked DXCC country in the statistics.
+struct CountryCount {
+  int country = -1;  // entity index in the country table
+  qint64 qsos = 0;
+  qint64 confirmedQsos = 0;
+  quint32 bandsWorked = 0;     // bit (1 << Band) per band slot with a QSO
+  quint32 bandsConfirmed = 0;  // the same for confirmed QSOs
+};
+static_assert(kBandSlots <= 32, "band masks hold one bit per band slot");
+
+struct JournalStatistics {
+  qint64 qsos = 0;
+  qint64 confirmedQsos = 0;          // QSL "Yes"
+  qint64 withoutCountry = 0;         // callsigns that lead to no entity
+  std::vector<std::pair<int, qint64>> perYear;  // ascending; year 0: the date cannot be read
+  std::array<qint64, kBandSlots> perBand{};     // the last two: out of band, without frequency
+  std::array<qint64, kContinents> perContinent{};  // Continent::None: no country
+  // DXCC countries (entities of the same DXCC number count once); a country is confirmed
+  // when at least one of its QSOs is.
+  int countriesWorked = 0;
+  int countriesConfirmed = 0;
+  std::array<int, kBandSlots> countriesWorkedPerBand{};
+  std::array<int, kBandSlots> countriesConfirmedPerBand{};
+  std::vector<CountryCount> countries;  // the worked ones, most QSOs first
+};
+
+class WorkedIndex {
+ public:
+  // `countries` may be empty (no list read): callsigns then lead to no country.
+  explicit WorkedIndex(std::shared_ptr<const CountryTable> countries);
+
+  // The whole journal: `count` records of kJournalRecordSize bytes.
+  void build(const char* records, qint64 count);
+  // After the journal changed: a record added at the end, record `index` edited, record
+  // `index` deleted (the records after it move down by one).
+  void append(const char* record);
+  void replace(qint64 index, const char* record);
+  void remove(qint64 index);
+  qint64 count() const { return qint64(m_rowBase.size()); }
+
+  // The callsign and frequency being typed. `exclude` is the record being edited (-1 for a new
+  // one): it is not counted, so that editing a QSO does not find the QSO itself.
+  WorkedInfo query(QStringView call, QStringView frequency, qint64 exclude = -1) const;
+
+  JournalStatistics statistics() const;
+
+  const CountryTable& countries() const { return *m_countries; }
+
+ private:
+  struct CallEntry {
+    quint32 base;
+    qint32 country;  // entity index of its DXCC country; -1: none
+  };
+  struct Row {
+    quint32 base;
+    quint32 when;
+    quint16 slot;  // country slot: entity index, or the last slot for no country
+    Band band;
+    bool confirmed;
+  };
+  Row rowOf(const char* record);
+  Row rowOf(const char* record, const CallEntry& call) const;
+  Row storedRow(qint64 index) const;
+  quint32 callId(const char* normalized, int length);
+  void count(const Row& row, int sign);
+  void setRow(qint64 index, const Row& row);
+  int slotOf(qint32 country) const;
+  template <typename F>
+  void forEachColumn(F f);
+
+  std::shared_ptr<const CountryTable> m_countries;
+  // Per record, as parallel columns: the base-call column is what a query scans.
+  BigVector<quint32> m_rowBase, m_rowWhen;
+  BigVector<quint16> m_rowSlot;
+  BigVector<Band> m_rowBand;
+  BigVector<quint8> m_rowConfirmed;
+  // Every callsign met, and every base call.
+  CallKeyMap m_callIds;
+  BigVector<CallEntry> m_calls;
+  CallKeyMap m_baseIds;
+  // QSOs per country slot (entity index; the last slot: no country) and band slot.
+  std::vector<std::array<qint64, kBandSlots>> m_worked, m_confirmed;
+  std::vector<qint64> m_years;  // index: year - kFirstYear; 0: date not read
+  static constexpr int kFirstYear = 1900;
+};
+
+// The statistics of `count` records without keeping an index.
+JournalStatistics ComputeStatistics(std::shared_ptr<const CountryTable> countries,
+                                    const char* records, qint64 count);
