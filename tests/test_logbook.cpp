@@ -660,7 +660,11 @@ class LogbookTest : public QObject {
     QCOMPARE(s.count(), U("QSO - 0 из 6"));
     s.w->findChild<QCheckBox*>("chkSearchWide")->setChecked(true);
     QCOMPARE(Calls(s), (QStringList{"UA3ABC", "RA9XYZ"}));  // a name and a QTH
-    s.select(1);                                           // RA9XYZ, record 1
+    QCOMPARE(s.currentRow(), 1);                           // the newest match
+    QTest::keyClick(line, Qt::Key_Up);                     // the arrows move the grid's row
+    QCOMPARE(s.currentRow(), 0);
+    QCOMPARE(QApplication::focusWidget(), line);
+    QTest::keyClick(line, Qt::Key_Down);                   // RA9XYZ, record 1
     QTest::keyClick(line, Qt::Key_Escape);
     QVERIFY(!panel->isVisible());
     QCOMPARE(s.model()->rowCount(), 7);
@@ -827,6 +831,34 @@ class LogbookTest : public QObject {
     QCOMPARE(exit.calls, 1);
     QCOMPARE(exit.code, 0);
     ResetMappedFileCutShort();
+  }
+
+  // Another operation puts a new journal.dat in place (an import, a restore): the grid shows it,
+  // mapped or read, with the filter dropped.
+  void reloadShowsTheNewFile_data() {
+    QTest::addColumn<bool>("mapped");
+    QTest::newRow("mapped") << true;
+    QTest::newRow("read") << false;
+  }
+  void reloadShowsTheNewFile() {
+    QFETCH(bool, mapped);
+    Station s(Samples(3));
+    s.start();
+    s.w->mnuSearchClick();
+    s.w->findChild<QLineEdit*>("edtSearch")->setText("UA1");
+    QCOMPARE(s.model()->rowCount(), 2);
+    PutBytes(s.dir.path() + "/Data/new.dat", Journal6());
+    QVERIFY(::rename(QFile::encodeName(s.dir.path() + "/Data/new.dat").constData(),
+                     QFile::encodeName(s.file()).constData()) == 0);
+    Logbook::SetMappingAllowed(mapped);
+    QVERIFY(s.w->logbook()->ReloadJournal());
+    Logbook::SetMappingAllowed(true);
+    QTRY_VERIFY(s.w->logbook()->loaded());
+    QCOMPARE(Calls(s), (QStringList{"UA3ABC", "RA9XYZ", "ua3abc/p", "K1ABC", "RA9XY", "DL/UA3ABC"}));
+    QCOMPARE(s.count(), U("QSO - 6"));
+    QCOMPARE(s.currentRow(), 6);
+    QVERIFY(s.editDisabled());
+    QVERIFY(s.w->findChild<QAction*>("mnuAddRecord")->isEnabled());
   }
 
   // ---- Keys, wheel and mouse in the grid ----

@@ -117,10 +117,16 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
   if (m_c.searchQsl)
     connect(m_c.searchQsl, &QComboBox::currentIndexChanged, this, &Logbook::ApplySearch);
   m_c.ListRecord->installEventFilter(this);
-  m_c.ListRecord->viewport()->installEventFilter(this);
+  m_gridViewport = m_c.ListRecord->viewport();
+  m_gridViewport->installEventFilter(this);
 }
 
-Logbook::~Logbook() { stopWarmUp(); }
+Logbook::~Logbook() {
+  // The window's widgets may be gone already: only the thread is ended.
+  if (!m_warmUp.joinable()) return;
+  m_stopWarmUp = true;
+  m_warmUp.join();
+}
 
 void Logbook::SetMappingAllowed(bool allowed) { g_mappingAllowed = allowed; }
 
@@ -153,10 +159,21 @@ bool Logbook::LoadJournal() {
 }
 
 bool Logbook::ReloadJournal() {
-  if (m_c.searchPanel && m_c.searchPanel->isVisible()) CloseSearch();
   stopWarmUp();
   m_loaded = false;
-  if (!LoadJournal()) return false;
+  if (m_c.searchLine) {
+    const QSignalBlocker block(m_c.searchLine);
+    m_c.searchLine->clear();
+  }
+  LargeBuffer bytes;
+  bool mapped = false;
+  if (g_mappingAllowed && Stopped(MapJournal(&bytes, &mapped))) return false;
+  if (!mapped) {
+    if (!readOnWorker()) return false;
+  } else {
+    installRecords(std::move(bytes));
+    startWarmUp();
+  }
   ListRecordClick();
   return true;
 }
@@ -383,7 +400,9 @@ void Logbook::CloseSearch() {
 }
 
 bool Logbook::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == m_c.ListRecord->viewport()) {
+  // Only the watched object is compared before the event is known to be one of ours: the
+  // grid's parts may be half gone while the window is destroyed.
+  if (watched == m_gridViewport) {
     // A right click leaves the selection alone: the popup acts on the row selected before.
     if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
@@ -404,9 +423,23 @@ bool Logbook::eventFilter(QObject* watched, QEvent* e) {
       return true;
     }
   }
-  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
-      m_c.searchPanel && m_c.searchPanel->isVisible() &&
-      (watched == m_c.searchLine || watched == m_c.ListRecord)) {
+  // From the search line the arrows and page keys move the grid's selection, and Enter goes
+  // to the grid.
+  if (watched == m_c.searchLine && e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+        key == Qt::Key_PageDown) {
+      QApplication::sendEvent(m_c.ListRecord, e);
+      return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      m_c.ListRecord->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
+  if ((watched == m_c.searchLine || watched == m_c.ListRecord) && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && m_c.searchPanel &&
+      m_c.searchPanel->isVisible()) {
     CloseSearch();
     return true;
   }

@@ -70,8 +70,9 @@ class Logbook : public QObject {
   // the window was closed during the load. The grid holds the journal when it returns; the
   // file's pages may still be coming in from the system's cache (loaded() tells when done).
   bool LoadJournal();
-  // Shows the journal afresh after its file was replaced outside the logbook's commands (a
-  // restore from a backup): the search is closed and the file loaded as at the start.
+  // The journal loaded again after an operation put a new journal.dat in place (an import, a
+  // restore): the filter is dropped, the empty last row selected. False when the program has
+  // stopped. journalLoaded() follows, as after the first load.
   bool ReloadJournal();
   // Whether the load has finished, pages and all.
   bool loaded() const { return m_loaded; }
@@ -123,6 +124,7 @@ class Logbook : public QObject {
   std::atomic<bool> m_stopWarmUp{false};
   QSocketNotifier* m_cutWatch = nullptr;
   QEventLoop* m_loadLoop = nullptr;  // while the journal is read
+  QObject* m_gridViewport = nullptr;
   int m_wheel = 0;
   int m_countPanelWidth = -1;  // as the window made it  // wheel turn not yet a whole notch
 };
