@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -269,7 +270,10 @@ void TfrmBaseFreq::btnClearClick() {
 
   if (m_main) {
     const auto* freq = m_main->findChild<QLabel*>(QStringLiteral("iFreq"));
-    if (freq && !freq->isHidden()) Op1->setText(freq->text());
+    // A message in the display ("Wait...", "Off...") is no frequency: the field stays empty.
+    static const QRegularExpression kShownFrequency(QStringLiteral("^[0-9][0-9 ]*\\.[0-9]+$"));
+    if (freq && !freq->isHidden())
+      Op1->setText(kShownFrequency.match(freq->text()).hasMatch() ? freq->text() : QString());
     ModeIndicatorsShown shown{};
     for (size_t i = 0; i < shown.size(); ++i) {
       const auto* ind = m_main->findChild<QLabel*>(QLatin1String(kModeIndicators[i]));
