@@ -1,5 +1,6 @@
 #include "backup/Backup.h"
 
+#include "adif/AdifCompanion.h"
 #include "backup/FileCopy.h"
 #include "freqdb/FreqFile.h"
 #include "logbook/JournalFile.h"
@@ -90,6 +91,7 @@ QList<BackupItem> BackupItems() {
       {u"journal.dat"_s, JournalFilePath()},
       {u"freq.dat"_s, FreqFilePath()},
       {u"freq.cat"_s, FreqCatPath()},
+      {u"journal.companion"_s, CompanionFilePath()},
   };
 }
 
