@@ -626,12 +626,14 @@ class TestCommCat : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(receiver.blocks.size() >= 1, 5000);
     QCOMPARE(radio.pollsAnswered(), 20);
     QVERIFY(receiver.blocks.size() <= 20);
-    // The radio comes back to its senses: the next poll gives the radio's own block, whatever
-    // of the garbage was still on its way.
+    // The radio comes back to its senses: the next poll gives the radio's own block. The
+    // garbage still on its way inbound has no marker to wait for; it is given its time.
     radio.setBehaviour(SimRadio::Behaviour::Normal);
+    QTest::qWait(200);
+    receiver.blocks.clear();
     QVERIFY(Poll());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !receiver.blocks.empty() && receiver.blocks.back() == radio.statusBlock(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!receiver.blocks.empty(), 5000);
+    QCOMPARE(receiver.blocks.back(), radio.statusBlock());
     QCOMPARE(receiver.switchOffs, 0);
   }
 
