@@ -684,6 +684,7 @@ void TestAdifImport::commandLine() {
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_DATA_HOME", elsewhere.path() + "/xdg");
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(cwd);
     p.start(QStringLiteral(MARLOX_PATH), args);
@@ -695,6 +696,10 @@ void TestAdifImport::commandLine() {
   QString out, err;
   QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi")}, dir.path(), &out, &err), 0);
   QVERIFY2(out.contains(U("Импортировано: 31")), qPrintable(out + err));
+  // The import took a backup of the journal as it was before: empty.
+  const QStringList backups = QDir(dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  QCOMPARE(backups.size(), 1);
+  QCOMPARE(Bytes(dir.path() + "/BakUp/" + backups[0] + "/journal.dat"), QByteArray());
   QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi")}, dir.path(), &out), 0);
   QVERIFY(out.contains(U("Пропущено дубликатов: 31")));
   QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi"), "--allow-duplicates"}, dir.path(), &out), 0);
@@ -710,7 +715,12 @@ void TestAdifImport::commandLine() {
   QCOMPARE(run({"--version"}, dir.path(), &out), 0);
   QCOMPARE(out.trimmed(), U("Marlox 1.0"));
   QCOMPARE(run({"--help"}, dir.path(), &out), 0);
-  QVERIFY(out.contains("--export-adif") && out.contains("--allow-duplicates"));
+  QVERIFY(out.contains("--export-adif") && out.contains("--allow-duplicates") &&
+          out.contains("--user-data"));
+  // The desktop entry's folder is made on the first start, under $XDG_DATA_HOME.
+  QCOMPARE(run({"--user-data", "--export-adif", elsewhere.path() + "/u.adi"}, "/", &out, &err), 1);
+  QVERIFY2(QFileInfo(elsewhere.path() + "/xdg/marlox").isDir(), qPrintable(err));
+  QVERIFY(err.contains(U("Не могу открыть файл журнала")));
 
   // Failures: exit code 1 and a message on standard error, nothing changed.
   const QByteArray journal = Bytes(dir.path() + "/Data/journal.dat");
@@ -728,6 +738,7 @@ void TestAdifImport::commandLine() {
       {{"--export-adif", "x.adi", "--bogus"}, "неизвестный параметр"},
       {{"--export-adif"}, "--export-adif"},
       {{"--data-dir", "/no/such/folder"}, "нет такой папки"},
+      {{"--data-dir", "/tmp", "--user-data"}, "нельзя давать вместе"},
   };
   for (const Bad& b : bad) {
     err.clear();

@@ -713,8 +713,9 @@ class TestCatControl : public QObject {
     r.timer("WaitTimer")->setInterval(100);
     ModalWatch watch;
     const int before = r.radio.receivedCount();
-    QTRY_VERIFY(r.radio.receivedCount() >= before + 3 * 3);  // three polls go unanswered
-    QTest::qWait(200);
+    // Three polls go unanswered: three poll intervals, far longer than the 100 ms time-out.
+    QTRY_VERIFY(r.radio.receivedCount() >= before + 3 * 3);
+    QCoreApplication::processEvents();  // a time-out due by now has fired
     QVERIFY(!watch.seen());
     QVERIFY(r.ctl->isCatOn());
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("28 200.00"));
@@ -968,8 +969,10 @@ class TestCatControl : public QObject {
     QVERIFY(!CatPortIsOpen());
     QVERIFY2(t.elapsed() < 10000, "switching off took too long");
     QVERIFY(UiResponds(3000));
-    // Nothing stale from the flood reaches the display afterwards.
-    QTest::qWait(200);
+    // Nothing stale from the flood reaches the display afterwards: whatever the reader handed
+    // over before the close is delivered now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
     for (int i = 0; i < kIndicatorCount; ++i) QVERIFY(r.label(kIndicators[i].name)->isHidden());
   }

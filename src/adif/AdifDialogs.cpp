@@ -109,6 +109,7 @@ void AdifDialogs::mnuImportAdifClick() {
     if (ask.exec() != QMessageBox::Yes) return;
     duplicates = box->isChecked();
   }
+  if (m_beforeImport) m_beforeImport();
   AdifImportOptions options;
   options.allowDuplicates = duplicates;
   const AdifImportResult r = runWithProgress(u"Импорт ADIF в журнал..."_s, [&](const AdifTaskControl& c) {

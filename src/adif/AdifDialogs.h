@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <functional>
 
 class Logbook;
 class QWidget;
@@ -15,6 +16,10 @@ class AdifDialogs : public QObject {
   void mnuExportAdifClick();
   void mnuImportAdifClick();
 
+  // Called just before an import writes (a backup of the data files); what it returns does not
+  // stop the import, which changes journal.dat only whole.
+  void setBeforeImport(std::function<bool()> before) { m_beforeImport = std::move(before); }
+
   // Tests: the files and choices the dialogs would ask for. Empty path: ask the user.
   void setChoices(const QString& path, bool asciiOnly, bool allowDuplicates);
 
@@ -29,4 +34,5 @@ class AdifDialogs : public QObject {
   QString m_path;
   bool m_ascii = false;
   bool m_duplicates = false;
+  std::function<bool()> m_beforeImport;
 };

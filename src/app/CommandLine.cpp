@@ -2,12 +2,16 @@
 
 #include "adif/AdifExchange.h"
 #include "adif/AdifWriter.h"
+#include "backup/Backup.h"
+#include "logbook/JournalFile.h"
+#include "platform/RecordFile.h"
 #include "platform/AppDir.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 #include <cstdio>
 
@@ -21,7 +25,7 @@ struct Option {
 };
 constexpr Option kOptions[] = {{"export-adif", true}, {"import-adif", true}, {"ascii", false},
                                {"allow-duplicates", false}, {"data-dir", true}, {"version", false},
-                               {"help", false}};
+                               {"help", false}, {"user-data", false}};
 
 // The option an argument names ("--data-dir" or "--data-dir=/x"), or null.
 const Option* OptionOf(const QString& arg) {
@@ -45,6 +49,11 @@ int Fail(const QString& message) {
 }
 
 }  // namespace
+
+QString UserDataDir() {
+  // GenericDataLocation is $XDG_DATA_HOME, or ~/.local/share without it.
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/marlox"_s;
+}
 
 std::optional<int> RunCommandLine(int argc, char** argv) {
   // Our own options and their values; the rest belongs to Qt when the window starts.
@@ -70,9 +79,10 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   const QCommandLineOption importOpt(u"import-adif"_s, u"Добавить в журнал QSO из ФАЙЛА ADIF (ADI или ADX)."_s, u"ФАЙЛ"_s);
   const QCommandLineOption dupOpt(u"allow-duplicates"_s, u"С --import-adif: добавлять и дубликаты."_s);
   const QCommandLineOption dirOpt(u"data-dir"_s, u"Папка с Data/ (по умолчанию текущая)."_s, u"ПАПКА"_s);
+  const QCommandLineOption userOpt(u"user-data"_s, u"Папка данных пользователя: $XDG_DATA_HOME/marlox (~/.local/share/marlox), создаётся при первом запуске."_s);
   const QCommandLineOption versionOpt(u"version"_s, u"Показать версию."_s);
   const QCommandLineOption helpOpt(QStringList{u"h"_s, u"help"_s}, u"Показать эту справку."_s);
-  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, dirOpt, versionOpt, helpOpt})
+  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, dirOpt, userOpt, versionOpt, helpOpt})
     parser.addOption(o);
   if (!parser.parse(ours)) return Fail(parser.errorText());
 
@@ -97,6 +107,14 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   // File names are the caller's, taken before --data-dir moves to another folder.
   const QString exportPath = QFileInfo(parser.value(exportOpt)).absoluteFilePath();
   const QString importPath = QFileInfo(parser.value(importOpt)).absoluteFilePath();
+  if (parser.isSet(dirOpt) && parser.isSet(userOpt))
+    return Fail(u"--data-dir и --user-data нельзя давать вместе."_s);
+  if (parser.isSet(userOpt)) {
+    // The desktop entry's folder: one fixed place per user, made on the first start.
+    const QString dir = UserDataDir();
+    if (!QDir().mkpath(dir) || !QDir::setCurrent(dir))
+      return Fail(u"не могу создать папку %1"_s.arg(QDir::toNativeSeparators(dir)));
+  }
   if (parser.isSet(dirOpt) && !QDir::setCurrent(parser.value(dirOpt)))
     return Fail(u"нет такой папки: %1"_s.arg(QDir::toNativeSeparators(parser.value(dirOpt))));
   if (!exporting && !importing) return std::nullopt;  // the window, in that folder
@@ -110,6 +128,13 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     Print(stdout, ExportSummaryText(r.summary));
     return 0;
   }
+  // The files as they were before the import; a backup that fails is reported, the import
+  // goes on.
+  const BackupOutcome backup = FileExists(JournalFilePath()) ? MakeBackup() : BackupOutcome{};
+  if (backup.ok)
+    PruneBackups(BackupKeepSetting());
+  else
+    Print(stderr, u"marlox: не удалось создать резервную копию в папке %1: %2"_s.arg(backup.folder, backup.reason));
   const AdifImportResult r = ImportAdif(importPath, {parser.isSet(dupOpt)});
   if (!r.ok) return Fail(r.error);
   Print(stdout, ImportSummaryText(r.summary));

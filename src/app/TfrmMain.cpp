@@ -14,6 +14,7 @@
 #include "app/TfrmFonetic.h"
 #include "app/TfrmOptions.h"
 #include "app/TimedMsgBox.h"
+#include "backup/BackupControl.h"
 #include "cat/CatControl.h"
 #include "freqdb/TfrmBaseFreq.h"
 #include "logbook/JournalGrid.h"
@@ -162,6 +163,11 @@ void TfrmMain::buildMenus() {
                              &TfrmMain::mnuImportAdifClick);
   mnuOperation->addSeparator()->setObjectName("N3");
   mnuOperation->addActions({mnuExportAdif, mnuImportAdif});
+  mnuRestore = new QAction(u"Восстановить из копии..."_s, this);
+  mnuRestore->setObjectName("mnuRestore");
+  mnuRestore->setStatusTip(u"Заменяет журнал и базу частот резервной копией"_s);
+  mnuOperation->addSeparator()->setObjectName("NRestore");
+  mnuOperation->addAction(mnuRestore);
 
   mnuService = bar->addMenu(u"Сервис"_s);
   mnuService->setObjectName("mnuService");
@@ -174,6 +180,11 @@ void TfrmMain::buildMenus() {
   mnuService->addAction(mnuBaseFreq);
   mnuService->addSeparator()->setObjectName("N2");
   mnuService->addAction(mnuFonetic);
+  mnuBackup = new QAction(u"Резервная копия"_s, this);
+  mnuBackup->setObjectName("mnuBackup");
+  mnuBackup->setStatusTip(u"Сохраняет копию журнала и базы частот в папке BakUp"_s);
+  mnuService->addSeparator()->setObjectName("NBackup");
+  mnuService->addAction(mnuBackup);
 
   // Two top-level items that act on their own, without a submenu.
   mnuOptions = makeAction(this, "mnuOptions", u"Настройка"_s, QKeySequence("Ctrl+O"),
@@ -398,7 +409,7 @@ void TfrmMain::buildLogbook() {
   c.datePanel = m_panels[3];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
-  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif};
+  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuRestore};
   c.addButtons = {btnAddRecord};
   c.searchPanel = SearchPanel;
   c.searchLine = edtSearch;
@@ -418,6 +429,10 @@ void TfrmMain::buildLogbook() {
   s.report = [this](const QString& text) { ShowHint(text); };
   m_logbook = new Logbook(c, std::move(s), this);
   m_adif = new AdifDialogs(this, m_logbook, this);
+  m_backup = new BackupControl(this, [this] { return m_logbook->ReloadJournal(); }, this);
+  connect(mnuBackup, &QAction::triggered, m_backup, &BackupControl::mnuBackupClick);
+  connect(mnuRestore, &QAction::triggered, m_backup, &BackupControl::mnuRestoreClick);
+  m_adif->setBeforeImport([this] { return m_backup->BackupBeforeChange(); });
 }
 
 JournalModel* TfrmMain::journal() const { return m_logbook->model(); }
@@ -497,6 +512,7 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
   }
   if (m_cat->isCatOn()) m_cat->btnCATClick();
   m_logbook->cancelLoad();
+  m_backup->BackupAtClose();  // a failure is reported; the close goes on
   e->accept();
   emit closed();
 }

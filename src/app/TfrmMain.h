@@ -4,6 +4,7 @@
 
 class AdifDialogs;
 class AudioScope;
+class BackupControl;
 class CatControl;
 class HintTracker;
 class JournalModel;
@@ -39,6 +40,7 @@ class TfrmMain : public QMainWindow {
   JournalModel* journal() const;
   Logbook* logbook() const { return m_logbook; }
   AdifDialogs* adif() const { return m_adif; }
+  BackupControl* backup() const { return m_backup; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
 
   // Handlers.
@@ -88,6 +90,7 @@ class TfrmMain : public QMainWindow {
   AudioScope* m_scope = nullptr;
   Logbook* m_logbook = nullptr;
   AdifDialogs* m_adif = nullptr;
+  BackupControl* m_backup = nullptr;
 
   // Menus.
   QMenu* mnuOperation = nullptr;
@@ -103,6 +106,8 @@ class TfrmMain : public QMainWindow {
   QAction* mnuFonetic = nullptr;
   QAction* mnuOptions = nullptr;
   QAction* mnuExit = nullptr;
+  QAction* mnuBackup = nullptr;
+  QAction* mnuRestore = nullptr;
   QAction* mnuPuAdd = nullptr;
   QAction* mnuPuEdit = nullptr;
   QAction* mnuPuDel = nullptr;

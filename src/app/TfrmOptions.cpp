@@ -1,5 +1,6 @@
 #include "app/TfrmOptions.h"
 
+#include "backup/Backup.h"
 #include "platform/AppDir.h"
 #include "platform/ProfileFile.h"
 #include "platform/SerialPorts.h"
@@ -140,6 +141,18 @@ void TfrmOptions::BuildPage() {
   fill->addWidget(Panel1);
   BuildCatGroup(Panel1);
   BuildTrxGroup(Panel1);
+  BuildBackupPage();
+}
+
+void TfrmOptions::BuildBackupPage() {
+  TabSheetBackup = new QWidget;
+  TabSheetBackup->setObjectName(QStringLiteral("TabSheetBackup"));
+  PageControl1->addTab(TabSheetBackup, u"Резервные копии"_s);
+  MakeLabel(TabSheetBackup, "LabBackupKeep", 16, 24, u"Хранить резервных копий:"_s);
+  BackupKeep = Make<QSpinBox>(TabSheetBackup, "BackupKeep", 176, 20, 65, 21);
+  BackupKeep->setRange(1, 999);
+  HintTracker::SetHint(BackupKeep, u"Сколько последних копий хранить в папке BakUp"_s);
+  connect(BackupKeep, &QSpinBox::valueChanged, this, &TfrmOptions::TRXOp1Change);
 }
 
 void TfrmOptions::BuildCatGroup(QWidget* parent) {
@@ -319,6 +332,7 @@ void TfrmOptions::FormShow() {
   m_hadBaud = HasKey(ini, kIniKeyBaud);
   TRXOp6->setCurrentIndex(std::max(0, TRXOp6->findData(baud > 0 ? baud : 0)));
   FollowRigChoice();
+  BackupKeep->setValue(BackupKeepSetting());
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
 }
@@ -336,38 +350,32 @@ int TfrmOptions::PacingForSave() {
 }
 
 void TfrmOptions::btnOkClick() {
-  struct Entry {
-    const QString& section;
-    const QString& key;
-    QString value;
-  };
   const QString step = TRXOp3->currentText();
-  const Entry entries[] = {
+  ProfileFile ini(OptionsIniPath());
+  QList<ProfileFile::Entry> entries = {
       {kIniSectionCat, kIniKeyComPort, TRXOp1->currentText()},
       {kIniSectionCat, kIniKeyPacing, QString::number(PacingForSave())},
       {kIniSectionCat, kIniKeyDownUpStep, step},
       {kIniSectionCat, kIniKeyPttHotKey, QString::number(m_hotKey)},
-      {kIniSectionInterface, kIniKeyNoQslColor, QString::number(kDefaultNoQslColor)},
-      {kIniSectionInterface, kIniKeyYesQslColor, QString::number(kDefaultYesQslColor)},
   };
-  ProfileFile ini(OptionsIniPath());
-  auto write = [this, &ini](const QString& section, const QString& key, const QString& value) {
-    if (ini.WriteString(section, key, value)) return true;
-    ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);
-    return false;
-  };
+  // The radio's keys follow the other CAT keys.
   const int model = TRXOp5->currentData().toInt();
   const int baud = TRXOp6->currentData().toInt();
-  for (const Entry& e : entries) {
-    if (!write(e.section, e.key, e.value)) return;
-    // The radio's keys follow the other CAT keys.
-    if (e.key != kIniKeyPttHotKey) continue;
-    if ((model != 0 || m_hadRigModel) &&
-        !write(kIniSectionCat, kIniKeyRigModel, QString::number(model)))
-      return;
-    if ((baud != 0 || m_hadBaud) &&
-        !write(kIniSectionCat, kIniKeyBaud, baud != 0 ? QString::number(baud) : QString()))
-      return;
+  if (model != 0 || m_hadRigModel)
+    entries.append({kIniSectionCat, kIniKeyRigModel, QString::number(model)});
+  if (baud != 0 || m_hadBaud)
+    entries.append({kIniSectionCat, kIniKeyBaud, baud != 0 ? QString::number(baud) : QString()});
+  entries.append({kIniSectionInterface, kIniKeyNoQslColor, QString::number(kDefaultNoQslColor)});
+  entries.append({kIniSectionInterface, kIniKeyYesQslColor, QString::number(kDefaultYesQslColor)});
+  // The backup count is written once it differs from the default, so that a file without it
+  // stays as it always was.
+  if (BackupKeep->value() != kDefaultBackupKeep ||
+      !ini.ReadString(kIniSectionBackup, kIniKeyBackupKeep, QString()).isEmpty())
+    entries.append({kIniSectionBackup, kIniKeyBackupKeep, QString::number(BackupKeep->value())});
+  // One rewrite of the file: a failure leaves the old settings whole.
+  if (!ini.WriteStrings(entries)) {
+    ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);
+    return;
   }
   MainSettings.DownUpStep = step;
   MainSettings.NoQSLColor = kDefaultNoQslColor;

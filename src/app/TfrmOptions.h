@@ -56,6 +56,7 @@ class TfrmOptions : public QDialog {
   void BuildCatGroup(QWidget* parent);
   void BuildTrxGroup(QWidget* parent);
   void BuildButtons();
+  void BuildBackupPage();
   void ShowRadioPicture();
   void FillPortList();
   void FitPortBox();
@@ -95,4 +96,8 @@ class TfrmOptions : public QDialog {
   // written only when its value is not the default, so an FT-840 station's file keeps its lines.
   bool m_hadRigModel = false;
   bool m_hadBaud = false;
+
+  // The backups page: how many backups BakUp keeps ([BACKUP] Keep=).
+  QWidget* TabSheetBackup = nullptr;
+  QSpinBox* BackupKeep = nullptr;
 };

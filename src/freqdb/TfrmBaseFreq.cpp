@@ -274,6 +274,9 @@ void TfrmBaseFreq::btnClearClick() {
     ModeIndicatorsShown shown{};
     for (size_t i = 0; i < shown.size(); ++i) shown[i] = rig.mode == kItemModes[i];
     Op2->setCurrentIndex(ModeIndexFromDisplay(shown, Op2->currentIndex()));
+  } else if (rig.link != RigLink::Off) {
+    // CAT on but no answer yet ("Wait..." on the display): no frequency to offer.
+    Op1->clear();
   }
   Op3->clear();
 
