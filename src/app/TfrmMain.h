@@ -38,6 +38,8 @@ class TfrmMain : public QMainWindow {
   JournalModel* journal() const;
   Logbook* logbook() const { return m_logbook; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
+  // The date of the country list read at start; empty before and when it has none.
+  QString countryListVersion() const { return m_countryListVersion; }
 
   // Handlers.
   void TimerTimer();
@@ -83,6 +85,7 @@ class TfrmMain : public QMainWindow {
   CatControl* m_cat = nullptr;
   AudioScope* m_scope = nullptr;
   Logbook* m_logbook = nullptr;
+  QString m_countryListVersion;
 
   // Menus.
   QMenu* mnuOperation = nullptr;
