@@ -1,5 +1,6 @@
 #include "app/TfrmOptions.h"
 
+#include "dxcc/Locator.h"
 #include "platform/AppDir.h"
 #include "platform/ProfileFile.h"
 #include "platform/SerialPorts.h"
@@ -131,6 +132,7 @@ void TfrmOptions::BuildPage() {
   fill->addWidget(Panel1);
   BuildCatGroup(Panel1);
   BuildTrxGroup(Panel1);
+  BuildLocatorEntry(TRXGroupBox2);
 }
 
 void TfrmOptions::BuildCatGroup(QWidget* parent) {
@@ -268,6 +270,7 @@ void TfrmOptions::FormShow() {
   TRXOp2->setValue(qBound(0, ini.ReadInteger(kIniSectionCat, kIniKeyPacing, 0), 10));
   SelectExact(TRXOp3, ini.ReadString(kIniSectionCat, kIniKeyDownUpStep, kDefaultDownUpStep));
   SetHotKey(quint16(ini.ReadInteger(kIniSectionCat, kIniKeyPttHotKey, kDefaultPttHotKey)));
+  ShowLocatorEntry(ini);
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
 }
@@ -285,6 +288,7 @@ int TfrmOptions::PacingForSave() {
 }
 
 void TfrmOptions::btnOkClick() {
+  if (!CheckLocatorEntry()) return;
   struct Entry {
     const QString& section;
     const QString& key;
@@ -306,11 +310,53 @@ void TfrmOptions::btnOkClick() {
       return;
     }
   }
+  if (!SaveLocatorEntry(ini)) {
+    ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);
+    return;
+  }
   MainSettings.DownUpStep = step;
   MainSettings.NoQSLColor = kDefaultNoQslColor;
   MainSettings.YesQSLColor = kDefaultYesQslColor;
   emit settingsSaved();
   done(1);
+}
+
+// ---- The station page ----
+
+// On the right of the TRX group, beside the step and the hot key.
+void TfrmOptions::BuildLocatorEntry(QWidget* group) {
+  auto* label = MakeLabel(group, "LabLocator", 264, 32, u"Локатор станции:"_s);
+  edtLocator = Make<QLineEdit>(group, "edtLocator", std::max(352, label->geometry().right() + 6),
+                               30, 57, 21);
+  edtLocator->setMaxLength(6);
+  edtLocator->setToolTip(u"Квадрат QTH станции, 4 или 6 знаков (KO85 или KO85ut): "
+                         u"азимут и расстояние до корреспондента"_s);
+  label->setBuddy(edtLocator);
+  connect(edtLocator, &QLineEdit::textEdited, this, &TfrmOptions::TRXOp1Change);
+}
+
+void TfrmOptions::ShowLocatorEntry(const ProfileFile& ini) {
+  m_storedLocator = ini.ReadString(kIniSectionStation, kIniKeyLocator, QString());
+  edtLocator->setText(m_storedLocator.trimmed());
+}
+
+bool TfrmOptions::CheckLocatorEntry() {
+  const QString error = LocatorEntryError(edtLocator->text());
+  if (error.isEmpty()) return true;
+  ShowMessageBox(this, QMessageBox::Warning, u"Внимание"_s, error, QMessageBox::Ok, "LocatorCheckBox");
+  edtLocator->setFocus();
+  edtLocator->selectAll();
+  return false;
+}
+
+bool TfrmOptions::SaveLocatorEntry(ProfileFile& ini) {
+  // A file without the key stays without it until a square is given.
+  const QString locator = CanonicalLocator(edtLocator->text());
+  edtLocator->setText(locator);
+  if (locator == m_storedLocator) return true;
+  if (!ini.WriteString(kIniSectionStation, kIniKeyLocator, locator)) return false;
+  m_storedLocator = locator;
+  return true;
 }
 
 void TfrmOptions::btnHelpClick() { ShowHelp(QString::fromLatin1(kHelpFile), 0); }

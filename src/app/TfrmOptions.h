@@ -8,6 +8,8 @@ class QFrame;
 class QGroupBox;
 class QKeySequenceEdit;
 class QLabel;
+class QLineEdit;
+class ProfileFile;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -60,6 +62,14 @@ class TfrmOptions : public QDialog {
   void FitPortBox();
   void SetHotKey(quint16 shortcut);
   int PacingForSave();
+
+  // ---- The station's own square, "[STATION] Locator=" ----
+  void BuildLocatorEntry(QWidget* group);
+  void ShowLocatorEntry(const ProfileFile& ini);
+  bool CheckLocatorEntry();  // false (and says why) when the square cannot be saved
+  bool SaveLocatorEntry(ProfileFile& ini);
+  QLineEdit* edtLocator = nullptr;
+  QString m_storedLocator;  // as read at the showing: an unchanged square is not rewritten
 
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet2 = nullptr;
