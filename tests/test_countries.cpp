@@ -12,8 +12,16 @@
 #include "logbook/JournalModel.h"
 #include "logbook/Logbook.h"
 #include "logbook/TfrmEditRecord.h"
+#include "logbook/TfrmStatistics.h"
 
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QDir>
+#include <QTableWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -252,6 +260,53 @@ class CountriesTest : public QObject {
     QVERIFY(seen[4].contains(u"Страна не определена"_s));
     QVERIFY(seen[4].contains(u"Связей: 1"_s));
     QCOMPARE(s.model()->recordCount(), 5);
+  }
+
+  // The statistics window from the menu: the table per band and the two charts, for the same
+  // journal; it follows a QSO added while it is open.
+  void statisticsWindow() {
+    Station s(Journal());
+    s.start();
+    s.w->findChild<QAction*>("mnuStatistics")->trigger();
+    TfrmStatistics* st = s.w->statistics();
+    QVERIFY(st && st->isVisible());
+    auto table = [st] {
+      QStringList rows;
+      for (int r = 0; r < st->CountryTable->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 4; ++c) cells << st->CountryTable->item(r, c)->text();
+        rows << cells.join(u'|');
+      }
+      return rows;
+    };
+    // Countries: Russia (confirmed), Germany (confirmed), the United States; QQ1XX has none.
+    QCOMPARE(table(), QStringList({u"Всего|5|3|2"_s, u"80m|1|1|0"_s, u"40m|2|1|1"_s,
+                                   u"20m|2|1|1"_s}));
+    QVERIFY(st->Summary->text().contains(u"Без страны: 1"_s));
+    auto bars = [](QChartView* view) {
+      const auto series = view->chart()->series();
+      auto* bars = qobject_cast<QBarSeries*>(series.value(0));
+      auto* axis = qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+      QStringList out;
+      if (!bars || !axis) return out;
+      for (int i = 0; i < axis->count(); ++i)
+        out << axis->at(i) + u'=' + QString::number(bars->barSets().value(0)->at(i));
+      return out;
+    };
+    QCOMPARE(bars(st->YearChart), QStringList({u"2024=5"_s}));
+    QCOMPARE(bars(st->BandChart), QStringList({u"80m=1"_s, u"40m=2"_s, u"20m=2"_s}));
+
+    InEditor([](TfrmEditRecord* ed) {
+      ed->Data2->setText(u"144 300"_s);
+      ed->Data3->setText(u"LA1AB"_s);
+      ed->Data4->setText(u"Ola"_s);
+      ed->Data5->setText(u"599"_s);
+      ed->Data6->setText(u"599"_s);
+      ed->Data7->setText(u"Oslo"_s);
+    }, "btnOk");
+    s.w->mnuAddRecordClick();
+    QCOMPARE(table().first(), u"Всего|6|4|2"_s);
+    QCOMPARE(table().last(), u"2m|1|1|0"_s);
   }
 
   // Editing a QSO does not count the QSO itself; without an own square, no beam.

@@ -18,6 +18,7 @@
 #include "logbook/JournalGrid.h"
 #include "logbook/JournalModel.h"
 #include "logbook/Logbook.h"
+#include "logbook/TfrmStatistics.h"
 #include "platform/Clock.h"
 
 #include <QAction>
@@ -153,6 +154,10 @@ void TfrmMain::buildMenus() {
   mnuOperation->addActions({mnuAddRecord, mnuEditRecord, mnuDelRecord});
   mnuOperation->addSeparator()->setObjectName("N1");
   mnuOperation->addAction(mnuSearch);
+  mnuStatistics = makeAction(this, "mnuStatistics", u"Статистика"_s, {},
+                             u"QSO по годам и диапазонам, страны DXCC"_s, true,
+                             &TfrmMain::mnuStatisticsClick);
+  mnuOperation->addAction(mnuStatistics);
 
   mnuService = bar->addMenu(u"Сервис"_s);
   mnuService->setObjectName("mnuService");
@@ -409,6 +414,9 @@ void TfrmMain::buildLogbook() {
     m_countryListVersion = version;
     if (frmAbout) frmAbout->setCountryListVersion(version);
   });
+  connect(m_logbook, &Logbook::workedChanged, this, [this] {
+    if (m_statistics && m_statistics->isVisible()) showStatistics();
+  });
 }
 
 JournalModel* TfrmMain::journal() const { return m_logbook->model(); }
@@ -462,6 +470,25 @@ void TfrmMain::mnuEditRecordClick() { m_logbook->mnuEditRecordClick(); }
 void TfrmMain::mnuDelRecordClick() { m_logbook->mnuDelRecordClick(); }
 
 void TfrmMain::mnuSearchClick() { m_logbook->mnuSearchClick(); }
+
+void TfrmMain::mnuStatisticsClick() {
+  if (!m_statistics) m_statistics = new TfrmStatistics(this);
+  showStatistics();
+  m_statistics->show();
+  m_statistics->raise();
+  m_statistics->activateWindow();
+}
+
+// From the worked-before index: no pass over the journal. While the index is still being
+// built the window says so, and fills in when it is done.
+void TfrmMain::showStatistics() {
+  const WorkedIndex* worked = m_logbook->worked();
+  if (!worked) {
+    m_statistics->setWaiting();
+    return;
+  }
+  m_statistics->setStatistics(worked->statistics(), !worked->countries().isEmpty());
+}
 
 void TfrmMain::mnuBaseFreqClick() { frmBaseFreq->exec(); }
 

@@ -20,6 +20,7 @@ class QStatusBar;
 class QTableView;
 class QTimer;
 class QToolButton;
+class TfrmStatistics;
 
 // The main window: menus, toolbar, the transceiver panel, the journal grid and the status bar.
 // It owns the handlers of the other parts and binds its controls to them.
@@ -50,6 +51,9 @@ class TfrmMain : public QMainWindow {
   void mnuEditRecordClick();
   void mnuDelRecordClick();
   void mnuSearchClick();
+  void mnuStatisticsClick();
+  // The statistics window; null until first opened.
+  TfrmStatistics* statistics() const { return m_statistics; }
   void mnuBaseFreqClick();
   void mnuFoneticClick();
   void mnuOptionsClick();
@@ -86,6 +90,8 @@ class TfrmMain : public QMainWindow {
   AudioScope* m_scope = nullptr;
   Logbook* m_logbook = nullptr;
   QString m_countryListVersion;
+  TfrmStatistics* m_statistics = nullptr;
+  void showStatistics();
 
   // Menus.
   QMenu* mnuOperation = nullptr;
@@ -95,6 +101,7 @@ class TfrmMain : public QMainWindow {
   QAction* mnuEditRecord = nullptr;
   QAction* mnuDelRecord = nullptr;
   QAction* mnuSearch = nullptr;
+  QAction* mnuStatistics = nullptr;
   QAction* mnuBaseFreq = nullptr;
   QAction* mnuFonetic = nullptr;
   QAction* mnuOptions = nullptr;

@@ -320,6 +320,7 @@ void Logbook::finishIndexing() {
     emit countriesLoaded(done->error, m_countries->version());
   }
   if (m_editor->isVisible()) m_editor->refreshInfo();
+  emit workedChanged();
 }
 
 WorkedSummary Logbook::workedSummary(const QString& call, const QString& frequency) const {
@@ -516,7 +517,10 @@ void Logbook::mnuAddRecordClick() {
     Stopped(JournalFailure::NoMemory);
     return;
   }
-  if (m_worked) m_worked->append(stored.bytes.data());
+  if (m_worked) {
+    m_worked->append(stored.bytes.data());
+    emit workedChanged();
+  }
   if (Stopped(AppendRecord(stored))) return;
   ShowRecordCount();
   if (wasFiltered)
@@ -545,7 +549,10 @@ void Logbook::mnuEditRecordClick() {
   const JournalRecord stored = PackRecord(shown, ed->confirmed());
   finishIndexing();
   m_model->replaceRecord(record, shown, stored);
-  if (m_worked) m_worked->replace(record, stored.bytes.data());
+  if (m_worked) {
+    m_worked->replace(record, stored.bytes.data());
+    emit workedChanged();
+  }
   Stopped(ReplaceRecord(record, stored));
 }
 
@@ -558,7 +565,10 @@ void Logbook::mnuDelRecordClick() {
   stopWarmUp();  // the bytes move under it
   finishIndexing();
   m_model->removeRecord(record);
-  if (m_worked) m_worked->remove(record);
+  if (m_worked) {
+    m_worked->remove(record);
+    emit workedChanged();
+  }
   const qint64 count = m_model->recordCount();
   // A range of 0..0 would turn the bar into a busy indicator.
   m_c.ProgressBar->setMaximum(int(qBound<qint64>(1, count, qint64(INT_MAX))));

@@ -108,6 +108,8 @@ class Logbook : public QObject {
   void journalLoaded();
   // The country list was read (or not: `error` says why, once) and the index built.
   void countriesLoaded(const QString& error, const QString& version);
+  // The index has been built, or has followed an add, edit or delete.
+  void workedChanged();
 
  public:
   void mnuEditRecordClick();
