@@ -192,7 +192,8 @@ void MainWindowTest::menuOrder() {
   QCOMPARE(names(w.menuBar()->actions()),
            (QStringList{"mnuOperationAction", "mnuServiceAction", "mnuOptions", "mnuExit"}));
   QCOMPARE(names(w.findChild<QMenu*>("mnuOperation")->actions()),
-           (QStringList{"mnuAddRecord", "mnuEditRecord", "mnuDelRecord", "N1", "mnuSearch"}));
+           (QStringList{"mnuAddRecord", "mnuEditRecord", "mnuDelRecord", "N1", "mnuSearch",
+                        "mnuStatistics"}));
   QCOMPARE(names(w.findChild<QMenu*>("mnuService")->actions()),
            (QStringList{"mnuBaseFreq", "N2", "mnuFonetic"}));
   QVERIFY(w.findChild<QAction*>("N2")->isSeparator());
