@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -137,7 +138,10 @@ int main(int argc, char** argv) {
   std::vector<double> keys;
   WhenModalShows([&](QWidget* shown) {
     auto* ed = qobject_cast<TfrmEditRecord*>(shown);
-    if (!ed) return shown->close();
+    if (!ed) {
+      shown->close();
+      return;
+    }
     ed->Data2->setText("14 195.00");
     ed->Data3->setFocus();
     const char* calls[] = {"UA3ABC", "DL1XYZ", "JA1QQ", "VK2AB", "3Y0K", "K1ABC/P", "LA/UA9XX"};
