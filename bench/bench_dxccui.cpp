@@ -134,6 +134,21 @@ int main(int argc, char** argv) {
               "(a 5 ms timer, %zu ticks)\n",
               gaps.empty() ? 0.0 : *std::max_element(gaps.begin(), gaps.end()), gaps.size());
 
+  // For comparison, the same build once more: over the mapped journal and over a copy of it in
+  // ordinary memory.
+  {
+    QElapsedTimer t;
+    t.start();
+    WorkedIndex again(w.logbook()->countries());
+    again.build(w.journal()->recordBytes(), w.journal()->recordCount());
+    std::printf("  the index built again over the mapped journal: %.0f ms\n", Ms(t.nsecsElapsed()));
+    const char* bytes = w.journal()->recordBytes();
+    std::vector<char> copy(bytes, bytes + w.journal()->recordCount() * kJournalRecordSize);
+    t.restart();
+    WorkedIndex again2(w.logbook()->countries());
+    again2.build(copy.data(), w.journal()->recordCount());
+    std::printf("  the index built again over a copy of it in ordinary memory: %.0f ms\n", Ms(t.nsecsElapsed()));
+  }
   // ---- The editor: each key typed, the query, the information area drawn ----
   std::vector<double> keys;
   WhenModalShows([&](QWidget* shown) {
