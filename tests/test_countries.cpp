@@ -35,7 +35,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kFixtureDir = QStringLiteral(MARLOX_TEST_DATA "/cty");
-constexpr int kCountryColumn = kGridColumnCount - 1;
 
 QByteArray Rec(const QByteArray& date, const QByteArray& time, const QByteArray& freq,
                const QByteArray& call, char qsl = 0) {
@@ -137,14 +136,16 @@ class CountriesTest : public QObject {
     TfrmAbout about;
     about.setCountryListVersion(s.w->countryListVersion());
     QCOMPARE(about.findChild<QLabel*>("CountryList")->text(), u"Список стран: 20240115"_s);
-    // The tenth column keeps its rule; the country column lies beyond it.
+    // The note keeps its rule; the country column is shown before it, the ten keep their order.
     s.w->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
     s.w->FormResize();
     auto* h = s.w->listRecord()->horizontalHeader();
     QCOMPARE(h->sectionSize(9), s.w->width() - 730);
     QCOMPARE(h->sectionSize(kCountryColumn), kCountryColumnWidth);
-    QCOMPARE(h->visualIndex(kCountryColumn), kCountryColumn);
+    QCOMPARE(h->visualIndex(kCountryColumn), int(colNote));
+    for (int c = 0; c < colNote; ++c) QCOMPARE(h->visualIndex(c), c);
+    QCOMPARE(h->visualIndex(colNote), int(colNote) + 1);
   }
 
   // A damaged list never stops the program: the journal shows, the countries stay blank, and

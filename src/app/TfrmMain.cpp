@@ -408,6 +408,7 @@ void TfrmMain::buildLogbook() {
                        0);
   };
   m_logbook = new Logbook(c, std::move(s), this);
+  ListRecord->horizontalHeader()->moveSection(kCountryColumn, kCountryShownAt);
   // A country list that could not be read is said once; the window goes on without countries.
   connect(m_logbook, &Logbook::countriesLoaded, this, [this](const QString& error, const QString& version) {
     if (!error.isEmpty()) m_panels[0]->setText(error);

@@ -40,12 +40,18 @@ inline constexpr std::array<GridColumn, 11> kGridColumns = {{
     {"QTH", ColumnWidth::Fixed, 150, ColumnValue::RecordField, colQth},
     {"QSL", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colQsl},
     {"Примечание", ColumnWidth::WindowRest, 730, ColumnValue::RecordField, colNote},
-    // After the ten of the file: they keep their places and widths, so the note still takes
-    // the window's width less 730 and this column lies beyond it, reached by scrolling.
+    // After the ten of the file in the model; shown before the note (kCountryShownAt).
     {"Страна", ColumnWidth::Fixed, kCountryColumnWidth, ColumnValue::Country, colCallsign},
 }};
 
 inline constexpr int kGridColumnCount = int(kGridColumns.size());
+inline constexpr int kCountryColumn = kGridColumnCount - 1;
+
+// Where the grid shows the country column. The note keeps its width, the window's width less
+// 730, which leaves no room after it: placed last, the country would always lie beyond the
+// window's edge. Shown before the note, it is in view, and the note, the last column, runs on
+// past the edge by as much (the grid scrolls to it).
+inline constexpr int kCountryShownAt = colNote;
 
 // The width of column `c` in a main window `windowWidth` pixels wide.
 constexpr int GridColumnWidth(const GridColumn& c, int windowWidth) {
