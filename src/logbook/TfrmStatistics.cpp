@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -94,7 +95,8 @@ void TfrmStatistics::ShowBars(QChart* chart, const QString& title, const QString
   auto* series = new QBarSeries;
   series->append(set);
   series->setLabelsVisible(true);
-  series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+  series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+  set->setLabelColor(Qt::white);
   chart->addSeries(series);
   auto* x = new QBarCategoryAxis;
   x->append(categories);
@@ -103,7 +105,13 @@ void TfrmStatistics::ShowBars(QChart* chart, const QString& title, const QString
   auto* y = new QValueAxis;
   qreal top = 0;
   for (qreal v : values) top = std::max(top, v);
-  y->setRange(0, top > 0 ? top * 1.15 : 1);
+  // Whole-number ticks 1, 2 or 5 times a power of ten apart, about five of them.
+  qreal step = 1;
+  while (top / step > 5) step *= (QString::number(step).startsWith(u'2') ? 2.5 : 2);
+  y->setTickType(QValueAxis::TicksDynamic);
+  y->setTickAnchor(0);
+  y->setTickInterval(step);
+  y->setRange(0, std::max<qreal>(step, std::ceil(top / step) * step));
   y->setLabelFormat(u"%.0f"_s);
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(y);
