@@ -589,6 +589,53 @@ class TestBaseFreq : public QObject {
     QCOMPARE(gridRows(), (QList<QStringList>{{"", "", ""}}));
   }
 
+  // Opened while the display shows "Wait..." (CAT on, the radio not answering yet): the
+  // message is no frequency, so the field is empty and nothing can be stored with it.
+  void waitMessageIsNoFrequency() {
+    start({}, kCats);
+    if (QTest::currentTestFailed()) return;
+    catOn(1419500, 1, "14 195.00");
+    if (QTest::currentTestFailed()) return;
+    catOff();
+    m_radio->setBehaviour(SimRadio::Behaviour::Silent);
+    frmMain->findChild<QToolButton*>("btnCAT")->click();
+    QVERIFY(frmMain->cat()->isCatOn());
+    QCOMPARE(frmMain->findChild<QLabel*>("iFreq")->text(), QString("Wait..."));
+    showWindow();
+    QCOMPARE(child<QLineEdit>("Op1")->text(), QString());
+    child<QLineEdit>("Op3")->setText("beacon");
+    QVERIFY(!child<QPushButton>("btnAdd")->isEnabled());
+    child<QPushButton>("btnAdd")->click();
+    QCOMPARE(Bytes(FreqFilePath()), QByteArray());
+  }
+
+  // A category name longer than the record's 20 characters, from a hand-made freq.cat: its
+  // records are stored under the name cut to 20, and still listed and deleted under it.
+  void categoryNameOverTwentyCharacters() {
+    const QByteArray longName = Cp("Экспедиции на острова 2024");  // 26 characters
+    start({}, kNone + "\r\n" + longName + "\r\n");
+    if (QTest::currentTestFailed()) return;
+    catOn(1419500, 1, "14 195.00");
+    if (QTest::currentTestFailed()) return;
+    TfrmBaseFreq* w = showWindow();
+    child<QComboBox>("Op0")->setCurrentIndex(1);
+    emit child<QComboBox>("Op0")->activated(1);
+    child<QLineEdit>("Op3")->setText("3Y0J");
+    child<QPushButton>("btnAdd")->click();
+    const QByteArray stored = Rec(longName.left(20), "14 195.00", "USB", "3Y0J");
+    QCOMPARE(Bytes(FreqFilePath()), stored);
+
+    chooseCategory(1);
+    QCOMPARE(w->listedCategory(), FromCp1251(longName));
+    QCOMPARE(gridRows(), (QList<QStringList>{{"14 195.00", "USB", "3Y0J"}, {"", "", ""}}));
+    chooseRow(0);
+    QVERIFY(action("mnuDelFreqFromList")->isEnabled());
+    PressInNextModal("Yes");
+    action("mnuDelFreqFromList")->trigger();
+    QCOMPARE(Bytes(FreqFilePath()), QByteArray());
+    QCOMPARE(gridRows(), (QList<QStringList>{{"", "", ""}}));
+  }
+
   // A list longer than the grid: the selected empty last row is scrolled into view.
   void selectedEmptyRowInView() {
     QByteArray dat;

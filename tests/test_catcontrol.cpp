@@ -2,6 +2,7 @@
 // control, polling, the display and what each front-panel button puts on the line.
 #include "platform/Settings.h"
 #include "cat/CatControl.h"
+#include "rig/Rig.h"
 #include "cat/CommCAT.h"
 #include "cat/SMeterBar.h"
 #include "cat/StatusDecode.h"
@@ -51,7 +52,7 @@ constexpr int kTestPollMs = 50;
 constexpr int kTestBlankMs = 100;
 
 // One panel, its timers and a radio, in a fresh AppDir.
-struct Rig {
+struct PanelRig {
   enum Timers { Quick, Real };
 
   TempAppDir dir;
@@ -62,7 +63,7 @@ struct Rig {
   QToolButton btnOptions;
   CatControl* ctl = nullptr;
 
-  explicit Rig(Timers t = Quick) {
+  explicit PanelRig(Timers t = Quick) {
     panel.resize(829, 104);
     ctl = new CatControl(&panel, &timers);
     ctl->setOptionsEntries(&mnuOptions, &btnOptions);
@@ -72,7 +73,7 @@ struct Rig {
     }
     panel.show();
   }
-  ~Rig() {
+  ~PanelRig() {
     if (ctl->isCatOn()) ctl->btnCATClick();
     delete ctl;
     MainSettings.DownUpStep = QStringLiteral("100 kHz");
@@ -127,7 +128,7 @@ struct Rig {
   int commandCount() const { return int(commands().size()); }
 };
 
-bool WaitShowing(Rig& r, const QString& text, int ms = 5000) {
+bool WaitShowing(PanelRig& r, const QString& text, int ms = 5000) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < ms) {
@@ -221,7 +222,7 @@ class TestCatControl : public QObject {
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
     QFETCH(bool, bold);
-    Rig r;
+    PanelRig r;
     QToolButton* b = r.button(name);
     QVERIFY(b);
     QCOMPARE(b->parentWidget(), &r.panel);
@@ -266,7 +267,7 @@ class TestCatControl : public QObject {
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
     QFETCH(QString, look);
-    Rig r;
+    PanelRig r;
     QLabel* l = r.label(name);
     QVERIFY(l);
     QCOMPARE(l->parentWidget()->objectName(), QStringLiteral("Display"));
@@ -287,7 +288,7 @@ class TestCatControl : public QObject {
   }
 
   void panelPieces() {
-    Rig r(Rig::Real);
+    PanelRig r(PanelRig::Real);
     auto* display = r.panel.findChild<QFrame*>(QStringLiteral("Display"));
     QVERIFY(display);
     QCOMPARE(display->geometry(), QRect(120, 8, 337, 89));
@@ -352,7 +353,7 @@ class TestCatControl : public QObject {
   void switchOnPacingThenPoll() {
     QFETCH(QString, pacing);
     QFETCH(int, byte4);
-    Rig r;
+    PanelRig r;
     QVERIFY(r.radio.isOk());
     r.timer("TimerSent")->setInterval(20);  // nothing answers: no need to leave time for it
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
@@ -388,7 +389,7 @@ class TestCatControl : public QObject {
   }
 
   void displayShowsRadio() {
-    Rig r;
+    PanelRig r;
     SimRadio::State s;
     s.frequency = 1410000;
     s.modeCode = 1;
@@ -440,7 +441,7 @@ class TestCatControl : public QObject {
 
   // Blocks handed straight to the panel, as the reader posts them.
   void postedBlocks() {
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     r.clickCat();
@@ -476,7 +477,7 @@ class TestCatControl : public QObject {
   // The reader's request to switch off: the button's switch-off, without any message,
   // even when the settings no longer name a port.
   void readerRequestsSwitchOff() {
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     r.clickCat();
@@ -531,7 +532,7 @@ class TestCatControl : public QObject {
     QFETCH(int, statusFlags);
     QFETCH(QString, step);
     QFETCH(QStringList, blocks);
-    Rig r;
+    PanelRig r;
     SimRadio::State s;
     s.frequency = 704000;
     s.modeCode = std::uint8_t(mode);
@@ -554,7 +555,7 @@ class TestCatControl : public QObject {
   // ---- what the radio does with it shows at the next poll ----
 
   void radioFollowsButtons() {
-    Rig r;
+    PanelRig r;
     SimRadio::State s;
     s.frequency = 704000;
     s.modeCode = 2;  // CW
@@ -602,7 +603,7 @@ class TestCatControl : public QObject {
   }
 
   void moxBeforeFirstBlock() {
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     r.clickCat();
@@ -618,7 +619,7 @@ class TestCatControl : public QObject {
   // ---- "<" and ">" auto-repeat ----
 
   void autoRepeat() {
-    Rig r;
+    PanelRig r;
     // While CAT control is off the buttons are disabled and a press starts nothing.
     QTest::mousePress(r.button("btnFreqDown"), Qt::LeftButton);
     QVERIFY(!r.timer("TimerFreqDown")->isActive());
@@ -671,7 +672,7 @@ class TestCatControl : public QObject {
   // ---- no answer, messages, failures ----
 
   void silentRadio() {
-    Rig r;
+    PanelRig r;
     r.timer("WaitTimer")->setInterval(100);
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
@@ -697,7 +698,7 @@ class TestCatControl : public QObject {
   }
 
   void answerOnceThenSilent() {
-    Rig r;
+    PanelRig r;
     SimRadio::State s;
     s.frequency = 2820000;
     s.modeCode = 1;
@@ -712,16 +713,112 @@ class TestCatControl : public QObject {
     r.timer("WaitTimer")->setInterval(100);
     ModalWatch watch;
     const int before = r.radio.receivedCount();
-    QTRY_VERIFY(r.radio.receivedCount() >= before + 3 * 3);  // three polls go unanswered
-    QTest::qWait(200);
+    // Three polls go unanswered: three poll intervals, far longer than the 100 ms time-out.
+    QTRY_VERIFY(r.radio.receivedCount() >= before + 3 * 3);
+    QCoreApplication::processEvents();  // a time-out due by now has fired
     QVERIFY(!watch.seen());
     QVERIFY(r.ctl->isCatOn());
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("28 200.00"));
     QVERIFY(r.shown("iUsb"));
   }
 
+  // The rule of silence: once the radio has answered, three polls in a row without an answer
+  // put "Нет связи" over the greyed last frequency, with nothing modal; polling goes on and
+  // the first answer brings the display back. The poll is ticked by hand to count exactly.
+  void silenceAndRecovery() {
+    PanelRig r;
+    SimRadio::State s;
+    s.frequency = 1419500;
+    s.modeCode = 1;
+    r.radio.setState(s);
+    r.useRadio();
+    r.clickCat();
+    QVERIFY(WaitShowing(r, QStringLiteral("14 195.00")));
+    QCOMPARE(r.ctl->frequencyForRecord(), QStringLiteral("14 195.00"));
+    const QColor lit = r.label("iFreq")->palette().color(QPalette::WindowText);
+    auto* sign = r.panel.findChild<QWidget*>(QStringLiteral("iNoLink"));
+    QVERIFY(sign && sign->isHidden());
+
+    // Stop the timer; one poll by hand, answered with a new frequency, so that nothing else is
+    // in flight when the radio goes quiet.
+    r.timer("TimerSent")->stop();
+    s.frequency = 1419510;
+    r.radio.setState(s);
+    QVERIFY(Tick(r.timer("TimerSent")));
+    QVERIFY(WaitShowing(r, QStringLiteral("14 195.10")));
+    r.radio.setBehaviour(SimRadio::Behaviour::Silent);
+    ModalWatch watch;
+    auto tick = [&r] {
+      const int before = r.radio.receivedCount();
+      QVERIFY(Tick(r.timer("TimerSent")));
+      QVERIFY(r.radio.waitForBlocks(before + 3));  // the poll went out
+      QCoreApplication::processEvents();
+    };
+    // The tick after the last answer finds it answered; three more find their polls missed.
+    for (int missed = 0; missed < Rig::kMissedPollsForSilence; ++missed) {
+      tick();
+      QVERIFY2(!r.ctl->showsNoLink(), qPrintable(QString::number(missed)));
+    }
+    tick();
+    QVERIFY(r.ctl->showsNoLink());
+    QVERIFY(sign->isVisible());
+    QCOMPARE(r.ctl->rigState().link, RigLink::Silent);
+    // The last frequency stays, greyed; the S-meter is empty; control is still on.
+    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("14 195.10"));
+    QVERIFY(r.label("iFreq")->palette().color(QPalette::WindowText) != lit);
+    QCOMPARE(r.meter()->value(), 0);
+    QVERIFY(r.ctl->isCatOn());
+    QCOMPARE(r.button(QStringLiteral("btnCAT"))->text(), QStringLiteral("CAT off"));
+    for (const QString& name : kFrontPanel) QVERIFY(r.button(name)->isEnabled());
+    // A QSO added now gets no frequency.
+    QCOMPARE(r.ctl->frequencyForRecord(), QString());
+    tick();
+    QVERIFY(r.ctl->showsNoLink());
+    QVERIFY(!watch.seen());
+
+    // The radio answers again, on another frequency: the display comes back at once.
+    s.frequency = 2820000;
+    r.radio.setState(s);
+    r.radio.setBehaviour(SimRadio::Behaviour::Normal);
+    QVERIFY(Tick(r.timer("TimerSent")));
+    QVERIFY(WaitShowing(r, QStringLiteral("28 200.00")));
+    QVERIFY(!r.ctl->showsNoLink());
+    QVERIFY(sign->isHidden());
+    QCOMPARE(r.label("iFreq")->palette().color(QPalette::WindowText), lit);
+    QCOMPARE(r.ctl->rigState().link, RigLink::On);
+    QCOMPARE(r.ctl->frequencyForRecord(), QStringLiteral("28 200.00"));
+    QVERIFY(!watch.seen());
+  }
+
+  // The same with the poll running on its own: silence comes and goes while the window
+  // keeps answering, and switching off clears "Нет связи".
+  void silenceWhilePolling() {
+    PanelRig r;
+    r.useRadio();
+    r.clickCat();
+    QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
+    ModalWatch watch(20000);
+    for (int round = 0; round < 2; ++round) {
+      r.radio.setBehaviour(SimRadio::Behaviour::Silent);
+      QElapsedTimer t;
+      t.start();
+      while (!r.ctl->showsNoLink() && t.elapsed() < 5000) QVERIFY(UiResponds(1000));
+      QVERIFY(r.ctl->showsNoLink());
+      r.radio.setBehaviour(SimRadio::Behaviour::Normal);
+      QTRY_VERIFY_WITH_TIMEOUT(!r.ctl->showsNoLink(), 5000);
+      QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("7 040.00"));
+    }
+    r.radio.setBehaviour(SimRadio::Behaviour::Silent);
+    QTRY_VERIFY_WITH_TIMEOUT(r.ctl->showsNoLink(), 5000);
+    r.clickCat();
+    QVERIFY(!r.ctl->isCatOn());
+    QVERIFY(!r.ctl->showsNoLink());
+    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
+    QVERIFY(!watch.seen());
+  }
+
   void onOffWithinWait() {
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     r.clickCat();
@@ -739,7 +836,7 @@ class TestCatControl : public QObject {
   }
 
   void offOnKeepsDisplay() {
-    Rig r;
+    PanelRig r;
     r.useRadio();
     r.clickCat();
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
@@ -754,7 +851,7 @@ class TestCatControl : public QObject {
   }
 
   void emptyPortBothWays() {
-    Rig r;
+    PanelRig r;
     ModalSeen seen;
     // No settings file at all.
     RecordAndPressInNextModal(&seen, QStringLiteral("OK"));
@@ -789,7 +886,7 @@ class TestCatControl : public QObject {
   }
 
   void portDoesNotOpen() {
-    Rig r;
+    PanelRig r;
     const QString name = r.dir.path() + QStringLiteral("/no-such-port");
     r.writeIni(name);
     ModalSeen seen;
@@ -814,7 +911,7 @@ class TestCatControl : public QObject {
   }
 
   void garbage() {
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Garbage);
     r.useRadio();
     r.clickCat();
@@ -856,7 +953,7 @@ class TestCatControl : public QObject {
   }
 
   void flood() {
-    Rig r;
+    PanelRig r;
     r.timer("TimerBay")->setInterval(2000);  // "Off..." stays while stale blocks could come
     r.radio.setBehaviour(SimRadio::Behaviour::Flood);
     r.useRadio();
@@ -872,8 +969,10 @@ class TestCatControl : public QObject {
     QVERIFY(!CatPortIsOpen());
     QVERIFY2(t.elapsed() < 10000, "switching off took too long");
     QVERIFY(UiResponds(3000));
-    // Nothing stale from the flood reaches the display afterwards.
-    QTest::qWait(200);
+    // Nothing stale from the flood reaches the display afterwards: whatever the reader handed
+    // over before the close is delivered now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
     for (int i = 0; i < kIndicatorCount; ++i) QVERIFY(r.label(kIndicators[i].name)->isHidden());
   }
@@ -881,7 +980,7 @@ class TestCatControl : public QObject {
   // A line whose far end is gone: writes fail and the reader waits on, unnoticed (no
   // message, no switch-off) until the user switches CAT control off.
   void hangUpWhileOn() {
-    Rig r;
+    PanelRig r;
     r.useRadio();
     r.clickCat();
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
@@ -907,7 +1006,7 @@ class TestCatControl : public QObject {
   // ---- the keyboard never reaches the radio ----
 
   void noKeyboardFocus() {
-    Rig r;
+    PanelRig r;
     // Two ordinary fields around the panel's controls in the Tab chain.
     auto* before = new QLineEdit(&r.panel);
     before->setGeometry(700, 8, 60, 20);
@@ -952,7 +1051,7 @@ class TestCatControl : public QObject {
   // ---- the frequency label's faces ----
 
   void freqLabelFaces() {
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     QLabel* freq = r.label(QStringLiteral("iFreq"));

@@ -176,8 +176,14 @@ class TestCommCat : public QObject {
     QVERIFY(OpenCatPort(radio.portName()));
     QVERIFY(CloseCatPort());
     QVERIFY(!SendCatCommand(CatCommandKind::Mox, 1));
-    QTest::qWait(200);
-    QCOMPARE(radio.receivedCount(), 0);
+    // A marker sent in a new session is the first block the radio hears: nothing before it
+    // was on the line.
+    QVERIFY(OpenCatPort(radio.portName()));
+    const CatBlock marker = BuildCatCommand(CatCommandKind::VfoCopy, 0xA5);
+    QVERIFY(SendCatCommand(CatCommandKind::VfoCopy, 0xA5));
+    QVERIFY(radio.waitForBlocks(1));
+    QCOMPARE(radio.received().front(), marker);
+    QVERIFY(CloseCatPort());
   }
 
   void openFailsOnWhatIsNotASerialPort_data() {
@@ -404,10 +410,9 @@ class TestCommCat : public QObject {
     QVERIFY(radio.writeRaw(forty));
     QTRY_COMPARE_WITH_TIMEOUT(receiver.blocks.size(), size_t(1), 5000);
     QCOMPARE(Bytes(receiver.blocks.front()), forty.left(29));
-    QTest::qWait(300);
-    QCOMPARE(receiver.blocks.size(), size_t(1));
 
-    // The 11 left over do not start the next block.
+    // The 11 left over do not start the next block: had they, the next block would be cut
+    // into two halves of different blocks.
     const StatusBlock next = Numbered(0xA0);
     QVERIFY(radio.writeRaw(Bytes(next)));
     QTRY_COMPARE_WITH_TIMEOUT(receiver.blocks.size(), size_t(2), 5000);
@@ -552,10 +557,12 @@ class TestCommCat : public QObject {
     radio.setOutputStopped(false);
     QVERIFY(SendCatCommand(CatCommandKind::Lock, 1));
     QVERIFY(SendCatCommand(CatCommandKind::VfoCopy));
-    QVERIFY(radio.waitForBlocks(2));
-    QTest::qWait(100);
+    // A third block marks the end: whatever else went out would have come before it.
+    QVERIFY(SendCatCommand(CatCommandKind::VfoCopy, 0xA5));
+    QVERIFY(radio.waitForBlocks(3));
     const std::vector<CatBlock> heard = radio.received();
-    QCOMPARE(heard.size(), size_t(2));
+    QCOMPARE(heard.size(), size_t(3));
+    QCOMPARE(heard[2], BuildCatCommand(CatCommandKind::VfoCopy, 0xA5));
     QCOMPARE(heard[0], Block(0, 0, 0, 1, 0x04));
     QCOMPARE(heard[1], Block(0, 0, 0, 0, 0x85));
 
@@ -599,9 +606,13 @@ class TestCommCat : public QObject {
     QVERIFY(Poll());
     QVERIFY(Poll());
     QVERIFY(radio.waitForBlocks(9));
-    QTest::qWait(300);
-    QCOMPARE(receiver.blocks.size(), size_t(1));
     QCOMPARE(radio.pollsAnswered(), 1);
+    // The radio answers again: its answer is the second block delivered, so the silent polls
+    // brought none.
+    radio.setBehaviour(SimRadio::Behaviour::Normal);
+    QVERIFY(Poll());
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.blocks.size(), size_t(2), 5000);
+    QCOMPARE(receiver.blocks[1], radio.statusBlock());
   }
 
   void garbageIsPostedAsItComes() {
@@ -615,12 +626,14 @@ class TestCommCat : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(receiver.blocks.size() >= 1, 5000);
     QCOMPARE(radio.pollsAnswered(), 20);
     QVERIFY(receiver.blocks.size() <= 20);
-    // The radio comes back to its senses: the next poll gives a proper block.
+    // The radio comes back to its senses: the next poll gives the radio's own block. The
+    // garbage still on its way inbound has no marker to wait for; it is given its time.
     radio.setBehaviour(SimRadio::Behaviour::Normal);
     QTest::qWait(200);
     receiver.blocks.clear();
     QVERIFY(Poll());
     QTRY_VERIFY_WITH_TIMEOUT(!receiver.blocks.empty(), 5000);
+    QCOMPARE(receiver.blocks.back(), radio.statusBlock());
     QCOMPARE(receiver.switchOffs, 0);
   }
 

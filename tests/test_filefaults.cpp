@@ -100,37 +100,41 @@ struct OpTable {
   const char* name;
   bool startUp;  // runs while the windows start, before CAT control can be on
   std::vector<Step> steps;
+  // The step whose success makes the change (the rename of a rewrite, the write of an add or
+  // edit, the creation of a new file); -1 for an operation that only reads. A step that fails
+  // does nothing, so a failure up to this step leaves the old file, one after it the new.
+  int commit;
 };
 
 using S = FileStep;
 // The steps each operation runs, in order, when nothing fails.
 const std::vector<OpTable> kOps = {
     // The file mapped as it stands.
-    {Op::JournalLoad, "journal load", true, {{S::Open, "J1"}, {S::Count, "J7"}, {S::Close, "J2"}}},
+    {Op::JournalLoad, "journal load", true, {{S::Open, "J1"}, {S::Count, "J7"}, {S::Close, "J2"}}, -1},
     // Read into memory, where the system cannot map the file.
     {Op::JournalLoadRead, "journal load by reading", true,
-     {{S::Open, "J1"}, {S::Count, "J7"}, {S::Seek, "J6"}, {S::Read, "J7"}, {S::Close, "J2"}}},
-    {Op::JournalCreate, "journal create", true, {{S::Create, "J4"}, {S::Close, "J5"}}},
+     {{S::Open, "J1"}, {S::Count, "J7"}, {S::Seek, "J6"}, {S::Read, "J7"}, {S::Close, "J2"}}, -1},
+    {Op::JournalCreate, "journal create", true, {{S::Create, "J4"}, {S::Close, "J5"}}, 0},
     {Op::JournalAdd, "journal add", false,
      {{S::Open, "J1"}, {S::Count, "J8"}, {S::Seek, "J8"}, {S::Write, "J9"}, {S::Sync, "J9"},
-      {S::Close, "J2"}}},
+      {S::Close, "J2"}}, 3},
     {Op::JournalEdit, "journal edit", false,
-     {{S::Open, "J10"}, {S::Seek, "J11"}, {S::Write, "J9"}, {S::Sync, "J9"}, {S::Close, "J2"}}},
+     {{S::Open, "J10"}, {S::Seek, "J11"}, {S::Write, "J9"}, {S::Sync, "J9"}, {S::Close, "J2"}}, 2},
     {Op::JournalDelete, "journal delete", false,
      {{S::Open, "J1"}, {S::Close, "J2"}, {S::Create, "J1"}, {S::Write, "J12"}, {S::Sync, "J12"},
-      {S::Close, "J2"}, {S::Rename, "J12"}, {S::SyncFolder, "J12"}}},
-    {Op::FreqCheck, "freq check", true, {{S::Open, "F1"}, {S::Close, "F2"}}},
-    {Op::FreqCreate, "freq create", true, {{S::Create, "F4"}, {S::Close, "F5"}}},
+      {S::Close, "J2"}, {S::Rename, "J12"}, {S::SyncFolder, "J12"}}, 6},
+    {Op::FreqCheck, "freq check", true, {{S::Open, "F1"}, {S::Close, "F2"}}, -1},
+    {Op::FreqCreate, "freq create", true, {{S::Create, "F4"}, {S::Close, "F5"}}, 0},
     {Op::FreqList, "freq list", false,
-     {{S::Open, "F1"}, {S::Count, "F7"}, {S::Seek, "F6"}, {S::Read, "F7"}, {S::Close, "F2"}}},
+     {{S::Open, "F1"}, {S::Count, "F7"}, {S::Seek, "F6"}, {S::Read, "F7"}, {S::Close, "F2"}}, -1},
     // After the addition the window lists the first category again.
     {Op::FreqAdd, "freq add", false,
      {{S::Open, "F1"}, {S::Count, "F8"}, {S::Seek, "F8"}, {S::Write, "F9"}, {S::Sync, "F9"}, {S::Close, "F2"},
-      {S::Open, "F1"}, {S::Count, "F7"}, {S::Seek, "F6"}, {S::Read, "F7"}, {S::Close, "F2"}}},
+      {S::Open, "F1"}, {S::Count, "F7"}, {S::Seek, "F6"}, {S::Read, "F7"}, {S::Close, "F2"}}, 3},
     {Op::FreqDelete, "freq delete", false,
      {{S::Open, "F1"}, {S::Count, "F7"}, {S::Seek, "F6"}, {S::Read, "F7"}, {S::Close, "F2"},
       {S::Create, "F10"}, {S::Write, "F11"}, {S::Sync, "F11"}, {S::Close, "F2"},
-      {S::Rename, "F12"}, {S::SyncFolder, "F12"}}},
+      {S::Rename, "F12"}, {S::SyncFolder, "F12"}}, 9},
 };
 
 const OpTable& Table(Op op) {
@@ -341,7 +345,17 @@ const Outcome& Clean(Op op) {
   return it->second;
 }
 
-// The files hold the old content or the finished change.
+// The files hold the old content or, when `changed`, the finished change.
+void CheckOutcome(Op op, const Outcome& got, bool changed) {
+  const Outcome& clean = Clean(op);
+  const QByteArray oldJournal = op == Op::JournalCreate ? QByteArray("<missing>") : kJournal;
+  const QByteArray oldFreq = op == Op::FreqCreate ? QByteArray("<missing>") : kFreq;
+  QCOMPARE(got.journal, changed ? clean.journal : oldJournal);
+  QCOMPARE(got.freq, changed ? clean.freq : oldFreq);
+  QVERIFY(!got.tempLeft);
+}
+
+// Where the moment of a real fault is not known: the old content or the finished change.
 void CheckNothingLost(Op op, const Outcome& got) {
   const Outcome& clean = Clean(op);
   const QByteArray oldJournal = op == Op::JournalCreate ? QByteArray("<missing>") : kJournal;
@@ -416,13 +430,14 @@ class FileFaultsTest : public QObject {
     QTest::addColumn<int>("op");
     QTest::addColumn<int>("at");
     QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("changed");  // the finished change, not the old file
     for (const OpTable& s : kOps) {
       std::map<FileStep, int> seen;
       for (size_t i = 0; i < s.steps.size(); ++i) {
         const Step& st = s.steps[i];
         const int nth = ++seen[st.step];
         QTest::addRow("%s: %s #%d -> %s", s.name, StepName(st.step), nth, st.code)
-            << int(s.op) << int(i) << QString(st.code);
+            << int(s.op) << int(i) << QString(st.code) << (s.commit >= 0 && int(i) > s.commit);
       }
     }
   }
@@ -430,6 +445,7 @@ class FileFaultsTest : public QObject {
     QFETCH(int, op);
     QFETCH(int, at);
     QFETCH(QString, code);
+    QFETCH(bool, changed);
     const Op o = Op(op);
     const Outcome got = Run(o, at);
     // The failing step was the operation's last.
@@ -442,7 +458,7 @@ class FileFaultsTest : public QObject {
     QCOMPARE(got.exitCode, 0);
     QCOMPARE(got.catWasOn, !Table(o).startUp);
     QVERIFY(!got.catIsOn);
-    CheckNothingLost(o, got);
+    CheckOutcome(o, got, changed);
   }
 
   // Faults the system itself gives, where this machine can make them.

@@ -31,14 +31,14 @@ namespace {
 constexpr qint64 kAnswerBoundMs = 1000;
 
 // One panel and its timers, with a radio on the port named in a fresh AppDir's settings.
-struct Rig {
+struct PanelRig {
   TempAppDir dir;
   SimRadio radio;
   QWidget panel;
   QObject timers;
   CatControl* ctl = nullptr;
 
-  Rig() {
+  PanelRig() {
     QFile f(OptionsIniPath());
     if (f.open(QIODevice::WriteOnly))
       f.write("[CAT]\r\nComPort=" + radio.portName().toUtf8() + "\r\nPacing=0\r\n");
@@ -46,7 +46,7 @@ struct Rig {
     ctl = new CatControl(&panel, &timers);
     panel.show();
   }
-  ~Rig() {
+  ~PanelRig() {
     if (ctl->isCatOn()) ctl->btnCATClick();
     delete ctl;
   }
@@ -80,7 +80,7 @@ qint64 LongestAnswerOver(int ms) {
 
 // Runs the window until the display shows `text` (true) or `ms` have passed, and tells the
 // longest time the window took to answer meanwhile.
-bool ShowsWhileAnswering(const Rig& r, const QString& text, int ms, qint64* longest) {
+bool ShowsWhileAnswering(const PanelRig& r, const QString& text, int ms, qint64* longest) {
   QElapsedTimer t;
   t.start();
   while (r.freqText() != text && t.elapsed() < ms) *longest = std::max(*longest, AnswerMs());
@@ -93,7 +93,7 @@ class TestHostileLine : public QObject {
   Q_OBJECT
  private slots:
   void floodLeavesTheWindowAnswering() {
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Flood);
     r.clickCat();
     QVERIFY(r.ctl->isCatOn());
@@ -124,7 +124,7 @@ class TestHostileLine : public QObject {
 
   void floodUntilSwitchedOff() {
     // Switching off in the middle of a flood: at once, and nothing stale shows afterwards.
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Flood);
     r.clickCat();
     QVERIFY(r.radio.waitForFlooded(r.radio.floodedBytes() + 1024 * 1024));
@@ -142,7 +142,7 @@ class TestHostileLine : public QObject {
   }
 
   void stoppedLineLeavesTheWindowAnswering() {
-    Rig r;
+    PanelRig r;
     r.clickCat();
     QTRY_COMPARE_WITH_TIMEOUT(r.freqText(), u"7 040.00"_s, 5000);
 
@@ -171,7 +171,7 @@ class TestHostileLine : public QObject {
   void strayByteAfterAnAnswer() {
     // The radio answers with 29 bytes and then one more; the next poll still shows the right
     // frequency. The test sends the polls itself.
-    Rig r;
+    PanelRig r;
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.clickCat();
     r.timers.findChild<QTimer*>(u"TimerSent"_s)->stop();
@@ -190,7 +190,7 @@ class TestHostileLine : public QObject {
   }
 
   void portHeldByAProgramWithoutLock() {
-    Rig r;
+    PanelRig r;
     PortHolder other(r.radio.portName());
     QVERIFY(other.isHolding());
     ModalSeen seen;

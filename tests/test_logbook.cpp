@@ -8,6 +8,7 @@
 #include "fixtures/ReadOnlyFile.h"
 #include "fixtures/SimRadio.h"
 #include "fixtures/TempAppDir.h"
+#include "adif/AdifDialogs.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalModel.h"
 #include "logbook/Logbook.h"
@@ -660,7 +661,11 @@ class LogbookTest : public QObject {
     QCOMPARE(s.count(), U("QSO - 0 из 6"));
     s.w->findChild<QCheckBox*>("chkSearchWide")->setChecked(true);
     QCOMPARE(Calls(s), (QStringList{"UA3ABC", "RA9XYZ"}));  // a name and a QTH
-    s.select(1);                                           // RA9XYZ, record 1
+    QCOMPARE(s.currentRow(), 1);                           // the newest match
+    QTest::keyClick(line, Qt::Key_Up);                     // the arrows move the grid's row
+    QCOMPARE(s.currentRow(), 0);
+    QCOMPARE(QApplication::focusWidget(), line);
+    QTest::keyClick(line, Qt::Key_Down);                   // RA9XYZ, record 1
     QTest::keyClick(line, Qt::Key_Escape);
     QVERIFY(!panel->isVisible());
     QCOMPARE(s.model()->rowCount(), 7);
@@ -827,6 +832,73 @@ class LogbookTest : public QObject {
     QCOMPARE(exit.calls, 1);
     QCOMPARE(exit.code, 0);
     ResetMappedFileCutShort();
+  }
+
+  // Another operation puts a new journal.dat in place (an import, a restore): the grid shows it,
+  // mapped or read, with the filter dropped.
+  void reloadShowsTheNewFile_data() {
+    QTest::addColumn<bool>("mapped");
+    QTest::newRow("mapped") << true;
+    QTest::newRow("read") << false;
+  }
+  void reloadShowsTheNewFile() {
+    QFETCH(bool, mapped);
+    Station s(Samples(3));
+    s.start();
+    s.w->mnuSearchClick();
+    s.w->findChild<QLineEdit*>("edtSearch")->setText("UA1");
+    QCOMPARE(s.model()->rowCount(), 2);
+    PutBytes(s.dir.path() + "/Data/new.dat", Journal6());
+    QVERIFY(::rename(QFile::encodeName(s.dir.path() + "/Data/new.dat").constData(),
+                     QFile::encodeName(s.file()).constData()) == 0);
+    Logbook::SetMappingAllowed(mapped);
+    QVERIFY(s.w->logbook()->ReloadJournal());
+    Logbook::SetMappingAllowed(true);
+    QTRY_VERIFY(s.w->logbook()->loaded());
+    QCOMPARE(Calls(s), (QStringList{"UA3ABC", "RA9XYZ", "ua3abc/p", "K1ABC", "RA9XY", "DL/UA3ABC"}));
+    QCOMPARE(s.count(), U("QSO - 6"));
+    QCOMPARE(s.currentRow(), 6);
+    QVERIFY(s.editDisabled());
+    QVERIFY(s.w->findChild<QAction*>("mnuAddRecord")->isEnabled());
+  }
+
+  // ADIF from the menu: export writes the journal with a summary; an import into another
+  // station's journal shows the new QSOs in its grid at once, the records as the editor would
+  // have stored them.
+  void adifExportAndImportThroughTheWindow() {
+    Station from(Journal6());
+    from.start();
+    const QString file = from.dir.path() + "/out.adi";
+    from.w->adif()->setChoices(file, false, false);
+    ModalSeen summary;
+    RecordAndPressInNextModal(&summary, "OK", 30000);
+    from.w->findChild<QAction*>("mnuExportAdif")->trigger();
+    QVERIFY(summary.seen);
+    QVERIFY2(summary.text.contains(file), qPrintable(summary.text));
+    QVERIFY(QFileInfo(file).size() > 0);
+
+    Station to(Samples(1));
+    to.start();
+    to.w->adif()->setChoices(file, false, false);
+    ModalSeen imported;
+    RecordAndPressInNextModal(&imported, "OK", 30000);
+    to.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(imported.seen);
+    QTRY_VERIFY(to.w->logbook()->loaded());
+    QCOMPARE(to.count(), U("QSO - 7"));
+    QCOMPARE(to.cell(1, colCallsign), QString("UA3ABC"));
+    QCOMPARE(to.cell(6, colCallsign), QString("DL/UA3ABC"));
+    QCOMPARE(to.cell(1, colName), U("Иван"));
+    QCOMPARE(to.cell(2, colQth), U("Иваново"));
+    QCOMPARE(Bytes(to.file()).size(), 7 * kJournalRecordSize);
+    // The same file again: every QSO is a duplicate, skipped, and the journal is unchanged.
+    const QByteArray before = Bytes(to.file());
+    ModalSeen again;
+    RecordAndPressInNextModal(&again, "OK", 30000);
+    to.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(again.seen);
+    QCOMPARE(Bytes(to.file()), before);
+    QCOMPARE(to.count(), U("QSO - 7"));
   }
 
   // ---- Keys, wheel and mouse in the grid ----

@@ -193,9 +193,12 @@ void MainWindowTest::menuOrder() {
            (QStringList{"mnuOperationAction", "mnuServiceAction", "mnuOptions", "mnuExit"}));
   QCOMPARE(names(w.findChild<QMenu*>("mnuOperation")->actions()),
            (QStringList{"mnuAddRecord", "mnuEditRecord", "mnuDelRecord", "N1", "mnuSearch",
-                        "mnuStatistics"}));
+                        "mnuStatistics", "N3", "mnuExportAdif", "mnuImportAdif", "NRestore",
+                        "mnuRestore"}));
   QCOMPARE(names(w.findChild<QMenu*>("mnuService")->actions()),
-           (QStringList{"mnuBaseFreq", "N2", "mnuFonetic"}));
+           (QStringList{"mnuBaseFreq", "N2", "mnuFonetic", "NBackup", "mnuBackup"}));
+  QCOMPARE(w.findChild<QAction*>("mnuRestore")->text(), u"Восстановить из копии..."_s);
+  QCOMPARE(w.findChild<QAction*>("mnuBackup")->text(), u"Резервная копия"_s);
   QVERIFY(w.findChild<QAction*>("N2")->isSeparator());
   QCOMPARE(names(w.findChild<QMenu*>("ListRecordPopupMenu")->actions()),
            (QStringList{"mnuPuAdd", "mnuPuEdit", "mnuPuDel"}));

@@ -1,4 +1,5 @@
 // The options dialog on real files in a temporary AppDir, and the main settings read at start.
+#include "backup/Backup.h"
 #include "fixtures/FileSizeLimit.h"
 #include "platform/AppDir.h"
 #include "platform/Settings.h"
@@ -157,7 +158,7 @@ class TestOptions : public QObject {
     QCOMPARE(dlg_->size(), QSize(463, 303));
     QCOMPARE(dlg_->minimumSize(), dlg_->maximumSize());
     auto* pages = W<QTabWidget>("PageControl1");
-    QCOMPARE(pages->count(), 1);
+    QCOMPARE(pages->count(), 2);  // the radio, and the backups
     QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet2"));
     QCOMPARE(pages->tabText(0), u"Трансивер"_s);
     auto* panel1 = W<QFrame>("Panel1");
@@ -717,27 +718,45 @@ class TestOptions : public QObject {
     CheckSentinelSettings();
   }
 
-  void writeStopsAtFailingKey() {
-    const QByteArray fourKeys =
-        "[CAT]\r\nComPort=COM1\r\nPacing=0\r\nDOWN/UPStep=100 kHz\r\nPTTHotKey=16496\r\n";
+  // The backups page shows [BACKUP] Keep= and Save writes a changed count with the rest.
+  void backupKeepOnItsPage() {
+    PutBytes("[BACKUP]\r\nKeep=4\r\n");
+    ShowDialog();
+    auto* keep = W<QSpinBox>("BackupKeep");
+    QCOMPARE(W<QTabWidget>("PageControl1")->tabText(1), u"Резервные копии"_s);
+    QCOMPARE(keep->value(), 4);
+    QVERIFY(!Ok()->isEnabled());
+    keep->setValue(7);
+    QVERIFY(Ok()->isEnabled());
+    Ok()->click();
+    QVERIFY2(Bytes().startsWith("[BACKUP]\r\nKeep=7\r\n[CAT]\r\n"), Bytes().constData());
+    QCOMPARE(BackupKeepSetting(), 7);
+  }
+
+  // Save rewrites the file once: a write that fails part way leaves the old file byte for
+  // byte, never some keys new and some old.
+  void failedSaveLeavesTheOldFile() {
+    const QByteArray old = "; station\r\n[CAT]\r\nComPort=COM9\r\n";
+    PutBytes(old);
     SetSentinelSettings();
     ShowDialog();
     Port()->setCurrentIndex(1);
     ModalSeen seen;
     RecordAndPressInNextModal(&seen, "OK");
     {
-      // The fifth key opens a new section and makes the file longer than allowed.
-      FileSizeLimit limit(fourKeys.size());
+      // Room for the old file and three of the new keys, not for all six.
+      FileSizeLimit limit(old.size() + 40);
       Ok()->click();
     }
     QVERIFY(seen.seen);
     QCOMPARE(seen.text, "Unable to write to " + QDir::toNativeSeparators(IniPath()));
-    QCOMPARE(Bytes(), fourKeys);
+    QCOMPARE(Bytes(), old);
+    QVERIFY(QDir(AppDir).entryList(QDir::Files | QDir::Hidden) == QStringList{"options.ini"});
     QVERIFY(dlg_->isVisible());
     CheckSentinelSettings();
-    // The next Save completes the file.
+    // The next Save writes all six, with the same bytes as key-by-key writes would.
     Ok()->click();
-    QCOMPARE(Bytes(), kFirstSave);
+    QCOMPARE(Bytes(), "; station\r\n" + kFirstSave);
   }
 
   void helpOpensHelp() {

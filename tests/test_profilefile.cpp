@@ -23,6 +23,33 @@ class TestProfileFile : public QObject {
   Q_OBJECT
 
  private slots:
+  // Several values in one rewrite give the bytes that writing them one at a time gives.
+  void writeStringsMatchesOneByOne_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("no file") << QByteArray();
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("LF endings, other keys kept")
+        << QByteArray("; note\n[cat]\ncomport=COM3\nBaud=9600\n\n[Other]\nx=1");
+    QTest::newRow("interface first, no last ending")
+        << QByteArray("[INTERFACE]\r\nYesQSLColor=5\r\n[CAT]\r\nPacing=7");
+  }
+  void writeStringsMatchesOneByOne() {
+    QFETCH(QByteArray, file);
+    const QList<ProfileFile::Entry> entries = {
+        {"CAT", "ComPort", "/dev/ttyUSB0"}, {"CAT", "Pacing", "2"},
+        {"CAT", "DOWN/UPStep", "1 MHz"},    {"CAT", "PTTHotKey", "16496"},
+        {"INTERFACE", "NoQSLColor", "-16777199"}, {"INTERFACE", "YesQSLColor", "-16777208"}};
+    TempAppDir one, all;
+    if (!file.isNull()) {
+      PutBytes(IniPath(one), file);
+      PutBytes(IniPath(all), file);
+    }
+    ProfileFile a(IniPath(one));
+    for (const auto& e : entries) QVERIFY(a.WriteString(e.section, e.key, e.value));
+    QVERIFY(ProfileFile(IniPath(all)).WriteStrings(entries));
+    QCOMPARE(Bytes(IniPath(all)), Bytes(IniPath(one)));
+  }
+
   void readString_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("section");

@@ -5,6 +5,7 @@
 #include "app/TfrmMain.h"
 #include "app/TfrmOptions.h"
 #include "app/TimedMsgBox.h"
+#include "cat/CatControl.h"
 #include "freqdb/TfrmBaseFreq.h"
 #include "logbook/Logbook.h"
 
@@ -34,11 +35,16 @@ bool CreateForms() {
   auto* startTimer = frmMain->findChild<QTimer*>(QStringLiteral("Timer"));
   const bool holdStart = startTimer && startTimer->isActive();
   if (holdStart) startTimer->stop();
-  frmBaseFreq = new TfrmBaseFreq(frmMain, {[](const QString& msg) {
-                                   qint32 countdown = 0;
-                                   return TimedMsgDlg(msg, QString(), mtConfirmation,
-                                                      ButtonSet({mbYes, mbNo}), mbNo, countdown, 0);
-                                 }});
+  BaseFreqServices freqServices;
+  freqServices.ask = [](const QString& msg) {
+    qint32 countdown = 0;
+    return TimedMsgDlg(msg, QString(), mtConfirmation, ButtonSet({mbYes, mbNo}), mbNo,
+                       countdown, 0);
+  };
+  CatControl* cat = frmMain->cat();
+  freqServices.rig = [cat] { return cat->rigState(); };
+  freqServices.tune = [cat](const RigRequest& r) { cat->request(r); };
+  frmBaseFreq = new TfrmBaseFreq(frmMain, std::move(freqServices));
   if (!frmBaseFreq->created()) return false;  // the program has stopped
   if (holdStart) startTimer->start();
   frmFonetic = new TfrmFonetic(frmMain);

@@ -2,6 +2,7 @@
 
 #include "platform/AppDir.h"
 #include "platform/Fatal.h"
+#include "adif/AdifDialogs.h"
 #include "app/AudioScope.h"
 #include "app/Forms.h"
 #include "ui/HintTracker.h"
@@ -13,6 +14,7 @@
 #include "app/TfrmFonetic.h"
 #include "app/TfrmOptions.h"
 #include "app/TimedMsgBox.h"
+#include "backup/BackupControl.h"
 #include "cat/CatControl.h"
 #include "freqdb/TfrmBaseFreq.h"
 #include "logbook/JournalGrid.h"
@@ -158,6 +160,19 @@ void TfrmMain::buildMenus() {
                              u"QSO по годам и диапазонам, страны DXCC"_s, true,
                              &TfrmMain::mnuStatisticsClick);
   mnuOperation->addAction(mnuStatistics);
+  mnuExportAdif = makeAction(this, "mnuExportAdif", u"Экспорт ADIF..."_s, {},
+                             u"Записывает журнал в файл ADIF (ADI или ADX)"_s, true,
+                             &TfrmMain::mnuExportAdifClick);
+  mnuImportAdif = makeAction(this, "mnuImportAdif", u"Импорт ADIF..."_s, {},
+                             u"Добавляет в журнал QSO из файла ADIF (ADI или ADX)"_s, true,
+                             &TfrmMain::mnuImportAdifClick);
+  mnuOperation->addSeparator()->setObjectName("N3");
+  mnuOperation->addActions({mnuExportAdif, mnuImportAdif});
+  mnuRestore = new QAction(u"Восстановить из копии..."_s, this);
+  mnuRestore->setObjectName("mnuRestore");
+  mnuRestore->setStatusTip(u"Заменяет журнал и базу частот резервной копией"_s);
+  mnuOperation->addSeparator()->setObjectName("NRestore");
+  mnuOperation->addAction(mnuRestore);
 
   mnuService = bar->addMenu(u"Сервис"_s);
   mnuService->setObjectName("mnuService");
@@ -170,6 +185,11 @@ void TfrmMain::buildMenus() {
   mnuService->addAction(mnuBaseFreq);
   mnuService->addSeparator()->setObjectName("N2");
   mnuService->addAction(mnuFonetic);
+  mnuBackup = new QAction(u"Резервная копия"_s, this);
+  mnuBackup->setObjectName("mnuBackup");
+  mnuBackup->setStatusTip(u"Сохраняет копию журнала и базы частот в папке BakUp"_s);
+  mnuService->addSeparator()->setObjectName("NBackup");
+  mnuService->addAction(mnuBackup);
 
   // Two top-level items that act on their own, without a submenu.
   mnuOptions = makeAction(this, "mnuOptions", u"Настройка"_s, QKeySequence("Ctrl+O"),
@@ -394,7 +414,7 @@ void TfrmMain::buildLogbook() {
   c.datePanel = m_panels[3];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
-  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch};
+  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuRestore};
   c.addButtons = {btnAddRecord};
   c.searchPanel = SearchPanel;
   c.searchLine = edtSearch;
@@ -407,6 +427,11 @@ void TfrmMain::buildLogbook() {
     return TimedMsgDlg(msg, QString(), mtConfirmation, ButtonSet({mbYes, mbNo}), mbNo, countdown,
                        0);
   };
+  s.radioMode = [this]() -> std::optional<CatMode> {
+    if (!m_cat->isCatOn() || !m_cat->rigState().isCurrent()) return std::nullopt;
+    return CatModeOf(m_cat->rigState().mode);
+  };
+  s.report = [this](const QString& text) { ShowHint(text); };
   m_logbook = new Logbook(c, std::move(s), this);
   ListRecord->horizontalHeader()->moveSection(kCountryColumn, kCountryShownAt);
   // A country list that could not be read is said once; the window goes on without countries.
@@ -418,6 +443,11 @@ void TfrmMain::buildLogbook() {
   connect(m_logbook, &Logbook::workedChanged, this, [this] {
     if (m_statistics && m_statistics->isVisible()) showStatistics();
   });
+  m_adif = new AdifDialogs(this, m_logbook, this);
+  m_backup = new BackupControl(this, [this] { return m_logbook->ReloadJournal(); }, this);
+  connect(mnuBackup, &QAction::triggered, m_backup, &BackupControl::mnuBackupClick);
+  connect(mnuRestore, &QAction::triggered, m_backup, &BackupControl::mnuRestoreClick);
+  m_adif->setBeforeImport([this] { return m_backup->BackupBeforeChange(); });
 }
 
 JournalModel* TfrmMain::journal() const { return m_logbook->model(); }
@@ -490,6 +520,9 @@ void TfrmMain::showStatistics() {
   }
   m_statistics->setStatistics(worked->statistics(), !worked->countries().isEmpty());
 }
+void TfrmMain::mnuExportAdifClick() { m_adif->mnuExportAdifClick(); }
+
+void TfrmMain::mnuImportAdifClick() { m_adif->mnuImportAdifClick(); }
 
 void TfrmMain::mnuBaseFreqClick() { frmBaseFreq->exec(); }
 
@@ -512,6 +545,7 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
   }
   if (m_cat->isCatOn()) m_cat->btnCATClick();
   m_logbook->cancelLoad();
+  m_backup->BackupAtClose();  // a failure is reported; the close goes on
   e->accept();
   emit closed();
 }

@@ -2,7 +2,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class AdifDialogs;
 class AudioScope;
+class BackupControl;
 class CatControl;
 class HintTracker;
 class JournalModel;
@@ -38,6 +40,8 @@ class TfrmMain : public QMainWindow {
   QTableView* listRecord() const { return ListRecord; }
   JournalModel* journal() const;
   Logbook* logbook() const { return m_logbook; }
+  AdifDialogs* adif() const { return m_adif; }
+  BackupControl* backup() const { return m_backup; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
   // The date of the country list read at start; empty before and when it has none.
   QString countryListVersion() const { return m_countryListVersion; }
@@ -54,6 +58,8 @@ class TfrmMain : public QMainWindow {
   void mnuStatisticsClick();
   // The statistics window; null until first opened.
   TfrmStatistics* statistics() const { return m_statistics; }
+  void mnuExportAdifClick();
+  void mnuImportAdifClick();
   void mnuBaseFreqClick();
   void mnuFoneticClick();
   void mnuOptionsClick();
@@ -92,6 +98,8 @@ class TfrmMain : public QMainWindow {
   QString m_countryListVersion;
   TfrmStatistics* m_statistics = nullptr;
   void showStatistics();
+  AdifDialogs* m_adif = nullptr;
+  BackupControl* m_backup = nullptr;
 
   // Menus.
   QMenu* mnuOperation = nullptr;
@@ -102,10 +110,14 @@ class TfrmMain : public QMainWindow {
   QAction* mnuDelRecord = nullptr;
   QAction* mnuSearch = nullptr;
   QAction* mnuStatistics = nullptr;
+  QAction* mnuExportAdif = nullptr;
+  QAction* mnuImportAdif = nullptr;
   QAction* mnuBaseFreq = nullptr;
   QAction* mnuFonetic = nullptr;
   QAction* mnuOptions = nullptr;
   QAction* mnuExit = nullptr;
+  QAction* mnuBackup = nullptr;
+  QAction* mnuRestore = nullptr;
   QAction* mnuPuAdd = nullptr;
   QAction* mnuPuEdit = nullptr;
   QAction* mnuPuDel = nullptr;

@@ -1,11 +1,13 @@
 #include "app/TfrmOptions.h"
 
 #include "dxcc/Locator.h"
+#include "backup/Backup.h"
 #include "platform/AppDir.h"
 #include "platform/ProfileFile.h"
 #include "platform/SerialPorts.h"
 #include "platform/Settings.h"
 #include "platform/WinShortcut.h"
+#include "rig/HamlibRig.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
@@ -13,6 +15,7 @@
 #include "ui/Messages.h"
 #include "ui/Resources.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
@@ -99,6 +102,13 @@ void ShowExact(QComboBox* box, const QString& text) {
   if (box->currentIndex() < 0) box->setEditText(text);
 }
 
+// Whether section "CAT" holds `key` at all: no value read from a file holds a control
+// character, so one as the default tells a missing key.
+bool HasKey(const ProfileFile& ini, const QString& key) {
+  const QString absent(QChar(1));
+  return ini.ReadString(kIniSectionCat, key, absent) != absent;
+}
+
 }  // namespace
 
 TfrmOptions::TfrmOptions(QWidget* parent) : QDialog(parent) {
@@ -133,6 +143,18 @@ void TfrmOptions::BuildPage() {
   BuildCatGroup(Panel1);
   BuildTrxGroup(Panel1);
   BuildLocatorEntry(TRXGroupBox2);
+  BuildBackupPage();
+}
+
+void TfrmOptions::BuildBackupPage() {
+  TabSheetBackup = new QWidget;
+  TabSheetBackup->setObjectName(QStringLiteral("TabSheetBackup"));
+  PageControl1->addTab(TabSheetBackup, u"Резервные копии"_s);
+  MakeLabel(TabSheetBackup, "LabBackupKeep", 16, 24, u"Хранить резервных копий:"_s);
+  BackupKeep = Make<QSpinBox>(TabSheetBackup, "BackupKeep", 176, 20, 65, 21);
+  BackupKeep->setRange(1, 999);
+  HintTracker::SetHint(BackupKeep, u"Сколько последних копий хранить в папке BakUp"_s);
+  connect(BackupKeep, &QSpinBox::valueChanged, this, &TfrmOptions::TRXOp1Change);
 }
 
 void TfrmOptions::BuildCatGroup(QWidget* parent) {
@@ -177,6 +199,39 @@ void TfrmOptions::BuildTrxGroup(QWidget* parent) {
   TRXOp4->setEnabled(false);
   SetHotKey(quint16(kDefaultPttHotKey));
   connect(TRXOp3, &QComboBox::currentIndexChanged, this, &TfrmOptions::TRXOp1Change);
+
+  // The radio and its rate, to the right of the step and the hot key.
+  LabTRX5 = MakeLabel(TRXGroupBox2, "LabTRX5", 264, 14, u"Радиостанция:"_s);
+  TRXOp5 = Make<QComboBox>(TRXGroupBox2, "TRXOp5", 264, 32, 153, 21);
+  TRXOp5->setEditable(false);
+  TRXOp5->setMaxVisibleItems(20);
+  FillRigList();
+  LabTRX6 = MakeLabel(TRXGroupBox2, "LabTRX6", 264, 66, u"Скорость:"_s);
+  TRXOp6 = Make<QComboBox>(TRXGroupBox2, "TRXOp6", 328, 64, 89, 21);
+  TRXOp6->setEditable(false);
+  TRXOp6->addItem(u"своя"_s, 0);
+  for (int baud : {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200})
+    TRXOp6->addItem(QString::number(baud), baud);
+  connect(TRXOp5, &QComboBox::currentIndexChanged, this, &TfrmOptions::TRXOp1Change);
+  connect(TRXOp5, &QComboBox::currentIndexChanged, this, &TfrmOptions::FollowRigChoice);
+  connect(TRXOp6, &QComboBox::currentIndexChanged, this, &TfrmOptions::TRXOp1Change);
+}
+
+// The built-in link first, then every Hamlib model by maker and model, with its number.
+void TfrmOptions::FillRigList() {
+  TRXOp5->addItem(u"YAESU FT-840"_s, 0);
+  for (const HamlibModel& m : HamlibModels())
+    TRXOp5->addItem(u"%1 %2 (Hamlib %3)"_s.arg(m.maker, m.name).arg(m.model), m.model);
+  // The list is wider than the box.
+  TRXOp5->view()->setMinimumWidth(TRXOp5->view()->sizeHintForColumn(0) + 24);
+}
+
+void TfrmOptions::FollowRigChoice() {
+  const bool builtIn = TRXOp5->currentData().toInt() <= 0;
+  for (QWidget* w : {static_cast<QWidget*>(LabTRX2), static_cast<QWidget*>(TRXOp2)})
+    w->setEnabled(builtIn);
+  for (QWidget* w : {static_cast<QWidget*>(LabTRX6), static_cast<QWidget*>(TRXOp6)})
+    w->setEnabled(!builtIn);
 }
 
 void TfrmOptions::BuildButtons() {
@@ -271,6 +326,16 @@ void TfrmOptions::FormShow() {
   SelectExact(TRXOp3, ini.ReadString(kIniSectionCat, kIniKeyDownUpStep, kDefaultDownUpStep));
   SetHotKey(quint16(ini.ReadInteger(kIniSectionCat, kIniKeyPttHotKey, kDefaultPttHotKey)));
   ShowLocatorEntry(ini);
+  // A model this Hamlib does not know shows as the built-in link, and is written as such only
+  // when the operator saves.
+  const int model = ini.ReadInteger(kIniSectionCat, kIniKeyRigModel, 0);
+  m_hadRigModel = HasKey(ini, kIniKeyRigModel);
+  TRXOp5->setCurrentIndex(std::max(0, TRXOp5->findData(model > 0 ? model : 0)));
+  const int baud = ini.ReadInteger(kIniSectionCat, kIniKeyBaud, 0);
+  m_hadBaud = HasKey(ini, kIniKeyBaud);
+  TRXOp6->setCurrentIndex(std::max(0, TRXOp6->findData(baud > 0 ? baud : 0)));
+  FollowRigChoice();
+  BackupKeep->setValue(BackupKeepSetting());
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
 }
@@ -289,28 +354,31 @@ int TfrmOptions::PacingForSave() {
 
 void TfrmOptions::btnOkClick() {
   if (!CheckLocatorEntry()) return;
-  struct Entry {
-    const QString& section;
-    const QString& key;
-    QString value;
-  };
   const QString step = TRXOp3->currentText();
-  const Entry entries[] = {
+  ProfileFile ini(OptionsIniPath());
+  QList<ProfileFile::Entry> entries = {
       {kIniSectionCat, kIniKeyComPort, TRXOp1->currentText()},
       {kIniSectionCat, kIniKeyPacing, QString::number(PacingForSave())},
       {kIniSectionCat, kIniKeyDownUpStep, step},
       {kIniSectionCat, kIniKeyPttHotKey, QString::number(m_hotKey)},
-      {kIniSectionInterface, kIniKeyNoQslColor, QString::number(kDefaultNoQslColor)},
-      {kIniSectionInterface, kIniKeyYesQslColor, QString::number(kDefaultYesQslColor)},
   };
-  ProfileFile ini(OptionsIniPath());
-  for (const Entry& e : entries) {
-    if (!ini.WriteString(e.section, e.key, e.value)) {
-      ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);
-      return;
-    }
-  }
-  if (!SaveLocatorEntry(ini)) {
+  // The radio's keys follow the other CAT keys.
+  const int model = TRXOp5->currentData().toInt();
+  const int baud = TRXOp6->currentData().toInt();
+  if (model != 0 || m_hadRigModel)
+    entries.append({kIniSectionCat, kIniKeyRigModel, QString::number(model)});
+  if (baud != 0 || m_hadBaud)
+    entries.append({kIniSectionCat, kIniKeyBaud, baud != 0 ? QString::number(baud) : QString()});
+  entries.append({kIniSectionInterface, kIniKeyNoQslColor, QString::number(kDefaultNoQslColor)});
+  entries.append({kIniSectionInterface, kIniKeyYesQslColor, QString::number(kDefaultYesQslColor)});
+  // The backup count is written once it differs from the default, so that a file without it
+  // stays as it always was.
+  if (BackupKeep->value() != kDefaultBackupKeep ||
+      !ini.ReadString(kIniSectionBackup, kIniKeyBackupKeep, QString()).isEmpty())
+    entries.append({kIniSectionBackup, kIniKeyBackupKeep, QString::number(BackupKeep->value())});
+  AddLocatorEntry(entries);
+  // One rewrite of the file: a failure leaves the old settings whole.
+  if (!ini.WriteStrings(entries)) {
     ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);
     return;
   }
@@ -349,14 +417,11 @@ bool TfrmOptions::CheckLocatorEntry() {
   return false;
 }
 
-bool TfrmOptions::SaveLocatorEntry(ProfileFile& ini) {
+void TfrmOptions::AddLocatorEntry(QList<ProfileFile::Entry>& entries) {
   // A file without the key stays without it until a square is given.
   const QString locator = CanonicalLocator(edtLocator->text());
   edtLocator->setText(locator);
-  if (locator == m_storedLocator) return true;
-  if (!ini.WriteString(kIniSectionStation, kIniKeyLocator, locator)) return false;
-  m_storedLocator = locator;
-  return true;
+  if (locator != m_storedLocator) entries.append({kIniSectionStation, kIniKeyLocator, locator});
 }
 
 void TfrmOptions::btnHelpClick() { ShowHelp(QString::fromLatin1(kHelpFile), 0); }

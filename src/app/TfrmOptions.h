@@ -9,15 +9,16 @@ class QGroupBox;
 class QKeySequenceEdit;
 class QLabel;
 class QLineEdit;
-class ProfileFile;
+#include "platform/ProfileFile.h"
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
 
-// The options dialog: serial port, pacing and DOWN/UP step of the CAT link, and the PTT hot
-// key (shown, not changeable). Every showing reads the settings file afresh; Save writes it.
-// Modal results: 1 after Save, 2 after Cancel or the close box; Escape does nothing.
+// The options dialog: the radio (the built-in FT-840 link or a Hamlib model) with its port,
+// pacing, rate and DOWN/UP step, and the PTT hot key (shown, not changeable). Every showing
+// reads the settings file afresh; Save writes it. Modal results: 1 after Save, 2 after Cancel
+// or the close box; Escape does nothing.
 class TfrmOptions : public QDialog {
   Q_OBJECT
 
@@ -57,17 +58,21 @@ class TfrmOptions : public QDialog {
   void BuildCatGroup(QWidget* parent);
   void BuildTrxGroup(QWidget* parent);
   void BuildButtons();
+  void BuildBackupPage();
   void ShowRadioPicture();
   void FillPortList();
   void FitPortBox();
   void SetHotKey(quint16 shortcut);
   int PacingForSave();
+  void FillRigList();
+  // Pacing belongs to the built-in link, the rate to a Hamlib radio.
+  void FollowRigChoice();
 
   // ---- The station's own square, "[STATION] Locator=" ----
   void BuildLocatorEntry(QWidget* group);
   void ShowLocatorEntry(const ProfileFile& ini);
   bool CheckLocatorEntry();  // false (and says why) when the square cannot be saved
-  bool SaveLocatorEntry(ProfileFile& ini);
+  void AddLocatorEntry(QList<ProfileFile::Entry>& entries);
   QLineEdit* edtLocator = nullptr;
   QString m_storedLocator;  // as read at the showing: an unchanged square is not rewritten
 
@@ -86,6 +91,10 @@ class TfrmOptions : public QDialog {
   QComboBox* TRXOp3 = nullptr;
   QLabel* LabTRX4 = nullptr;
   QKeySequenceEdit* TRXOp4 = nullptr;
+  QLabel* LabTRX5 = nullptr;
+  QComboBox* TRXOp5 = nullptr;  // the radio: item data is the RigModel number
+  QLabel* LabTRX6 = nullptr;
+  QComboBox* TRXOp6 = nullptr;  // the rate: item data is Baud, 0 the model's own
   QPushButton* btnHelp = nullptr;
   QPushButton* btnOk = nullptr;
   QPushButton* btnCancel = nullptr;
@@ -93,4 +102,12 @@ class TfrmOptions : public QDialog {
   // The value of the hot-key control. It is kept as the number read, since the control
   // cannot change it and some shortcut numbers have no key sequence to show.
   quint16 m_hotKey = 16496;
+  // Whether the file held "RigModel" and "Baud" when shown: a key the file does not hold is
+  // written only when its value is not the default, so an FT-840 station's file keeps its lines.
+  bool m_hadRigModel = false;
+  bool m_hadBaud = false;
+
+  // The backups page: how many backups BakUp keeps ([BACKUP] Keep=).
+  QWidget* TabSheetBackup = nullptr;
+  QSpinBox* BackupKeep = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "platform/AppDir.h"
+#include "app/CommandLine.h"
 #include "app/Forms.h"
 #include "app/TfrmMain.h"
 #include "ui/Messages.h"
@@ -8,6 +9,8 @@
 #include <QIcon>
 
 int main(int argc, char** argv) {
+  // Export, import, --version and --help end here, without a window or a display.
+  if (const std::optional<int> rc = RunCommandLine(argc, argv)) return *rc;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
   QApplication::setWindowIcon(QIcon(":/images/marlox.svg"));

@@ -5,6 +5,8 @@
 #include "cat/CatSettings.h"
 #include "cat/SMeterBar.h"
 #include "cat/StatusDecode.h"
+#include "rig/Ft840Rig.h"
+#include "rig/RigFactory.h"
 #include "ui/Messages.h"
 
 #include <QAbstractButton>
@@ -44,7 +46,9 @@ CatControl::CatControl(QWidget* trxPanel, QObject* timerOwner, QObject* parent)
   TimerBay = makeTimer(timerOwner, "TimerBay", 2000);
   TimerFreqDown = makeTimer(timerOwner, "TimerFreqDown", 200);
   TimerFreqUp = makeTimer(timerOwner, "TimerFreqUp", 200);
+  OpenTimer = makeTimer(timerOwner, "OpenTimer", 10000);
   connect(WaitTimer, &QTimer::timeout, this, &CatControl::WaitTimerTimer);
+  connect(OpenTimer, &QTimer::timeout, this, &CatControl::WaitTimerTimer);
   connect(TimerSent, &QTimer::timeout, this, &CatControl::TimerSentTimer);
   connect(TimerBay, &QTimer::timeout, this, &CatControl::TimerBayTimer);
   // The auto-repeat ticks are clicks of their buttons.
@@ -52,14 +56,17 @@ CatControl::CatControl(QWidget* trxPanel, QObject* timerOwner, QObject* parent)
           [this] { frontPanelClick(PanelButton::FreqDown); });
   connect(TimerFreqUp, &QTimer::timeout, this, [this] { frontPanelClick(PanelButton::FreqUp); });
 
+  useRigFor(0);
   hideDisplay();
   SetCatReceiver(this);
 }
 
 CatControl::~CatControl() {
   SetCatReceiver(nullptr);
-  // Normally the window switches CAT control off before it goes; never leave the reader
-  // running behind a receiver that no longer exists.
+  // Normally the window switches CAT control off before it goes; never leave a reader or a
+  // rig's thread running behind a receiver that no longer exists.
+  if (m_rig->state().link != RigLink::Off) m_rig->close();
+  m_rig.reset();
   if (CatPortIsOpen()) CloseCatPort();
 }
 
@@ -68,6 +75,21 @@ QTimer* CatControl::makeTimer(QObject* owner, const char* name, int interval) {
   t->setObjectName(QLatin1String(name));
   t->setInterval(interval);
   return t;
+}
+
+void CatControl::useRigFor(int rigModel) {
+  if (m_rig && IsBuiltInModel(rigModel) == IsBuiltInModel(m_rigModel) &&
+      (IsBuiltInModel(rigModel) || rigModel == m_rigModel))
+    return;
+  m_rig = MakeRig(rigModel);
+  m_rigModel = rigModel;
+  connect(m_rig.get(), &Rig::answered, this, &CatControl::rigAnswered);
+  connect(m_rig.get(), &Rig::fellSilent, this, &CatControl::rigFellSilent);
+  connect(m_rig.get(), &Rig::opened, this, &CatControl::rigOpened);
+  connect(m_rig.get(), &Rig::openFailed, this, &CatControl::rigOpenFailed);
+  connect(m_rig.get(), &Rig::capsChanged, this, [this] {
+    if (isCatOn()) m_panel.setControlsEnabled(m_rig->caps().buttons);
+  });
 }
 
 void CatControl::setOptionsEntries(QAction* mnuOptions, QAbstractButton* btnOptions) {
@@ -86,7 +108,12 @@ void CatControl::hideDisplay() {
 QString CatControl::shownFreqText() const { return m_panel.shownFreqText(); }
 
 QString CatControl::frequencyForRecord() const {
-  return isCatOn() ? m_panel.shownFrequency() : QString();
+  const RigState& s = m_rig->state();
+  return isCatOn() && s.isCurrent() ? FrequencyText(s.frequencyHz) : QString();
+}
+
+void CatControl::request(const RigRequest& request) {
+  if (isCatOn()) m_rig->request(request);
 }
 
 void CatControl::setOptionsEnabled(bool enabled) {
@@ -97,8 +124,8 @@ void CatControl::setOptionsEnabled(bool enabled) {
 // ---- CAT switching and polling ----
 
 void CatControl::btnCATClick() {
-  int pacing = 0;
-  ReadCatSettings(m_catPortName, pacing);
+  const CatSettings settings = ReadCatSettings();
+  m_catPortName = settings.port;
   if (m_catPortName.isEmpty()) {
     ShowBox(btnCAT->window(), QMessageBox::Warning, u"Внимание"_s,
             u"Не выбран СОМ порт для САТ!"_s);
@@ -107,36 +134,46 @@ void CatControl::btnCATClick() {
   if (isCatOn())
     switchOff();
   else
-    switchOn(pacing);
+    switchOn(settings);
 }
 
-void CatControl::switchOn(int pacing) {
-  if (!OpenCatPort(m_catPortName)) {
-    ShowBox(btnCAT->window(), QMessageBox::Critical, u"Внимание"_s,
-            u"Не могу открыть порт "_s + m_catPortName);
+void CatControl::switchOn(const CatSettings& settings) {
+  useRigFor(settings.rigModel);
+  if (!m_rig->open(settings)) {
+    showOpenFailure();
     return;
   }
-  SendCatCommand(CatCommandKind::Pacing, std::uint8_t(pacing & 0xFF));
   btnCAT->setText(kCaptionOff);
   TimerBay->stop();
   m_panel.setFreqMessage(u"Wait..."_s);
   m_panel.freqLabel()->show();
   setOptionsEnabled(false);
-  SentStatusCommand();
-  m_panel.setControlsEnabled(true);
+  if (m_rig->opensLater()) {
+    OpenTimer->start();
+    TimerSent->start();
+  } else {
+    SentStatusCommand();
+  }
+  m_panel.setControlsEnabled(m_rig->caps().buttons);
 }
 
-void CatControl::switchOff() {
+void CatControl::showOpenFailure() {
+  ShowBox(btnCAT->window(), QMessageBox::Critical, u"Внимание"_s,
+          u"Не могу открыть порт "_s + m_catPortName);
+}
+
+bool CatControl::switchOff() {
   TimerSent->stop();
   WaitTimer->stop();
+  OpenTimer->stop();
   // A held "<" or ">" gets no release once its button is disabled.
   TimerFreqDown->stop();
   TimerFreqUp->stop();
-  if (!CloseCatPort()) {
+  if (!m_rig->close()) {
     ShowBox(btnCAT->window(), QMessageBox::Critical, u"Внимание"_s,
             u"Не могу закрыть порт "_s + m_catPortName + u"\nПриложение будет закрыто."_s);
     EndProgram(0);
-    return;
+    return false;
   }
   btnCAT->setText(kCaptionOn);
   m_panel.setMeter(0);
@@ -145,6 +182,7 @@ void CatControl::switchOff() {
   m_panel.setFreqMessage(u"Off..."_s);
   TimerBay->start();
   m_panel.setControlsEnabled(false);
+  return true;
 }
 
 void CatControl::SentStatusCommand() {
@@ -152,29 +190,22 @@ void CatControl::SentStatusCommand() {
   TimerSent->start();
 }
 
-void CatControl::TimerSentTimer() {
-  // Every poll starts in step: nothing left over from earlier may begin its answer. A block
-  // the line does not take ends the poll, so a stopped line holds the window only once.
-  DiscardCatInput();
-  if (!SendCatCommand(CatCommandKind::ReadMeter)) return;
-  if (!SendCatCommand(CatCommandKind::ReadFlags)) return;
-  SendCatCommand(CatCommandKind::StatusUpdate);
-}
+void CatControl::TimerSentTimer() { m_rig->poll(); }
 
 void CatControl::WaitTimerTimer() {
   WaitTimer->stop();
+  OpenTimer->stop();
   TimerSent->stop();
   if (!isCatOn()) return;
   // The switch-off of the CAT button, settings read included; but with no answer the
   // port is closed even when the port name has been emptied meanwhile.
-  QString name;
-  int pacing = 0;
-  ReadCatSettings(name, pacing);
+  const QString name = ReadCatSettings().port;
   if (!name.isEmpty()) m_catPortName = name;
+  const QString radio = m_rig->name();
   switchOff();
   if (isCatOn()) return;  // the port did not close
   ShowBox(btnCAT->window(), QMessageBox::Critical, u"Ошибка"_s,
-          u"Нет ответа от TRX Yaesu FT-840, (CAT на - "_s + m_catPortName +
+          u"Нет ответа от TRX "_s + radio + u", (CAT на - "_s + m_catPortName +
               u").\nУбедитесь, что TRX подключен, проверьте номер СОМ порта и"
               u"\nповторите операцию."_s);
 }
@@ -201,15 +232,40 @@ bool CatControl::event(QEvent* e) {
 
 void CatControl::ShowStatusBlock(const StatusBlock& block) {
   if (!isCatOn()) return;  // arrived after switch-off
+  if (auto* ft840 = qobject_cast<Ft840Rig*>(m_rig.get())) ft840->takeStatusBlock(block);
+}
+
+void CatControl::rigAnswered() {
+  if (!isCatOn()) return;
   WaitTimer->stop();
-  m_panel.showStatus(DecodeStatusBlock(block));
+  OpenTimer->stop();
+  m_panel.showState(m_rig->state());
   emit statusShown();
+}
+
+void CatControl::rigFellSilent() {
+  if (isCatOn()) m_panel.showNoLink();
+}
+
+void CatControl::rigOpened() {
+  if (!isCatOn() || !OpenTimer->isActive()) return;
+  OpenTimer->stop();
+  WaitTimer->start();
+}
+
+// A rig whose opening finishes later could not open its port: CAT control goes back off at
+// once, without "Off...", and the port message follows.
+void CatControl::rigOpenFailed() {
+  if (!isCatOn() || !switchOff()) return;
+  TimerBay->stop();
+  m_panel.blankFreq();
+  showOpenFailure();
 }
 
 // ---- Front-panel buttons ----
 
 void CatControl::frontPanelClick(PanelButton button) {
-  SendCatCommands(FrontPanelPress(button, m_panel.shownIndicators(), MainSettings.DownUpStep));
+  m_rig->request(PanelRequest(button, m_rig->state(), MainSettings.DownUpStep));
 }
 
 bool CatControl::eventFilter(QObject* watched, QEvent* e) {

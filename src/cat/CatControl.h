@@ -1,10 +1,13 @@
 #pragma once
+#include "cat/CatSettings.h"
 #include "cat/CommCAT.h"
 #include "cat/FrontPanel.h"
+#include "rig/Rig.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class QAbstractButton;
 class QAction;
@@ -15,6 +18,10 @@ class QWidget;
 // status blocks the reader posts, and the presses of the front-panel buttons. The main
 // window owns it; the panel's widgets (FrontPanel) live in the transceiver panel it is
 // given, and its timers are children of `timerOwner`.
+//
+// The radio behind it is a Rig, chosen by the settings at every switch-on: the built-in
+// FT-840 link, or a Hamlib radio. The display is a view of the rig's state, and every
+// reader of the radio's frequency and mode asks the rig, not the widgets.
 class CatControl : public QObject {
   Q_OBJECT
  public:
@@ -36,9 +43,17 @@ class CatControl : public QObject {
   // The frequency text while iFreq is shown; empty otherwise.
   QString shownFreqText() const;
 
-  // The frequency a new journal record takes: the display's while CAT control is on and it
-  // shows one; empty otherwise (also while it still reads "Wait...").
+  // The frequency a new journal record takes: the radio's while it answers; empty while CAT
+  // control is off, waits for the first answer or the radio is silent.
   QString frequencyForRecord() const;
+
+  // The radio as CAT control has it now (link Off while CAT control is off).
+  const Rig& rig() const { return *m_rig; }
+  const RigState& rigState() const { return m_rig->state(); }
+  // Asks the radio to carry out `request` (tuning from the frequency database).
+  void request(const RigRequest& request);
+  // "Нет связи" is on the display.
+  bool showsNoLink() const { return m_panel.showsNoLink(); }
 
   // Display and polling.
   void ShowStatusBlock(const StatusBlock& block);
@@ -61,14 +76,26 @@ class CatControl : public QObject {
 
  private:
   QTimer* makeTimer(QObject* owner, const char* name, int interval);
-  void switchOn(int pacing);
-  void switchOff();
+  void switchOn(const CatSettings& settings);
+  bool switchOff();
   void setOptionsEnabled(bool enabled);
+  // The rig for the model of the settings: the one in use when it is of that kind already.
+  void useRigFor(int rigModel);
+  void rigAnswered();
+  void rigFellSilent();
+  void rigOpened();
+  void rigOpenFailed();
+  void showOpenFailure();
 
   FrontPanel m_panel;
+  std::unique_ptr<Rig> m_rig;
+  int m_rigModel = 0;
   QToolButton* btnCAT = nullptr;
   QString m_catPortName;  // read at every press, kept for the messages
   QTimer* WaitTimer = nullptr;
+  // A rig that opens its port on its own thread (Hamlib) has this long to open it; the 2 s
+  // of WaitTimer then count from the open port.
+  QTimer* OpenTimer = nullptr;
   QTimer* TimerSent = nullptr;
   QTimer* TimerBay = nullptr;
   QTimer* TimerFreqDown = nullptr;

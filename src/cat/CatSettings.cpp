@@ -3,8 +3,18 @@
 #include "platform/Settings.h"
 #include "platform/ProfileFile.h"
 
-void ReadCatSettings(QString& port, int& pacing) {
+CatSettings ReadCatSettings() {
   const ProfileFile ini(OptionsIniPath());
-  port = ini.ReadString(kIniSectionCat, kIniKeyComPort, QString());
-  pacing = ini.ReadInteger(kIniSectionCat, kIniKeyPacing, 0);
+  CatSettings s;
+  s.port = ini.ReadString(kIniSectionCat, kIniKeyComPort, QString());
+  s.pacing = ini.ReadInteger(kIniSectionCat, kIniKeyPacing, 0);
+  s.rigModel = ini.ReadInteger(kIniSectionCat, kIniKeyRigModel, 0);
+  s.baud = ini.ReadInteger(kIniSectionCat, kIniKeyBaud, 0);
+  return s;
+}
+
+void ReadCatSettings(QString& port, int& pacing) {
+  const CatSettings s = ReadCatSettings();
+  port = s.port;
+  pacing = s.pacing;
 }

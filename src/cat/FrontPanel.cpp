@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 #include <QWidget>
 
@@ -55,6 +56,9 @@ static_assert(ButtonTableInOrder(), "the button table is indexed by PanelButton"
 
 constexpr int kFreqPixelSize = 27;  // 20 points
 const QColor kFreqColour(0, 255, 255);
+// The last frequency while the radio is silent: a dim trace of the digits, with the words
+// "Нет связи" over it in the frequency's colour.
+const QColor kStaleFreqColour(70, 70, 70);
 
 // The frequency: seven-segment, bold italic.
 QFont DigitsFace() {
@@ -81,6 +85,21 @@ QFont MessageFace() {
   f.setItalic(true);
   return f;
 }
+
+// Words drawn over the display, letting what lies below show through. Not a label: the
+// display's labels are its indicators and the frequency.
+class Sign : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), Qt::AlignCenter, u"Нет связи"_s);
+  }
+};
 
 // A widget of the panel that never takes keyboard focus.
 template <typename W>
@@ -170,11 +189,22 @@ void FrontPanel::buildDisplay(QWidget* trxPanel) {
   fp.setColor(QPalette::WindowText, kFreqColour);
   iFreq->setPalette(fp);
 
+  // In the message face, at the frequency's place and size; the greyed digits show through.
+  iNoLink = Make<Sign>(Display, "iNoLink", iFreq->geometry());
+  iNoLink->setFont(m_messageFace);
+  iNoLink->setPalette(fp);
+  iNoLink->setAttribute(Qt::WA_TransparentForMouseEvents);
+  iNoLink->hide();
+
   SMetr = Make<SMeterBar>(Display, "SMetr", QRect(8, 74, 316, 6));
 }
 
 void FrontPanel::setControlsEnabled(bool enabled) {
   for (QToolButton* b : m_buttons) b->setEnabled(enabled);
+}
+
+void FrontPanel::setControlsEnabled(const PanelButtons& enabled) {
+  for (int i = 0; i < kPanelButtonCount; ++i) m_buttons[i]->setEnabled(enabled[i]);
 }
 
 ShownIndicators FrontPanel::shownIndicators() const {
@@ -183,16 +213,29 @@ ShownIndicators FrontPanel::shownIndicators() const {
   return shown;
 }
 
-void FrontPanel::showStatus(const DecodedStatus& d) {
-  SMetr->setValue(d.meter);
-  SMetr->setBarColor(ColorFromNumber(SMeterColorNumber(d.meter)));
-  for (int i = 0; i < kIndicatorCount; ++i) {
-    const Visibility v = d.indicators[i];
-    if (v == Visibility::Unchanged) continue;
-    const bool shown = v == Visibility::Shown;
-    if (m_indicators[i]->isHidden() == shown) m_indicators[i]->setVisible(shown);
-  }
-  setFreqText(FormatFreqText(d.frequency), true);
+void FrontPanel::showState(const RigState& state) {
+  const int meter = state.meter.value_or(0);
+  SMetr->setValue(meter);
+  SMetr->setBarColor(ColorFromNumber(SMeterColorNumber(std::uint8_t(meter))));
+  for (int i = 0; i < kIndicatorCount; ++i)
+    if (m_indicators[i]->isHidden() == state.lit[i]) m_indicators[i]->setVisible(state.lit[i]);
+  setFreqText(FrequencyText(state.frequencyHz), true);
+}
+
+void FrontPanel::showNoLink() {
+  SMetr->setValue(0);
+  setFreqGreyed(true);
+  iNoLink->show();
+}
+
+bool FrontPanel::showsNoLink() const { return !iNoLink->isHidden(); }
+
+void FrontPanel::setFreqGreyed(bool greyed) {
+  if (m_greyed == greyed) return;
+  m_greyed = greyed;
+  QPalette fp = iFreq->palette();
+  fp.setColor(QPalette::WindowText, greyed ? kStaleFreqColour : kFreqColour);
+  iFreq->setPalette(fp);
 }
 
 void FrontPanel::hideIndicators() {
@@ -204,6 +247,8 @@ void FrontPanel::setMeter(int value) { SMetr->setValue(value); }
 void FrontPanel::setFreqMessage(const QString& text) { setFreqText(text, false); }
 
 void FrontPanel::setFreqText(const QString& text, bool digits) {
+  iNoLink->hide();
+  setFreqGreyed(false);
   // Four blocks a second mostly repeat the text: change only what differs.
   if (m_showingDigits != digits) {
     iFreq->setFont(digits ? m_digitsFace : m_messageFace);
@@ -213,6 +258,8 @@ void FrontPanel::setFreqText(const QString& text, bool digits) {
 }
 
 void FrontPanel::blankFreq() {
+  iNoLink->hide();
+  setFreqGreyed(false);
   iFreq->setText(QString());
   iFreq->hide();
 }

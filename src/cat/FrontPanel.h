@@ -1,6 +1,7 @@
 #pragma once
 #include "cat/FrontPanelPress.h"
 #include "cat/StatusDecode.h"
+#include "rig/RigState.h"
 
 #include <QFont>
 #include <QString>
@@ -18,8 +19,8 @@ class SMeterBar;
 // children of the transceiver panel it is given, at their fixed places; none of them takes
 // keyboard focus, so no key can reach a control that talks to the radio.
 //
-// The panel draws what it is told and reports what it shows; the switching and polling are
-// CatControl's.
+// The panel draws the radio's state it is given (a view of RigState) and reports what it
+// shows; the switching and polling are CatControl's.
 class FrontPanel {
  public:
   explicit FrontPanel(QWidget* trxPanel);
@@ -30,14 +31,22 @@ class FrontPanel {
   QLabel* freqLabel() const { return iFreq; }
   SMeterBar* meter() const { return SMetr; }
 
-  // The 22 controls, all together.
+  // The 22 controls, all together; or those of `enabled` on and the others off.
   void setControlsEnabled(bool enabled);
+  void setControlsEnabled(const PanelButtons& enabled);
 
-  // Which indicators the display shows now; the buttons decide by it.
+  // Which indicators the display shows now.
   ShownIndicators shownIndicators() const;
 
-  // Puts a decoded status block on the display: S-meter, indicators, frequency text.
-  void showStatus(const DecodedStatus& d);
+  // Puts the radio's state on the display: S-meter (empty without a reading), the lit
+  // indicators and the frequency text, in full colour.
+  void showState(const RigState& state);
+
+  // The radio has stopped answering: "Нет связи" over the last frequency, which is greyed,
+  // and an empty S-meter. Undone by the next showState(), a message or blankFreq().
+  void showNoLink();
+  // Whether "Нет связи" is shown.
+  bool showsNoLink() const;
 
   // Hides the 24 indicators.
   void hideIndicators();
@@ -57,14 +66,17 @@ class FrontPanel {
   void buildControls(QWidget* trxPanel);
   void buildDisplay(QWidget* trxPanel);
   void setFreqText(const QString& text, bool digits);
+  void setFreqGreyed(bool greyed);
 
   QToolButton* btnCAT = nullptr;
   std::array<QToolButton*, kPanelButtonCount> m_buttons{};
   QFrame* Display = nullptr;
   std::array<QLabel*, kIndicatorCount> m_indicators{};
   QLabel* iFreq = nullptr;
+  QWidget* iNoLink = nullptr;  // "Нет связи", over iFreq
   SMeterBar* SMetr = nullptr;
   QFont m_digitsFace;   // the frequency, seven-segment
   QFont m_messageFace;  // "Wait...", "Off..."
   bool m_showingDigits = true;
+  bool m_greyed = false;
 };

@@ -10,40 +10,37 @@ constexpr bool PresetsInButtonOrder() {
 }
 static_assert(PresetsInButtonOrder(), "kBandPresets follows the band buttons");
 
-// The value a switching button sends: `ifShown` when the indicator is shown, else `ifHidden`.
-CatCommand Toggle(CatCommandKind kind, bool shown, std::uint8_t ifShown, std::uint8_t ifHidden) {
-  return {kind, shown ? ifShown : ifHidden};
-}
+std::uint8_t Flag(bool on) { return on ? 1 : 0; }
 
 }  // namespace
 
+std::vector<CatCommand> Ft840Commands(const RigRequest& r) {
+  using K = CatCommandKind;
+  const std::optional<CatMode> mode = r.mode ? CatModeOf(*r.mode) : std::nullopt;
+  switch (r.kind) {
+    case RigRequest::SetMode:
+      if (!mode) return {};
+      return {ModeCommand(*mode)};
+    // The step selector goes to byte 3; byte 4 is 0.
+    case RigRequest::BandStep: return {{r.up ? K::Up : K::Down, 0, Flag(r.bigStep)}};
+    case RigRequest::DialStep: return {{K::FreqStep, Flag(!r.up)}};
+    case RigRequest::Ptt: return {{K::Mox, Flag(r.on)}};
+    case RigRequest::SelectVfo: return {{K::VfoSelect, Flag(r.vfo == RigVfo::B)}};
+    case RigRequest::CopyVfo: return {{K::VfoCopy, 0}};
+    case RigRequest::Split: return {{K::Split, Flag(r.on)}};
+    case RigRequest::Lock: return {{K::Lock, Flag(r.on)}};
+    case RigRequest::Tune: {
+      std::vector<CatCommand> out{SetFrequencyCommand(quint32(r.hz / 10))};
+      if (mode) out.push_back(ModeCommand(*mode));
+      return out;
+    }
+  }
+  return {};
+}
+
 std::vector<CatCommand> FrontPanelPress(PanelButton button, const ShownIndicators& shown,
                                         const QString& downUpStep) {
-  using K = CatCommandKind;
-  const std::uint8_t step = downUpStep == kStepOneMHz ? 1 : 0;
-  switch (button) {
-    // SSB swaps the sidebands; from CW, AM or FM it always selects LSB.
-    case PanelButton::Ssb:
-      return {ModeCommand(shown[Ind::Lsb] ? CatMode::Usb : CatMode::Lsb)};
-    case PanelButton::Cw: return {ModeCommand(CatMode::Cw)};
-    case PanelButton::Am: return {ModeCommand(CatMode::Am)};
-    case PanelButton::Fm: return {ModeCommand(CatMode::Fm)};
-    case PanelButton::Down: return {{K::Down, 0, step}};
-    case PanelButton::Up: return {{K::Up, 0, step}};
-    case PanelButton::Lock: return {Toggle(K::Lock, shown[Ind::Lock], 0, 1)};
-    // Transmit while BUSY (receiving) is shown, receive otherwise: before the first status
-    // block nothing is shown, so MOX asks for receive.
-    case PanelButton::Mox: return {Toggle(K::Mox, shown[Ind::Rx], 1, 0)};
-    // VFO-B when VFO-A is shown; VFO-A from VFO-B and from memory.
-    case PanelButton::AB: return {Toggle(K::VfoSelect, shown[Ind::VfoA], 1, 0)};
-    case PanelButton::A_B: return {{K::VfoCopy, 0}};
-    case PanelButton::Split: return {Toggle(K::Split, shown[Ind::Split], 0, 1)};
-    case PanelButton::FreqDown: return {{K::FreqStep, 1}};
-    case PanelButton::FreqUp: return {{K::FreqStep, 0}};
-    default: break;
-  }
-  const int band = BandIndex(button);
-  if (band < 0 || band >= kBandCount) return {};
-  const BandPreset& p = kBandPresets[band];
-  return {SetFrequencyCommand(p.frequency), ModeCommand(p.mode)};
+  RigState state;
+  ReadIndicators(shown, &state);
+  return Ft840Commands(PanelRequest(button, state, downUpStep));
 }

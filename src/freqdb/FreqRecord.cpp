@@ -29,6 +29,8 @@ bool FreqFieldEquals(const char* record, FreqField field, const QString& text) {
   const FreqFieldPlace& f = kFreqLayout[size_t(field)];
   const char* at = record + f.offset;
   const int len = TextFieldLength(at, f.capacity);
-  const QByteArray want = ToCp1251(text);
+  // A text longer than the field (a category name from a hand-made freq.cat) is stored cut to
+  // the field; it matches what was stored for it.
+  const QByteArray want = ToCp1251(text).left(f.capacity);
   return want.size() == len && std::memcmp(at + 1, want.constData(), size_t(len)) == 0;
 }

@@ -1,5 +1,7 @@
 #include "freqdb/FreqTuning.h"
 
+#include "cat/FrontPanelPress.h"
+
 using namespace Qt::StringLiterals;
 
 std::optional<quint32> FrequencyFromText(const QString& text, bool* badDigit) {
@@ -50,8 +52,9 @@ TuningPlan PlanTuning(const QString& frequency, const QString& mode) {
   }
   if (!units) return plan;
   plan.outcome = TuningPlan::Send;
-  // The same packing as the band buttons.
-  plan.commands.push_back(SetFrequencyCommand(*units));
-  if (const std::optional<CatMode> m = ModeFromText(mode)) plan.commands.push_back(ModeCommand(*m));
+  const std::optional<CatMode> m = ModeFromText(mode);
+  plan.request = RigRequest::TuneTo(qint64(*units) * 10,
+                                    m ? std::optional<RigMode>(RigModeOf(*m)) : std::nullopt);
+  plan.commands = Ft840Commands(plan.request);
   return plan;
 }

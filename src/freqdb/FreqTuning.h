@@ -1,21 +1,25 @@
 #pragma once
 #include "cat/CatProtocol.h"
+#include "rig/RigState.h"
 
 #include <QString>
 #include <optional>
 #include <vector>
 
 // Tuning the radio to a stored record: the frequency text as the display shows it ("756.43",
-// "7 000.00", "14 195.00") back into the SetFrequency block, and the mode text into a Mode
-// block.
+// "7 000.00", "14 195.00") back into a frequency, and the mode text into a mode: one plain
+// (Hz, mode) request that any rig carries out.
 
 struct TuningPlan {
   enum Outcome {
-    Send,        // send `commands` in order
+    Send,        // ask the rig for `request`
     Nothing,     // a text of another length: nothing is sent, nothing is said
     BadDigits,   // not a digit where one is read: the general error report with `error`
   };
   Outcome outcome = Nothing;
+  RigRequest request;
+  // What `request` puts on the built-in FT-840 link: SetFrequency, then Mode when the mode
+  // text names one.
   std::vector<CatCommand> commands;
   QString error;
 };
@@ -29,5 +33,5 @@ std::optional<quint32> FrequencyFromText(const QString& text, bool* badDigit);
 // The mode of "LSB", "USB", "CW", "AM" or "FM" (exactly); none for any other text.
 std::optional<CatMode> ModeFromText(const QString& text);
 
-// What "Установить как текущую частоту" sends for a row.
+// What "Установить как текущую частоту" asks for a row.
 TuningPlan PlanTuning(const QString& frequency, const QString& mode);

@@ -44,7 +44,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, in
 bool Stopped(FreqFailure code) { return StopOnFailure(code, &FreqFailureText); }
 
 const char* const kModeItems[] = {"LSB", "USB", "CW", "AM", "FM"};
-const char* const kModeIndicators[] = {"iLsb", "iUsb", "iCw", "iAm", "iFm"};
+// The modes of the items of Op2, in order.
+constexpr RigMode kItemModes[] = {RigMode::Lsb, RigMode::Usb, RigMode::Cw, RigMode::Am,
+                                  RigMode::Fm};
 
 }  // namespace
 
@@ -211,9 +213,7 @@ bool TfrmBaseFreq::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool TfrmBaseFreq::catOn() const {
-  // The CAT button's caption is the CAT state: "CAT off" while CAT control is on.
-  const auto* cat = m_main ? m_main->findChild<QToolButton*>(QStringLiteral("btnCAT")) : nullptr;
-  return cat && cat->text() == QStringLiteral("CAT off");
+  return m_services.rig && m_services.rig().link != RigLink::Off;
 }
 
 int TfrmBaseFreq::gridRowCount() const { return ListFreq->rowCount() + 1; }
@@ -267,15 +267,16 @@ void TfrmBaseFreq::btnClearClick() {
     Op0->setCurrentIndex(list.isEmpty() ? -1 : 0);
   }
 
-  if (m_main) {
-    const auto* freq = m_main->findChild<QLabel*>(QStringLiteral("iFreq"));
-    if (freq && !freq->isHidden()) Op1->setText(freq->text());
+  // The radio's frequency and mode while it answers; otherwise the fields keep theirs.
+  const RigState rig = m_services.rig ? m_services.rig() : RigState{};
+  if (rig.isCurrent()) {
+    Op1->setText(FrequencyText(rig.frequencyHz));
     ModeIndicatorsShown shown{};
-    for (size_t i = 0; i < shown.size(); ++i) {
-      const auto* ind = m_main->findChild<QLabel*>(QLatin1String(kModeIndicators[i]));
-      shown[i] = ind && !ind->isHidden();
-    }
+    for (size_t i = 0; i < shown.size(); ++i) shown[i] = rig.mode == kItemModes[i];
     Op2->setCurrentIndex(ModeIndexFromDisplay(shown, Op2->currentIndex()));
+  } else if (rig.link != RigLink::Off) {
+    // CAT on but no answer yet ("Wait..." on the display): no frequency to offer.
+    Op1->clear();
   }
   Op3->clear();
 
@@ -402,7 +403,9 @@ void TfrmBaseFreq::mnuSetFreqClick() {
   switch (plan.outcome) {
     case TuningPlan::Nothing: break;
     case TuningPlan::BadDigits: ShowErrorReport(plan.error, this); break;
-    case TuningPlan::Send: SendCatCommands(plan.commands); break;
+    case TuningPlan::Send:
+      if (m_services.tune) m_services.tune(plan.request);
+      break;
   }
 }
 

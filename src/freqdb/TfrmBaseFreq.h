@@ -1,4 +1,6 @@
 #pragma once
+#include "rig/RigState.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -18,15 +20,18 @@ class QTableWidget;
 struct BaseFreqServices {
   // A yes/no question with default No; returns the modal result (6 Yes, 7 No, 2 close box).
   std::function<int(const QString&)> ask;
+  // The radio's state (link Off while CAT control is off); none: no radio, CAT always off.
+  std::function<RigState()> rig;
+  // Asks the radio to tune.
+  std::function<void(const RigRequest&)> tune;
 };
 
 // The frequency database window: the categories, the records of one category, adding the
 // frequency and mode the display shows, deleting, and tuning the radio to a record. Created
 // once at start-up (which checks freq.dat) and shown modally any number of times.
 //
-// It reads the display and the CAT state from `mainWindow`'s widgets by name: the frequency
-// label iFreq, the mode indicators iLsb..iFm (for whether they are shown) and the CAT button
-// btnCAT (its caption).
+// It asks the radio's state for the frequency, the mode and whether CAT control is on, and
+// tunes the radio with a plain (Hz, mode) request.
 class TfrmBaseFreq : public QDialog {
   Q_OBJECT
  public:

@@ -1,5 +1,6 @@
 #include "logbook/Logbook.h"
 
+#include "adif/AdifCompanion.h"
 #include "dxcc/CountryFile.h"
 #include "dxcc/Locator.h"
 #include "dxcc/WorkedIndex.h"
@@ -59,6 +60,12 @@ class ListRecordDelegate : public QStyledItemDelegate {
 constexpr size_t kWarmUpStep = size_t(8) << 20;
 
 bool g_mappingAllowed = true;
+
+// The journal as the companion store sees it.
+JournalView journalView(const JournalModel* model) {
+  return {model->recordCount(),
+          [model](qint64 i) { return model->recordBytes() + i * kJournalRecordSize; }};
+}
 
 QString Grouped(qint64 n) {
   QLocale locale;
@@ -128,7 +135,8 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
   if (m_c.searchQsl)
     connect(m_c.searchQsl, &QComboBox::currentIndexChanged, this, &Logbook::ApplySearch);
   m_c.ListRecord->installEventFilter(this);
-  m_c.ListRecord->viewport()->installEventFilter(this);
+  m_gridViewport = m_c.ListRecord->viewport();
+  m_gridViewport->installEventFilter(this);
   m_editor->setInfoSource([this](const QString& call, const QString& frequency) {
     return workedSummary(call, frequency);
   });
@@ -136,8 +144,11 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
 }
 
 Logbook::~Logbook() {
-  stopWarmUp();
+  // The window's widgets may be gone already: only the threads are ended.
   if (m_indexer.joinable()) m_indexer.join();
+  if (!m_warmUp.joinable()) return;
+  m_stopWarmUp = true;
+  m_warmUp.join();
 }
 
 void Logbook::SetMappingAllowed(bool allowed) { g_mappingAllowed = allowed; }
@@ -167,6 +178,30 @@ bool Logbook::LoadJournal() {
   if (!mapped) return readOnWorker();
   installRecords(std::move(bytes));
   startWarmUp();
+  return true;
+}
+
+void Logbook::reportCompanion(const QString& problem) {
+  if (!problem.isEmpty() && m_services.report) m_services.report(problem);
+}
+
+bool Logbook::ReloadJournal() {
+  stopWarmUp();
+  m_loaded = false;
+  if (m_c.searchLine) {
+    const QSignalBlocker block(m_c.searchLine);
+    m_c.searchLine->clear();
+  }
+  LargeBuffer bytes;
+  bool mapped = false;
+  if (g_mappingAllowed && Stopped(MapJournal(&bytes, &mapped))) return false;
+  if (!mapped) {
+    if (!readOnWorker()) return false;
+  } else {
+    installRecords(std::move(bytes));
+    startWarmUp();
+  }
+  ListRecordClick();
   return true;
 }
 
@@ -447,7 +482,9 @@ void Logbook::CloseSearch() {
 }
 
 bool Logbook::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == m_c.ListRecord->viewport()) {
+  // Only the watched object is compared before the event is known to be one of ours: the
+  // grid's parts may be half gone while the window is destroyed.
+  if (watched == m_gridViewport) {
     // A right click leaves the selection alone: the popup acts on the row selected before.
     if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
@@ -468,9 +505,23 @@ bool Logbook::eventFilter(QObject* watched, QEvent* e) {
       return true;
     }
   }
-  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
-      m_c.searchPanel && m_c.searchPanel->isVisible() &&
-      (watched == m_c.searchLine || watched == m_c.ListRecord)) {
+  // From the search line the arrows and page keys move the grid's selection, and Enter goes
+  // to the grid.
+  if (watched == m_c.searchLine && e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+        key == Qt::Key_PageDown) {
+      QApplication::sendEvent(m_c.ListRecord, e);
+      return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      m_c.ListRecord->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
+  if ((watched == m_c.searchLine || watched == m_c.ListRecord) && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && m_c.searchPanel &&
+      m_c.searchPanel->isVisible()) {
     CloseSearch();
     return true;
   }
@@ -522,6 +573,8 @@ void Logbook::mnuAddRecordClick() {
     emit workedChanged();
   }
   if (Stopped(AppendRecord(stored))) return;
+  const std::optional<CatMode> mode = m_services.radioMode ? m_services.radioMode() : std::nullopt;
+  reportCompanion(CompanionAfterAdd(journalView(m_model), mode ? AdifModeOfCat(*mode) : AdifMode{}));
   ShowRecordCount();
   if (wasFiltered)
     selectRecordOrEmptyRow(m_model->recordCount() - 1);
@@ -547,13 +600,15 @@ void Logbook::mnuEditRecordClick() {
 
   const JournalTexts shown = ed->texts();
   const JournalRecord stored = PackRecord(shown, ed->confirmed());
+  const QByteArray before(m_model->recordBytes() + record * kJournalRecordSize, kJournalRecordSize);
   finishIndexing();
   m_model->replaceRecord(record, shown, stored);
   if (m_worked) {
     m_worked->replace(record, stored.bytes.data());
     emit workedChanged();
   }
-  Stopped(ReplaceRecord(record, stored));
+  if (Stopped(ReplaceRecord(record, stored))) return;
+  reportCompanion(CompanionAfterEdit(journalView(m_model), record, before.constData()));
 }
 
 void Logbook::mnuDelRecordClick() {
@@ -564,6 +619,7 @@ void Logbook::mnuDelRecordClick() {
 
   stopWarmUp();  // the bytes move under it
   finishIndexing();
+  const QByteArray deleted(m_model->recordBytes() + record * kJournalRecordSize, kJournalRecordSize);
   m_model->removeRecord(record);
   if (m_worked) {
     m_worked->remove(record);
@@ -577,6 +633,7 @@ void Logbook::mnuDelRecordClick() {
   });
   if (Stopped(rc)) return;
   mapAfterRewrite();
+  reportCompanion(CompanionAfterDelete(journalView(m_model), record, deleted.constData()));
   m_c.ProgressBar->setValue(0);
   ShowRecordCount();
   selectEmptyLastRow();

@@ -5,7 +5,10 @@
 #include <QString>
 
 class LargeBuffer;
+#include "cat/CatProtocol.h"
+
 #include <atomic>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -55,6 +58,10 @@ struct LogbookServices {
   std::function<QString()> frequency;
   // A yes/no question with default No; returns the modal result (6 Yes, 7 No, 2 close box).
   std::function<int(const QString&)> ask;
+  // The radio's mode while CAT control shows one, kept with a new QSO for its ADIF export.
+  std::function<std::optional<CatMode>()> radioMode;
+  // A problem that ends nothing (the companion store could not follow a change).
+  std::function<void(const QString&)> report;
 };
 
 // The logbook in the main window: loading the journal into the grid, the grid's colours and
@@ -73,6 +80,10 @@ class Logbook : public QObject {
   // the window was closed during the load. The grid holds the journal when it returns; the
   // file's pages may still be coming in from the system's cache (loaded() tells when done).
   bool LoadJournal();
+  // The journal loaded again after an operation put a new journal.dat in place (an import, a
+  // restore): the filter is dropped, the empty last row selected. False when the program has
+  // stopped. journalLoaded() follows, as after the first load.
+  bool ReloadJournal();
   // Whether the load has finished, pages and all.
   bool loaded() const { return m_loaded; }
   // The window was closed during the load: the load ends without showing the journal.
@@ -128,6 +139,7 @@ class Logbook : public QObject {
   void startIndexing();
   void mapAfterRewrite();
   void watchForCutFile();
+  void reportCompanion(const QString& problem);
   bool eventFilter(QObject* watched, QEvent* e) override;
 
   LogbookControls m_c;
@@ -149,6 +161,7 @@ class Logbook : public QObject {
   std::unique_ptr<Indexed> m_indexed;  // the worker's result, taken after the join
   qint64 m_editing = -1;               // the record in the editor; -1 for a new one
   QString m_ownLocator;                // the station's square, read as the editor opens
+  QObject* m_gridViewport = nullptr;
   int m_wheel = 0;
   int m_countPanelWidth = -1;  // as the window made it  // wheel turn not yet a whole notch
 };

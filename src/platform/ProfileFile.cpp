@@ -232,6 +232,13 @@ bool ProfileFile::WriteString(const QString& section, const QString& key, const 
   return SaveLines(path_, *lines);
 }
 
+bool ProfileFile::WriteStrings(const QList<Entry>& entries) {
+  std::optional<Lines> lines = LoadLines(path_);
+  if (!lines) return false;
+  for (const Entry& e : entries) PutValue(*lines, e.section, e.key, e.value);
+  return SaveLines(path_, *lines);
+}
+
 bool ProfileFile::WriteInteger(const QString& section, const QString& key, qint32 value) {
   return WriteString(section, key, QString::number(value));
 }

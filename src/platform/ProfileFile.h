@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -29,6 +30,15 @@ class ProfileFile {
   // left as it was.
   bool WriteString(const QString& section, const QString& key, const QString& value);
   bool WriteInteger(const QString& section, const QString& key, qint32 value);
+
+  // Several values in one rewrite of the file, each placed as WriteString would place it in
+  // turn: all of them or, when the write fails, none (the file stays byte for byte).
+  struct Entry {
+    QString section;
+    QString key;
+    QString value;
+  };
+  bool WriteStrings(const QList<Entry>& entries);
 
   // An optional sign and decimal digits within the 32-bit signed range, or "$", "0x" or
   // "0X" and up to 32 bits of hexadecimal digits (taken as two's complement, so

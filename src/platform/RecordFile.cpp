@@ -2,12 +2,15 @@
 
 #include "platform/CodePage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 // ---- Text fields ----
@@ -163,11 +166,58 @@ void RemoveKeepingErrno(const QString& path) {
   errno = saved;
 }
 
+// Owner, group, mode and access list of the file `st` (read from `from`) onto `fd`; each
+// part the process may not set is left as it is.
+void CopyOwnership(const QByteArray& from, const struct stat& st, int fd) {
+  const int saved = errno;
+  if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+    (void)::fchown(fd, uid_t(-1), st.st_gid);  // a member of the group may still keep it
+  }
+  ::fchmod(fd, st.st_mode & 07777);
+  char acl[4096];
+  const ssize_t n = ::getxattr(from.constData(), "system.posix_acl_access", acl, sizeof acl);
+  if (n > 0) ::fsetxattr(fd, "system.posix_acl_access", acl, size_t(n), 0);
+  errno = saved;
+}
+
 }  // namespace
 
-std::optional<FileStep> ReplaceThroughTemp(const QString& path, const QString& temp,
-                                           const QString& folder, int recordSize, int mode,
+QString ResolvedDataPath(const QString& path) {
+  QString at = path;
+  // A loop of links ends after the system's own limit of steps.
+  for (int i = 0; i < 40; ++i) {
+    const QFileInfo info(at);
+    if (!info.isSymLink()) return at;
+    char target[4096];
+    const ssize_t n = ::readlink(Native(at).constData(), target, sizeof target - 1);
+    if (n <= 0) return at;
+    const QString next = QFile::decodeName(QByteArray(target, n));
+    at = QDir::isAbsolutePath(next) ? next : QDir::cleanPath(info.absolutePath() + u'/' + next);
+  }
+  return at;
+}
+
+void KeepOwnerAndMode(const QString& from, const QString& to) {
+  const QByteArray src = Native(from);
+  struct stat st {};
+  if (::stat(src.constData(), &st) != 0) return;
+  const int fd = ::open(Native(to).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  CopyOwnership(src, st, fd);
+  ::close(fd);
+}
+
+std::optional<FileStep> ReplaceThroughTemp(const QString& linkPath, const QString& linkTemp,
+                                           const QString& linkFolder, int recordSize, int mode,
                                            const std::function<bool(RecordFile&)>& writeRecords) {
+  // A symlinked data file: the new content goes beside the file the link points to.
+  const QString path = ResolvedDataPath(linkPath);
+  QString temp = linkTemp;
+  QString folder = linkFolder;
+  if (path != linkPath) {
+    folder = QFileInfo(path).absolutePath();
+    temp = folder + u'/' + QFileInfo(linkTemp).fileName();
+  }
   std::optional<FileStep> failed;
   {
     RecordFile f(recordSize);
@@ -175,7 +225,11 @@ std::optional<FileStep> ReplaceThroughTemp(const QString& path, const QString& t
       RemoveKeepingErrno(temp);
       return FileStep::Create;
     }
-    ::fchmod(f.handle(), mode_t(mode));  // create's mode passes through the umask
+    struct stat old {};
+    if (::stat(Native(path).constData(), &old) == 0)
+      CopyOwnership(Native(path), old, f.handle());
+    else
+      ::fchmod(f.handle(), mode_t(mode));  // create's mode passes through the umask
     if (!writeRecords(f)) failed = FileStep::Write;
     else if (!f.sync()) failed = FileStep::Sync;
     else if (!f.close()) failed = FileStep::Close;

@@ -82,10 +82,20 @@ class RecordFile {
 bool RenameFileStep(const QString& from, const QString& to);
 bool SyncFolderStep(const QString& folder);
 
+// The file a data path stands for: a symbolic link is followed (link by link, so a link to a
+// file not yet made still names where it will be); any other path as it is.
+QString ResolvedDataPath(const QString& path);
+
+// Gives the file `to` the owner, group, mode and access list of the file `from`, as far as the
+// process may set them (a plain user cannot give a file away). Nothing when `from` is missing.
+void KeepOwnerAndMode(const QString& from, const QString& to);
+
 // Puts new content in place of `path` so that a failure or a crash leaves either the old file
 // or the new one: creates `temp` with `mode`, lets `writeRecords` fill it (false: a write
 // failed), flushes and closes it, renames it over `path` and flushes `folder`. On a failure
-// before the rename `temp` is removed and `path` is as before. Returns the step that failed,
+// before the rename `temp` is removed and `path` is as before. A `path` that is a symbolic
+// link stays one: the file it points to is replaced, through a temporary file of `temp`'s
+// name beside it, and keeps its owner, group and mode (`mode` is for a new file). Returns the step that failed,
 // if any; errno still tells why.
 std::optional<FileStep> ReplaceThroughTemp(const QString& path, const QString& temp,
                                            const QString& folder, int recordSize, int mode,

@@ -9,6 +9,8 @@ inline const QString kIniKeyComPort = QStringLiteral("ComPort");
 inline const QString kIniKeyPacing = QStringLiteral("Pacing");
 inline const QString kIniKeyDownUpStep = QStringLiteral("DOWN/UPStep");
 inline const QString kIniKeyPttHotKey = QStringLiteral("PTTHotKey");
+inline const QString kIniKeyRigModel = QStringLiteral("RigModel");
+inline const QString kIniKeyBaud = QStringLiteral("Baud");
 inline const QString kIniKeyNoQslColor = QStringLiteral("NoQSLColor");
 inline const QString kIniKeyYesQslColor = QStringLiteral("YesQSLColor");
 

@@ -1,0 +1,269 @@
+#include "adif/AdiReader.h"
+
+#include "adif/AdifText.h"
+
+#include <QStringDecoder>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Longest name (with its type indicator) that a tag may have; keeps a stray "<" cheap.
+constexpr qint64 kMaxTagLength = 256;
+// Longest length a tag may give: past it the digits are not a length.
+constexpr int kMaxLengthDigits = 15;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// Characters that may appear in a field name: printable ASCII but < > : , { }.
+struct NameChars {
+  bool ok[256];
+  constexpr NameChars() : ok{} {
+    for (int c = 0x21; c < 0x7F; ++c) ok[c] = !(c == '<' || c == '>' || c == ':' || c == ',' || c == '{' || c == '}');
+  }
+};
+constexpr NameChars kNameChars;
+bool IsNameChar(char c) { return kNameChars.ok[static_cast<unsigned char>(c)]; }
+
+bool IsEor(QByteArrayView name) { return name.compare("EOR", Qt::CaseInsensitive) == 0; }
+bool IsEoh(QByteArrayView name) { return name.compare("EOH", Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+AdiReader::AdiReader(QByteArrayView data) : m_data(data) {
+  if (m_data.startsWith("\xEF\xBB\xBF")) m_start = 3;
+  m_pos = m_start;
+  decideEncoding();
+
+  // QSOs to expect: the <EOR> tags (a guess for the progress display: one inside a value
+  // counts too).
+  const char* p = m_data.data() + m_start;
+  const char* end = m_data.data() + m_data.size();
+  while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))))) {
+    if (end - p >= 5 && (p[1] | 0x20) == 'e' && (p[2] | 0x20) == 'o' && (p[3] | 0x20) == 'r' && p[4] == '>')
+      ++m_expected;
+    ++p;
+  }
+
+  // The header's free text: everything before the first tag.
+  const qint64 first = findTag(m_start, m_data.size());
+  const QByteArrayView text = m_data.sliced(m_start, (first < 0 ? m_data.size() : first) - m_start);
+  AdifRecord one;
+  appendValue(one, QByteArray(), text);
+  m_headerText = QString::fromUtf8(one[0].value).trimmed();
+}
+
+bool AdiReader::isBoundary(qint64 at) const {
+  return at >= m_data.size() || m_data[at] == '<' || IsSpace(m_data[at]);
+}
+
+bool AdiReader::parseTag(qint64 at, Tag* tag) const {
+  // at: a "<". Name, then ">" or ":" length [":" type] ">".
+  const char* const base = m_data.data();
+  const char* const end = base + qMin(m_data.size(), at + kMaxTagLength);
+  const char* p = base + at + 1;
+  while (p < end && IsNameChar(*p)) ++p;
+  if (p == base + at + 1 || p >= end) return false;
+  tag->name = QByteArrayView(base + at + 1, p - (base + at + 1));
+  if (*p == '>') {
+    tag->length = -1;
+    tag->end = p + 1 - base;
+    return true;
+  }
+  if (*p++ != ':') return false;
+  qint64 len = 0;
+  const char* digits = p;
+  while (p < end && *p >= '0' && *p <= '9' && p - digits < kMaxLengthDigits) len = len * 10 + (*p++ - '0');
+  if (p == digits || p >= end) return false;
+  if (*p == ':') {  // type indicator: letters only
+    ++p;
+    while (p < end && ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))) ++p;
+    if (p >= end) return false;
+  }
+  if (*p != '>') return false;
+  tag->length = len;
+  tag->end = p + 1 - base;
+  return true;
+}
+
+qint64 AdiReader::findTag(qint64 from, qint64 to, Tag* tag) const {
+  Tag scratch;
+  if (!tag) tag = &scratch;
+  const char* const base = m_data.data();
+  while (from < to) {
+    const void* lt = std::memchr(base + from, '<', size_t(to - from));
+    if (!lt) return -1;
+    const qint64 at = static_cast<const char*>(lt) - base;
+    if (parseTag(at, tag)) return at;
+    from = at + 1;
+  }
+  return -1;
+}
+
+qint64 AdiReader::findFieldTag(qint64 from, qint64 to) const {
+  Tag tag;
+  while ((from = findTag(from, to, &tag)) >= 0) {
+    if (tag.length >= 0 || IsEor(tag.name) || IsEoh(tag.name)) return from;
+    ++from;
+  }
+  return -1;
+}
+
+qint64 AdiReader::valueEnd(qint64 start, qint64 length, bool charsFirst, LengthEvidence* evidence) {
+  const qint64 size = m_data.size();
+  qint64 end = size;
+  const bool pastEnd = length > size - start;  // however it is counted
+  bool fits = false;
+  if (!pastEnd) {
+    const qint64 byEnd = start + length;
+    const bool byFits = isBoundary(byEnd);
+    qint64 chEnd = byEnd;
+    bool chFits = byFits;
+    // Counting characters matters only where bytes do not fit, or to weigh the two.
+    if (m_encoding != AdifTextEncoding::Cp1251 && (!byFits || charsFirst || evidence)) {
+      bool reached = false;
+      chEnd = start + Utf8Advance(m_data.sliced(start), length, &reached);
+      chFits = reached && isBoundary(chEnd);
+    }
+    if (evidence && byEnd != chEnd) {
+      if (byFits && !chFits) ++evidence->bytesOnly;
+      if (chFits && !byFits) ++evidence->charsOnly;
+    }
+    fits = byFits || chFits;
+    if (charsFirst) end = chFits || !byFits ? chEnd : byEnd;
+    else end = byFits || !chFits ? byEnd : chEnd;
+    // A value that fits neither way keeps whole characters.
+    if (!fits) end = chEnd;
+  }
+  if (fits) return end;  // a value that ends where a value can end may hold any text
+
+  // A length that takes in the next field is cut back to it. Only a field's tag or <EOR> or
+  // <EOH> counts: "a<b>c" is a value.
+  const qint64 tag = findFieldTag(start, end);
+  if (tag < 0) {
+    if (pastEnd && !evidence) warn(start, u"длина поля выходит за конец файла; взято до конца файла"_s);
+    return end;
+  }
+  if (!evidence) {
+    Tag t;
+    parseTag(tag, &t);
+    warn(start, u"длина поля захватывает следующий тег <%1>; значение обрезано до него"_s
+                    .arg(QString::fromUtf8(t.name)));
+  }
+  return tag;
+}
+
+void AdiReader::decideEncoding() {
+  const QByteArrayView text = m_data.sliced(m_start);
+  char32_t max = 0;
+  if (!IsValidUtf8(text, &max)) {
+    // A byte-order mark says UTF-8 all the same: broken sequences become U+FFFD.
+    if (m_start > 0) m_brokenUtf8 = true;
+    else m_encoding = AdifTextEncoding::Cp1251;
+    return;
+  }
+  m_encoding = AdifTextEncoding::Utf8;
+  if (max < 0x80 || max > 0xFF) return;
+  // Only Latin-1 code points: the text may be Windows-1251 that went through Latin-1.
+  LengthEvidence evidence;
+  scanForEvidence(&evidence);
+  if (evidence.charsOnly > 0 && evidence.bytesOnly == 0 && evidence.allLookCyrillic)
+    m_encoding = AdifTextEncoding::Latin1Mojibake;
+}
+
+void AdiReader::scanForEvidence(LengthEvidence* evidence) {
+  qint64 at = m_start;
+  Tag tag;
+  while ((at = findTag(at, m_data.size(), &tag)) >= 0) {
+    at = tag.end;
+    if (tag.length <= 0) continue;
+    const qint64 end = valueEnd(at, tag.length, false, evidence);
+    const QByteArrayView value = m_data.sliced(at, end - at);
+    if (!IsAscii(value) &&
+        !LooksLikeRepairedCyrillic(QString::fromUtf8(RepairLatin1Mojibake(value))))
+      evidence->allLookCyrillic = false;
+    at = end;
+  }
+}
+
+const QByteArray& AdiReader::internName(QByteArrayView raw) {
+  // QSOs mostly repeat the field order of the one before: try the name after the last first.
+  auto same = [&](size_t i) { return m_names[i].raw == raw; };
+  size_t i = m_lastName + 1;
+  if (i >= m_names.size() || !same(i)) {
+    i = 0;
+    while (i < m_names.size() && !same(i)) ++i;
+    if (i == m_names.size()) m_names.push_back({raw.toByteArray(), raw.toByteArray().toUpper()});
+  }
+  m_lastName = i;
+  return m_names[i].upper;
+}
+
+void AdiReader::appendValue(AdifRecord& qso, const QByteArray& name, QByteArrayView raw) {
+  if (IsAscii(raw)) {
+    qso.add(name, raw);
+    return;
+  }
+  m_scratch.clear();
+  switch (m_encoding) {
+    case AdifTextEncoding::Utf8:
+      if (!m_brokenUtf8) {
+        qso.add(name, raw);
+        return;
+      }
+      m_scratch = ValidUtf8(raw);
+      break;
+    case AdifTextEncoding::Cp1251: AppendCp1251AsUtf8(m_scratch, raw.data(), raw.size()); break;
+    case AdifTextEncoding::Latin1Mojibake: m_scratch = RepairLatin1Mojibake(raw); break;
+  }
+  qso.add(name, m_scratch);
+}
+
+bool AdiReader::next(AdifRecord& qso) {
+  qso.clear();
+  const bool charsFirst = m_encoding == AdifTextEncoding::Latin1Mojibake;
+  while (m_pos < m_data.size()) {
+    Tag tag;
+    if (findTag(m_pos, m_data.size(), &tag) < 0) {
+      m_pos = m_data.size();
+      break;
+    }
+    m_pos = tag.end;
+    if (tag.length < 0) {
+      if (IsEor(tag.name)) {
+        if (!qso.isEmpty()) return true;
+      } else if (IsEoh(tag.name)) {
+        m_header = qso;
+        qso.clear();
+      }
+      continue;  // any other bare tag says nothing
+    }
+    const qint64 end = valueEnd(m_pos, tag.length, charsFirst, nullptr);
+    if (end > m_pos) appendValue(qso, internName(tag.name), m_data.sliced(m_pos, end - m_pos));
+    m_pos = end;
+  }
+  if (qso.isEmpty()) return false;
+  warn(m_data.size(), u"последняя запись не закрыта тегом <EOR>; она прочитана"_s);
+  return true;
+}
+
+int AdiReader::lineAt(qint64 at) {
+  if (at < m_lineAt) {  // warnings come in order; start again for one that does not
+    m_lineAt = 0;
+    m_line = 1;
+  }
+  const qint64 to = qMin(at, m_data.size());
+  const char* p = m_data.data() + m_lineAt;
+  const char* const end = m_data.data() + to;
+  while ((p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p))))) {
+    ++m_line;
+    ++p;
+  }
+  m_lineAt = to;
+  return m_line;
+}
+
+void AdiReader::warn(qint64 at, const QString& text) {
+  m_warnings.add(u"строка %1: %2"_s.arg(lineAt(at)).arg(text));
+}

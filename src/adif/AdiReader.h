@@ -1,0 +1,89 @@
+#pragma once
+#include "adif/AdifRecord.h"
+
+#include <QByteArrayView>
+#include <vector>
+
+// Reader of ADI, the text form of ADIF: fields written as <NAME:LENGTH[:TYPE]>value.
+//
+// - Names and bare tags are matched without regard to case; names come out in capitals. A
+//   name is printable ASCII; a "<" followed by anything else starts no tag.
+// - Everything but "<" between fields is skipped (separators, line breaks, "// comments",
+//   text after a value), and so is a "<" that starts no tag.
+// - The fields before <EOH> are the header; a file without <EOH> has none. Text before the
+//   first field is the header's free text.
+// - A field of length 0 is absent; a bare tag other than <EOR> and <EOH> (<APP_LoTW_EOF>) is
+//   ignored; a type indicator (<QSO_DATE:8:D>) is accepted and dropped.
+// - Encoding: a UTF-8 byte-order mark, or text that is valid UTF-8, means UTF-8 with lengths
+//   in bytes. Where a value counted in bytes does not end at "<", white space or the end of
+//   the file but one counted in characters does, the characters count. Any other text is
+//   Windows-1251. UTF-8 text made of code points below U+0100 whose lengths count characters
+//   and whose letters become Cyrillic words when taken as Windows-1251 bytes is Windows-1251
+//   text that was once read as Latin-1 and saved as UTF-8; it is restored.
+// - A length that reaches past the end of the file, or that takes in the next field, is cut
+//   back to the end of the file or to that field, with a warning. A QSO after the last <EOR>
+//   still counts, with a warning.
+
+enum class AdifTextEncoding { Utf8, Cp1251, Latin1Mojibake };
+
+class AdiReader {
+ public:
+  // `data` must stay valid while the reader is used. The constructor looks through the whole
+  // text once to settle the encoding and to count the records.
+  explicit AdiReader(QByteArrayView data);
+
+  AdifTextEncoding encoding() const { return m_encoding; }
+  // <EOR> tags in the text: the number of QSOs to expect, for a progress display.
+  qint64 expectedRecords() const { return m_expected; }
+
+  // The next QSO into `qso`; false when there is none left.
+  bool next(AdifRecord& qso);
+
+  const AdifRecord& header() const { return m_header; }
+  const QString& headerText() const { return m_headerText; }
+  qint64 offset() const { return m_pos; }
+  const AdifWarnings& warnings() const { return m_warnings; }
+
+ private:
+  struct Tag {
+    QByteArrayView name;
+    qint64 length = -1;  // -1: a bare tag
+    qint64 end = 0;      // offset just after ">"
+  };
+  struct LengthEvidence {
+    qint64 bytesOnly = 0;  // non-ASCII values that fit only when counted in bytes
+    qint64 charsOnly = 0;  // ... only when counted in characters
+    bool allLookCyrillic = true;
+  };
+
+  bool parseTag(qint64 at, Tag* tag) const;
+  // Offset of the first tag in [from, to), -1 for none; `tag` (if given) receives it.
+  qint64 findTag(qint64 from, qint64 to, Tag* tag = nullptr) const;
+  qint64 findFieldTag(qint64 from, qint64 to) const;
+  bool isBoundary(qint64 at) const;
+  qint64 valueEnd(qint64 start, qint64 length, bool charsFirst, LengthEvidence* evidence);
+  void decideEncoding();
+  void scanForEvidence(LengthEvidence* evidence);
+  const QByteArray& internName(QByteArrayView raw);
+  void appendValue(AdifRecord& qso, const QByteArray& name, QByteArrayView raw);
+  void warn(qint64 at, const QString& text);
+  int lineAt(qint64 at);
+
+  QByteArrayView m_data;
+  qint64 m_pos = 0;
+  qint64 m_start = 0;  // after a byte-order mark
+  AdifTextEncoding m_encoding = AdifTextEncoding::Utf8;
+  bool m_brokenUtf8 = false;  // a byte-order mark, then bytes that are no UTF-8
+  qint64 m_expected = 0;
+  AdifRecord m_header;
+  QString m_headerText;
+  AdifWarnings m_warnings;
+  struct Name {
+    QByteArray raw, upper;
+  };
+  std::vector<Name> m_names;  // as written and in capitals
+  size_t m_lastName = 0;
+  QByteArray m_scratch;
+  qint64 m_lineAt = 0;
+  int m_line = 1;
+};

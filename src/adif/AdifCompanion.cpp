@@ -1,0 +1,537 @@
+#include "adif/AdifCompanion.h"
+
+#include "adif/AdifMapping.h"
+#include "platform/AppDir.h"
+#include "platform/RecordFile.h"
+
+#include <QDir>
+#include <QHash>
+#include <charconv>
+#include <QtEndian>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char kFileHeader[] = "MARLOXCOMPANION1";  // 16 bytes, no terminator stored
+constexpr qint64 kHeaderSize = 16;
+constexpr char kEntryMark[] = "MXC1";
+constexpr qint64 kEntryHead = 16;  // mark, length, check
+constexpr qint64 kMaxEntry = 16 << 20;
+constexpr qint64 kReadChunk = 1 << 20;
+
+quint64 Rotl(quint64 x, int r) { return (x << r) | (x >> (64 - r)); }
+
+quint64 Final(quint64 h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
+  return h;
+}
+
+QByteArrayView FieldChars(const char* record, int column) {
+  const JournalField& f = kJournalLayout[size_t(column)];
+  return QByteArrayView(record + f.offset + 1, TextFieldLength(record + f.offset, f.capacity));
+}
+
+quint64 KeyOf(QByteArrayView date, QByteArrayView time, QByteArrayView call) {
+  // One hash over the three texts, each after its length.
+  char buf[3 + 8 + 5 + 10];
+  char* p = buf;
+  for (QByteArrayView t : {date, time, call}) {
+    const qsizetype n = qMin<qsizetype>(t.size(), 10);
+    *p++ = char(t.size());
+    std::memcpy(p, t.data(), size_t(n));
+    p += n;
+  }
+  return StableHash(QByteArrayView(buf, p - buf), 1);
+}
+
+void PutU32(QByteArray& out, quint32 v) {
+  char b[4];
+  qToLittleEndian(v, b);
+  out.append(b, 4);
+}
+quint32 GetU32(const char* p) { return qFromLittleEndian<quint32>(p); }
+
+void PutText(QByteArray& out, const QByteArray& text) {
+  out.append(char(quint8(qMin<qsizetype>(text.size(), 255))));
+  out.append(text.left(255));
+}
+
+// The fields of a row's ADI text: name and value, in order.
+struct BlobField {
+  QByteArrayView name, value;
+};
+void ParseFields(QByteArrayView blob, std::vector<BlobField>& out) {
+  out.clear();
+  qsizetype p = 0;
+  while (p < blob.size() && blob[p] == '<') {
+    const qsizetype colon = blob.indexOf(':', p);
+    const qsizetype close = colon < 0 ? -1 : blob.indexOf('>', colon);
+    if (close < 0) return;
+    qsizetype len = -1;
+    const auto [end, ec] = std::from_chars(blob.data() + colon + 1, blob.data() + close, len);
+    if (ec != std::errc() || end != blob.data() + close || len < 0 || len > blob.size() - close - 1) return;
+    out.push_back({blob.sliced(p + 1, colon - p - 1), blob.sliced(close + 1, len)});
+    p = close + 1 + len;
+  }
+}
+
+void AppendField(QByteArray& out, QByteArrayView name, QByteArrayView value) {
+  char digits[24];
+  const qsizetype nd = std::to_chars(digits, digits + sizeof digits, value.size()).ptr - digits;
+  const qsizetype at = out.size();
+  out.resize(at + name.size() + nd + value.size() + 3);
+  char* p = out.data() + at;
+  *p++ = '<';
+  std::memcpy(p, name.data(), size_t(name.size()));
+  p += name.size();
+  *p++ = ':';
+  std::memcpy(p, digits, size_t(nd));
+  p += nd;
+  *p++ = '>';
+  if (!value.isEmpty()) std::memcpy(p, value.data(), size_t(value.size()));
+}
+
+// The same QByteArray for the same name, so that records share their names. A few dozen
+// names come up in a journal's rows, in much the same order from row to row.
+const QByteArray& Interned(QByteArrayView name) {
+  thread_local std::vector<QByteArray> names;
+  thread_local size_t last = 0;
+  size_t i = last + 1;
+  if (i >= names.size() || names[i] != name) {
+    i = 0;
+    while (i < names.size() && names[i] != name) ++i;
+    if (i == names.size()) names.push_back(name.toByteArray());
+  }
+  last = i;
+  return names[i];
+}
+
+// `to` takes the bytes of `from`, keeping its buffer where it can.
+void Assign(QByteArray& to, QByteArrayView from) {
+  to.resize(from.size());
+  if (!from.isEmpty()) std::memcpy(to.data(), from.data(), size_t(from.size()));
+}
+
+}  // namespace
+
+quint64 StableHash(QByteArrayView bytes, quint64 seed) {
+  constexpr quint64 c1 = 0x87c37b91114253d5ULL, c2 = 0x4cf5ad432745937fULL;
+  const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+  qsizetype n = bytes.size();
+  quint64 h = seed ^ (quint64(n) * 0x9e3779b97f4a7c15ULL);
+  for (; n >= 8; n -= 8, p += 8) {
+    quint64 w = qFromLittleEndian<quint64>(p);
+    w = Rotl(w * c1, 31) * c2;
+    h = Rotl(h ^ w, 27) * 5 + 0x52dce729;
+  }
+  quint64 t = 0;
+  for (qsizetype i = 0; i < n; ++i) t |= quint64(p[i]) << (8 * i);
+  h ^= Rotl(t * c2, 33) * c1;
+  return Final(h);
+}
+
+ColumnPrints RecordPrints(const char* record) {
+  ColumnPrints p{};
+  for (int c = 0; c < kJournalColumns; ++c)
+    p[size_t(c)] = c == colQsl ? (RecordConfirmed(record) ? 1u : 0u)
+                               : quint32(StableHash(FieldChars(record, c), quint64(c)));
+  return p;
+}
+
+quint64 RecordKey(const char* record) {
+  return KeyOf(FieldChars(record, colDate), FieldChars(record, colTime), FieldChars(record, colCallsign));
+}
+
+quint64 RowKey(const CompanionRow& row) { return KeyOf(row.date, row.time, row.call); }
+
+bool RowMatches(const CompanionRow& row, const char* record) {
+  return row.date == FieldChars(record, colDate) && row.time == FieldChars(record, colTime) &&
+         row.call == FieldChars(record, colCallsign);
+}
+
+CompanionRow MakeCompanionRow(const char* record, qint64 index, quint32 occurrence, const QByteArray& fields) {
+  CompanionRow row;
+  row.date = FieldChars(record, colDate).toByteArray();
+  row.time = FieldChars(record, colTime).toByteArray();
+  row.call = FieldChars(record, colCallsign).toByteArray();
+  row.occurrence = occurrence;
+  row.hint = quint32(qMin<qint64>(index, 0xFFFFFFFF));
+  row.prints = RecordPrints(record);
+  row.fields = fields;
+  return row;
+}
+
+// ---- The fields ----
+
+namespace {
+
+bool SameName(const QByteArray& a, const QByteArray& b) {
+  return a.size() == b.size() && (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size())) == 0);
+}
+
+}  // namespace
+
+void CompanionFields(const AdifRecord& qso, const AdifRecord& derived, QByteArray& out) {
+  out.resize(0);
+  quint64 seen = 0;  // derived fields the QSO has (a record gives fewer than 64)
+  for (const AdifField& f : qso) {
+    int k = 0;
+    while (k < derived.size() && !SameName(derived[k].name, f.name)) ++k;
+    if (k < derived.size() && k < 64) {
+      const bool first = !(seen & (quint64(1) << k));
+      seen |= quint64(1) << k;
+      if (first && derived[k].value == f.value) continue;  // the record gives it back
+    }
+    AppendField(out, f.name, f.value);
+  }
+  for (int k = 0; k < derived.size() && k < 64; ++k)
+    if (!(seen & (quint64(1) << k))) AppendField(out, derived[k].name, {});
+}
+
+QByteArray CompanionFields(const AdifRecord& qso, const AdifRecord& derived) {
+  QByteArray out;
+  CompanionFields(qso, derived, out);
+  return out;
+}
+
+void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const ColumnPrints& now, AdifRecord& out) {
+  thread_local std::vector<BlobField> kept;
+  thread_local std::vector<char> used;
+  ParseFields(row.fields, kept);
+  used.assign(kept.size(), 0);
+  auto valid = [&](QByteArrayView name) {
+    const int c = JournalColumnOfField(name);
+    return c < 0 || row.prints[size_t(c)] == now[size_t(c)];
+  };
+  out.clear();
+  for (const AdifField& d : derived) {
+    size_t k = 0;
+    while (k < kept.size() && kept[k].name != QByteArrayView(d.name)) ++k;
+    if (k < kept.size()) used[k] = 1;
+    if (k < kept.size() && valid(d.name)) {
+      if (!kept[k].value.isEmpty()) out.add(d.name, kept[k].value);
+    } else {
+      out.add(d.name, d.value);
+    }
+  }
+  for (size_t k = 0; k < kept.size(); ++k) {
+    if (used[k] || kept[k].value.isEmpty() || !valid(kept[k].name)) continue;
+    out.add(Interned(kept[k].name), kept[k].value);
+  }
+}
+
+// ---- The file ----
+
+QString CompanionFilePath() { return AppPath(QStringLiteral("/Data/journal.companion")); }
+QString CompanionTempPath() { return AppPath(QStringLiteral("/Data/journal.companion.tmp")); }
+
+void AppendCompanionEntry(QByteArray& out, const char* record, qint64 index, quint32 occurrence,
+                          QByteArrayView fields) {
+  const QByteArrayView key[] = {FieldChars(record, colDate), FieldChars(record, colTime),
+                                FieldChars(record, colCallsign)};
+  const qsizetype size = 8 + 4 * kJournalColumns + 3 + key[0].size() + key[1].size() + key[2].size() + fields.size();
+  const qsizetype at = out.size();
+  out.resize(at + kEntryHead + size);  // one step: the body, then its mark, length and check
+  char* p = out.data() + at + kEntryHead;
+  qToLittleEndian(occurrence, p);
+  qToLittleEndian(quint32(qMin<qint64>(index, 0xFFFFFFFF)), p + 4);
+  p += 8;
+  for (quint32 print : RecordPrints(record)) {
+    qToLittleEndian(print, p);
+    p += 4;
+  }
+  for (QByteArrayView t : key) {
+    *p++ = char(t.size());
+    std::memcpy(p, t.data(), size_t(t.size()));
+    p += t.size();
+  }
+  if (!fields.isEmpty()) std::memcpy(p, fields.data(), size_t(fields.size()));
+  char* head = out.data() + at;
+  std::memcpy(head, kEntryMark, 4);
+  qToLittleEndian(quint32(size), head + 4);
+  qToLittleEndian(StableHash(QByteArrayView(head + kEntryHead, size)), head + 8);
+}
+
+QByteArray CompanionEntry(const CompanionRow& row) {
+  QByteArray body;
+  body.reserve(64 + row.date.size() + row.time.size() + row.call.size() + row.fields.size());
+  PutU32(body, row.occurrence);
+  PutU32(body, row.hint);
+  for (quint32 p : row.prints) PutU32(body, p);
+  PutText(body, row.date);
+  PutText(body, row.time);
+  PutText(body, row.call);
+  body += row.fields;
+  QByteArray entry(kEntryMark, 4);
+  PutU32(entry, quint32(body.size()));
+  char check[8];
+  qToLittleEndian(StableHash(body), check);
+  entry.append(check, 8);
+  return entry + body;
+}
+
+bool CompanionReader::open(const QString& path) {
+  m_problem.clear();
+  m_buf.clear();
+  m_pos = 0;
+  m_eof = false;
+  m_damaged = 0;
+  m_file.close();
+  m_file.setFileName(path);
+  if (!m_file.exists()) return false;
+  if (!m_file.open(QIODevice::ReadOnly)) {
+    m_problem = u"не могу открыть %1: %2"_s.arg(QDir::toNativeSeparators(path), m_file.errorString());
+    return false;
+  }
+  if (m_file.read(kHeaderSize) != QByteArray(kFileHeader, kHeaderSize)) {
+    m_problem = u"%1 не является файлом-спутником журнала"_s.arg(QDir::toNativeSeparators(path));
+    m_file.close();
+    return false;
+  }
+  return true;
+}
+
+bool CompanionReader::fill(qint64 want) {
+  if (m_buf.size() - m_pos >= want) return true;
+  m_buf.remove(0, m_pos);
+  m_pos = 0;
+  while (!m_eof && m_buf.size() < want) {
+    const QByteArray more = m_file.read(qMax(kReadChunk, want - m_buf.size()));
+    if (more.isEmpty()) m_eof = true;
+    m_buf += more;
+  }
+  return m_buf.size() >= want;
+}
+
+bool CompanionReader::next(CompanionRow& row) {
+  bool damage = false;  // inside a damaged stretch: counted once
+  auto skip = [&] {
+    if (!damage) ++m_damaged;
+    damage = true;
+    ++m_pos;
+  };
+  while (m_file.isOpen()) {
+    if (!fill(kEntryHead)) {
+      if (m_buf.size() > m_pos) skip();  // a torn last entry
+      return false;
+    }
+    const char* head = m_buf.constData() + m_pos;
+    if (std::memcmp(head, kEntryMark, 4) != 0) {
+      skip();
+      continue;
+    }
+    const qint64 size = GetU32(head + 4);
+    if (size < 4 * 12 + 3 || size > kMaxEntry) {
+      skip();
+      continue;
+    }
+    if (!fill(kEntryHead + size)) {
+      skip();
+      continue;
+    }
+    head = m_buf.constData() + m_pos;
+    const QByteArrayView body(head + kEntryHead, size);
+    if (qFromLittleEndian<quint64>(head + 8) != StableHash(body)) {
+      skip();
+      continue;
+    }
+    const char* p = body.data();
+    row.occurrence = GetU32(p);
+    row.hint = GetU32(p + 4);
+    for (int c = 0; c < kJournalColumns; ++c) row.prints[size_t(c)] = GetU32(p + 8 + 4 * c);
+    qsizetype at = 8 + 4 * kJournalColumns;
+    bool ok = true;
+    for (QByteArray* t : {&row.date, &row.time, &row.call}) {
+      const int len = at < size ? quint8(body[at]) : -1;
+      if (len < 0 || at + 1 + len > size) {
+        ok = false;
+        break;
+      }
+      Assign(*t, body.sliced(at + 1, len));
+      at += 1 + len;
+    }
+    if (!ok) {
+      skip();
+      continue;
+    }
+    Assign(row.fields, body.sliced(at));
+    m_pos += kEntryHead + size;
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+QString FileProblem(const QString& what) {
+  return u"%1 (%2)"_s.arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// A file at `path` that is not a companion file goes aside; true when the path is free or
+// holds a companion file.
+bool MoveAsideIfForeign(const QString& path, QString* problem) {
+  QFile f(path);
+  if (!f.exists()) return true;
+  if (f.open(QIODevice::ReadOnly)) {
+    const QByteArray head = f.read(kHeaderSize);
+    f.close();
+    if (head == QByteArray(kFileHeader, kHeaderSize)) return true;
+  } else if (QFileInfo(path).isFile()) {
+    *problem = u"не могу открыть %1: %2"_s.arg(QDir::toNativeSeparators(path), f.errorString());
+    return false;
+  }
+  const QString aside = path + u".damaged"_s;
+  QFile::remove(aside);
+  if (!RenameFileStep(path, aside)) {
+    *problem = FileProblem(u"не могу убрать испорченный %1"_s.arg(QDir::toNativeSeparators(path)));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString AppendCompanionEntries(const QByteArray& entries) {
+  if (entries.isEmpty()) return QString();
+  const QString path = CompanionFilePath();
+  QString problem;
+  if (!MoveAsideIfForeign(path, &problem)) return problem;
+  const QString shown = QDir::toNativeSeparators(path);
+  RecordFile f(1);
+  if (FileExists(path)) {
+    qint64 size = 0;
+    if (!f.open(path)) return FileProblem(u"не могу открыть %1"_s.arg(shown));
+    if (!f.count(&size) || !f.seek(size)) return FileProblem(u"не могу перейти в конец %1"_s.arg(shown));
+  } else {
+    if (!f.create(path)) return FileProblem(u"не могу создать %1"_s.arg(shown));
+    if (!f.write(kFileHeader, kHeaderSize)) return FileProblem(u"не могу записать %1"_s.arg(shown));
+  }
+  if (!f.write(entries.constData(), entries.size()) || !f.sync())
+    return FileProblem(u"не могу записать %1"_s.arg(shown));
+  if (!f.close()) return FileProblem(u"не могу закрыть %1"_s.arg(shown));
+  return QString();
+}
+
+namespace {
+
+// Rewrites the file with each row passed through `change` (false: drop the row). The file is
+// read once to see whether any row changes; only then is it written again.
+QString RewriteCompanion(const std::function<bool(CompanionRow&)>& change) {
+  auto changes = [&](CompanionRow& row) {
+    const CompanionRow before = row;
+    if (!change(row)) return true;
+    // A hint alone is no reason to rewrite: it only has to stay at or above the index.
+    return row.date != before.date || row.time != before.time || row.call != before.call ||
+           row.occurrence != before.occurrence;
+  };
+  {
+    CompanionReader reader;
+    if (!reader.open()) return reader.problem();  // missing: nothing to change
+    CompanionRow row;
+    bool any = false;
+    while (!any && reader.next(row)) any = changes(row);
+    if (!any) return QString();
+  }
+  CompanionReader reader;
+  if (!reader.open()) return reader.problem();
+  const auto failed = ReplaceThroughTemp(
+      CompanionFilePath(), CompanionTempPath(), AppPath(QStringLiteral("/Data")), 1, 0644,
+      [&](RecordFile& f) {
+        QByteArray out(kFileHeader, kHeaderSize);
+        CompanionRow row;
+        while (reader.next(row)) {
+          if (!change(row)) continue;
+          out += CompanionEntry(row);
+          if (out.size() >= kReadChunk) {
+            if (!f.write(out.constData(), out.size())) return false;
+            out.clear();
+          }
+        }
+        return f.write(out.constData(), out.size());
+      });
+  if (!failed) return QString();
+  return FileProblem(u"не могу переписать %1"_s.arg(QDir::toNativeSeparators(CompanionFilePath())));
+}
+
+}  // namespace
+
+// ---- Keeping it in step ----
+
+quint32 OccurrenceBefore(const JournalView& journal, qint64 index, const char* record) {
+  const QByteArrayView date = FieldChars(record, colDate), time = FieldChars(record, colTime),
+                       call = FieldChars(record, colCallsign);
+  quint32 n = 0;
+  for (qint64 i = 0; i < index; ++i) {
+    const char* r = journal.recordAt(i);
+    if (FieldChars(r, colCallsign) == call && FieldChars(r, colTime) == time && FieldChars(r, colDate) == date) ++n;
+  }
+  return n;
+}
+
+AdifMode AdifModeOfCat(CatMode mode) {
+  switch (mode) {
+    case CatMode::Lsb: return {"SSB", "LSB"};
+    case CatMode::Usb: return {"SSB", "USB"};
+    case CatMode::Cw: return {"CW", {}};
+    case CatMode::Am: return {"AM", {}};
+    case CatMode::Fm: return {"FM", {}};
+  }
+  return {};
+}
+
+QString CompanionAfterAdd(const JournalView& journal, const AdifMode& mode) {
+  if (mode.mode.isEmpty() || journal.count <= 0) return QString();
+  const qint64 index = journal.count - 1;
+  const char* record = journal.recordAt(index);
+  QByteArray fields;
+  AppendField(fields, "MODE", mode.mode);
+  if (!mode.submode.isEmpty()) AppendField(fields, "SUBMODE", mode.submode);
+  return AppendCompanionEntries(
+      CompanionEntry(MakeCompanionRow(record, index, OccurrenceBefore(journal, index, record), fields)));
+}
+
+QString CompanionAfterEdit(const JournalView& journal, qint64 index, const char* before) {
+  const char* after = journal.recordAt(index);
+  if (FieldChars(before, colDate) == FieldChars(after, colDate) &&
+      FieldChars(before, colTime) == FieldChars(after, colTime) &&
+      FieldChars(before, colCallsign) == FieldChars(after, colCallsign))
+    return QString();  // the row still finds its record; changed columns show in the prints
+  const quint32 occBefore = OccurrenceBefore(journal, index, before);
+  const quint32 occAfter = OccurrenceBefore(journal, index, after);
+  if (!FileExists(CompanionFilePath())) return QString();
+  return RewriteCompanion([&](CompanionRow& row) {
+    const bool wasBefore = RowMatches(row, before);
+    if (wasBefore && row.occurrence == occBefore) {
+      row.date = FieldChars(after, colDate).toByteArray();
+      row.time = FieldChars(after, colTime).toByteArray();
+      row.call = FieldChars(after, colCallsign).toByteArray();
+      row.occurrence = occAfter;
+      return true;
+    }
+    // Records after the edited one: one fewer of the old texts before them, one more of the new.
+    if (wasBefore && row.occurrence > occBefore) --row.occurrence;
+    else if (RowMatches(row, after) && row.occurrence >= occAfter) ++row.occurrence;
+    return true;
+  });
+}
+
+QString CompanionAfterDelete(const JournalView& journal, qint64 index, const char* deleted) {
+  if (!FileExists(CompanionFilePath())) return QString();
+  // The records before the deleted one are as they were, so its occurrence is still theirs.
+  const quint32 occ = OccurrenceBefore(journal, index, deleted);
+  return RewriteCompanion([&](CompanionRow& row) {
+    if (row.hint > quint64(index)) --row.hint;  // kept right when the file is rewritten anyway
+    if (!RowMatches(row, deleted)) return true;
+    if (row.occurrence == occ) return false;
+    if (row.occurrence > occ) --row.occurrence;
+    return true;
+  });
+}

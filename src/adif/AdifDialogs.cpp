@@ -1,0 +1,131 @@
+#include "adif/AdifDialogs.h"
+
+#include "adif/AdifExchange.h"
+#include "logbook/Logbook.h"
+#include "platform/AppDir.h"
+#include "platform/Settings.h"
+#include "ui/Messages.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <atomic>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAsciiFilter = u"ADI, только латиница (*.adi)"_s;
+
+}  // namespace
+
+AdifDialogs::AdifDialogs(QWidget* window, Logbook* logbook, QObject* parent)
+    : QObject(parent), m_window(window), m_logbook(logbook) {}
+
+void AdifDialogs::setChoices(const QString& path, bool asciiOnly, bool allowDuplicates) {
+  m_path = path;
+  m_ascii = asciiOnly;
+  m_duplicates = allowDuplicates;
+}
+
+template <typename Work>
+auto AdifDialogs::runWithProgress(const QString& title, Work work) {
+  std::atomic_bool cancel{false};
+  QProgressDialog progress(title, u"Отмена"_s, 0, 1000, m_window);
+  progress.setObjectName("AdifProgress");
+  progress.setWindowTitle(QString::fromLatin1(kAppTitle));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(300);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
+
+  AdifTaskControl control;
+  control.cancel = &cancel;
+  control.progress = [&progress](qint64 done, qint64 total) {
+    const int value = total > 0 ? int(done * 1000 / total) : 0;
+    QMetaObject::invokeMethod(&progress, [&progress, value] { progress.setValue(value); });
+  };
+  decltype(work(control)) result;
+  QEventLoop loop;
+  std::thread worker([&] {
+    result = work(control);
+    QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); });
+  });
+  loop.exec();
+  worker.join();
+  progress.close();
+  return result;
+}
+
+void AdifDialogs::mnuExportAdifClick() {
+  QString path = m_path;
+  bool ascii = m_ascii;
+  if (path.isEmpty()) {
+    QString filter;
+    path = QFileDialog::getSaveFileName(
+        m_window, u"Экспорт журнала в ADIF"_s, QDir(AppDir).filePath(u"marlox.adi"_s),
+        u"ADI (*.adi);;"_s + kAsciiFilter + u";;ADX (*.adx)"_s, &filter);
+    if (path.isEmpty()) return;
+    ascii = filter == kAsciiFilter;
+    if (QFileInfo(path).suffix().isEmpty()) path += filter.startsWith(u"ADX"_s) ? u".adx"_s : u".adi"_s;
+  }
+  AdifExportOptions options;
+  options.asciiOnly = ascii;
+  const AdifExportResult r = runWithProgress(u"Экспорт журнала в ADIF..."_s, [&](const AdifTaskControl& c) {
+    return ExportAdif(path, options, c);
+  });
+  if (r.cancelled) return;
+  if (!r.ok) {
+    ShowErrorReport(u"Экспорт в %1 не выполнен:\n%2"_s.arg(QDir::toNativeSeparators(path), r.error),
+                    m_window);
+    return;
+  }
+  ShowMessageBox(m_window, QMessageBox::Information, QString::fromLatin1(kAppTitle),
+                 u"Журнал записан в %1.\n\n"_s.arg(QDir::toNativeSeparators(path)) +
+                     ExportSummaryText(r.summary),
+                 QMessageBox::Ok, "AdifSummaryBox");
+}
+
+void AdifDialogs::mnuImportAdifClick() {
+  QString path = m_path;
+  bool duplicates = m_duplicates;
+  if (path.isEmpty()) {
+    path = QFileDialog::getOpenFileName(m_window, u"Импорт ADIF в журнал"_s, AppDir,
+                                        AdifFileFilter());
+    if (path.isEmpty()) return;
+    QMessageBox ask(QMessageBox::Question, QString::fromLatin1(kAppTitle),
+                    u"Добавить в журнал QSO из файла %1?"_s.arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::Yes | QMessageBox::No, m_window);
+    ask.setObjectName("AdifImportQuestion");
+    auto* box = new QCheckBox(u"Добавлять и повторы (тот же позывной, дата и время)"_s, &ask);
+    ask.setCheckBox(box);
+    ask.setDefaultButton(QMessageBox::Yes);
+    if (ask.exec() != QMessageBox::Yes) return;
+    duplicates = box->isChecked();
+  }
+  if (m_beforeImport) m_beforeImport();
+  AdifImportOptions options;
+  options.allowDuplicates = duplicates;
+  const AdifImportResult r = runWithProgress(u"Импорт ADIF в журнал..."_s, [&](const AdifTaskControl& c) {
+    return ImportAdif(path, options, c);
+  });
+  if (r.cancelled) return;
+  if (!r.ok) {
+    // The journal is as it was: the import writes it only whole.
+    ShowErrorReport(u"Импорт из %1 не выполнен, журнал не изменён:\n%2"_s.arg(
+                        QDir::toNativeSeparators(path), r.error),
+                    m_window);
+    return;
+  }
+  if (r.summary.imported > 0 && !m_logbook->ReloadJournal()) return;  // the program has stopped
+  ShowMessageBox(m_window, QMessageBox::Information, QString::fromLatin1(kAppTitle),
+                 u"Импорт из %1 завершён.\n\n"_s.arg(QDir::toNativeSeparators(path)) +
+                     ImportSummaryText(r.summary),
+                 QMessageBox::Ok, "AdifSummaryBox");
+}

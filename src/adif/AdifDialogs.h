@@ -1,0 +1,38 @@
+#pragma once
+#include <QObject>
+#include <functional>
+
+class Logbook;
+class QWidget;
+
+// Export and import from the window: a file dialog, the work on a worker thread under a
+// progress dialog with a cancel button, then the summary. After an import the grid shows the
+// journal with the new QSOs.
+class AdifDialogs : public QObject {
+  Q_OBJECT
+ public:
+  AdifDialogs(QWidget* window, Logbook* logbook, QObject* parent = nullptr);
+
+  void mnuExportAdifClick();
+  void mnuImportAdifClick();
+
+  // Called just before an import writes (a backup of the data files); what it returns does not
+  // stop the import, which changes journal.dat only whole.
+  void setBeforeImport(std::function<bool()> before) { m_beforeImport = std::move(before); }
+
+  // Tests: the files and choices the dialogs would ask for. Empty path: ask the user.
+  void setChoices(const QString& path, bool asciiOnly, bool allowDuplicates);
+
+ private:
+  // Runs `work` on a worker thread while a progress dialog titled `title` shows; true when
+  // it ran to its end (its own result tells how), false when the user cancelled.
+  template <typename Work>
+  auto runWithProgress(const QString& title, Work work);
+
+  QWidget* m_window;
+  Logbook* m_logbook;
+  QString m_path;
+  bool m_ascii = false;
+  bool m_duplicates = false;
+  std::function<bool()> m_beforeImport;
+};

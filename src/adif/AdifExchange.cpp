@@ -1,0 +1,533 @@
+#include "adif/AdifExchange.h"
+
+#include "adif/AdiReader.h"
+#include "adif/AdifBands.h"
+#include "adif/AdifCompanion.h"
+#include "adif/AdifMapping.h"
+#include "adif/AdifWriter.h"
+#include "adif/AdxReader.h"
+#include "platform/AppDir.h"
+#include "platform/Clock.h"
+#include "platform/RecordFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Records moved by one read or write step, as the journal's own operations do.
+constexpr qint64 kChunkRecords = 2048;
+// Progress and cancel are looked at this often.
+constexpr qint64 kTick = 4096;
+// Export: output collected before it is written.
+constexpr qsizetype kOutChunk = 1 << 20;
+// Export: companion rows looked at ahead of the journal (see MatchRow).
+constexpr size_t kWindow = 256;
+
+QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+bool Cancelled(const AdifTaskControl& c) { return c.cancel && c.cancel->load(std::memory_order_relaxed); }
+
+void Progress(const AdifTaskControl& c, qint64 done, qint64 total) {
+  if (c.progress) c.progress(qMin(done, total), total);
+}
+
+// A hash map from 64-bit keys to 64-bit values for a million keys and more: one probe array
+// of key and value side by side, no node per key. Key 0 is taken as 1.
+class KeyMap {
+ public:
+  explicit KeyMap(qint64 expected) { rehash(expected); }
+  quint64& operator[](quint64 key) {
+    if (key == 0) key = 1;
+    if ((m_used + 1) * 10 > qint64(m_slots.size()) * 7) rehash(m_used * 2);
+    size_t i = Slot(key) & m_mask;
+    while (m_slots[i].key != 0 && m_slots[i].key != key) i = (i + 1) & m_mask;
+    if (m_slots[i].key == 0) {
+      m_slots[i].key = key;
+      ++m_used;
+    }
+    return m_slots[i].value;
+  }
+  // Starts loading the key's first slot, so that a later look-up does not wait for memory.
+  void prefetch(quint64 key) const {
+    if (key == 0) key = 1;
+    __builtin_prefetch(&m_slots[Slot(key) & m_mask]);
+  }
+
+ private:
+  struct Entry {
+    quint64 key = 0, value = 0;
+  };
+  static size_t Slot(quint64 key) { return size_t(key ^ (key >> 29)); }
+  void rehash(qint64 expected) {
+    size_t size = 64;
+    while (qint64(size) * 7 < (expected + 1) * 10) size *= 2;
+    std::vector<Entry> table(size);
+    const size_t mask = size - 1;
+    for (const Entry& e : m_slots) {
+      if (e.key == 0) continue;
+      size_t i = Slot(e.key) & mask;
+      while (table[i].key != 0) i = (i + 1) & mask;
+      table[i] = e;
+    }
+    m_slots.swap(table);
+    m_mask = mask;
+  }
+  std::vector<Entry> m_slots;
+  size_t m_mask = 0;
+  qint64 m_used = 0;
+};
+
+QByteArrayView FieldChars(const char* record, int column) {
+  const JournalField& f = kJournalLayout[size_t(column)];
+  return QByteArrayView(record + f.offset + 1, TextFieldLength(record + f.offset, f.capacity));
+}
+
+// What makes two QSOs duplicates: the callsign (capitals), the date and the time to the minute.
+// A date or time that cannot be read takes part as its text.
+quint64 DupeKey(const char* record) {
+  // One hash over: the callsign in capitals, then the date as a number or its text, then the
+  // minute of the day or the time's text; a mark byte keeps numbers and texts apart.
+  char buf[64];
+  char* p = buf;
+  const QByteArrayView c = FieldChars(record, colCallsign);
+  *p++ = char(c.size());
+  for (char ch : c) *p++ = (ch >= 'a' && ch <= 'z') ? char(ch - 32) : ch;
+  const QByteArrayView dateText = FieldChars(record, colDate), timeText = FieldChars(record, colTime);
+  if (const std::optional<int> d = JournalTextDay(dateText)) {
+    const qint32 day = *d;
+    *p++ = 'D';
+    std::memcpy(p, &day, sizeof day);
+    p += sizeof day;
+  } else {
+    *p++ = char(dateText.size());
+    std::memcpy(p, dateText.data(), size_t(dateText.size()));
+    p += dateText.size();
+  }
+  if (const std::optional<ClockTime> t = JournalTextTime(timeText)) {
+    const qint16 minute = qint16(t->hour * 60 + t->minute);
+    *p++ = 'T';
+    std::memcpy(p, &minute, sizeof minute);
+    p += sizeof minute;
+  } else {
+    *p++ = char(timeText.size());
+    std::memcpy(p, timeText.data(), size_t(timeText.size()));
+    p += timeText.size();
+  }
+  return StableHash(QByteArrayView(buf, p - buf), 11);
+}
+
+int RecordBand(const char* record) {
+  const std::optional<quint64> hz = JournalTextHz(FieldChars(record, colFrequency));
+  return hz ? AdifBandForHz(*hz) : -1;
+}
+
+// The bands seen under one duplicate key: a bit per band, the top bit for "no band".
+constexpr quint64 kNoBand = quint64(1) << 63;
+static_assert(kAdifBands.size() < 63);
+quint64 BandBit(int band) { return band < 0 ? kNoBand : quint64(1) << band; }
+bool IsDuplicate(quint64 seen, int band) {
+  // Same call, date and time; the band decides only where both sides have one.
+  if (seen == 0) return false;
+  return band < 0 || (seen & kNoBand) || (seen & BandBit(band));
+}
+
+// The stored date, time and callsign exactly: the companion's occurrence numbers count these.
+quint64 ExactKey(const char* record) { return RecordKey(record); }
+
+QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+int FileMode(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0) return int(st.st_mode & 07777);
+  return 0644;
+}
+
+}  // namespace
+
+QString AdifFileFilter() {
+  return u"Файлы ADIF (*.adi *.adx);;ADI (*.adi);;ADX (*.adx);;Все файлы (*)"_s;
+}
+
+AdifFormat AdifFormatOfPath(const QString& path) {
+  return path.endsWith(u".adx"_s, Qt::CaseInsensitive) ? AdifFormat::Adx : AdifFormat::Adi;
+}
+
+// ---- Import ----
+
+AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& options,
+                            const AdifTaskControl& control) {
+  AdifImportResult res;
+  AdifImportSummary& sum = res.summary;
+
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) {
+    res.error = u"Не могу открыть файл %1: %2"_s.arg(Shown(path), in.errorString());
+    return res;
+  }
+  QByteArray owned;
+  const qint64 inSize = in.size();
+  const uchar* mapped = inSize > 0 ? in.map(0, inSize) : nullptr;
+  if (!mapped) owned = in.readAll();
+  const QByteArrayView bytes = mapped ? QByteArrayView(mapped, inSize) : QByteArrayView(owned);
+
+  const QString journalPath = JournalFilePath();
+  if (!FileExists(journalPath)) {
+    res.error = u"Журнал не найден: %1"_s.arg(Shown(journalPath));
+    return res;
+  }
+
+  std::unique_ptr<AdiReader> adi;
+  std::unique_ptr<AdxReader> adx;
+  if (AdifFormatOfPath(path) == AdifFormat::Adx) adx = std::make_unique<AdxReader>(bytes);
+  else adi = std::make_unique<AdiReader>(bytes);
+  auto nextQso = [&](AdifRecord& qso) { return adi ? adi->next(qso) : adx->next(qso); };
+  // Progress: journal records copied, then QSOs (ADI) or bytes (ADX) read.
+  const qint64 expected = adi ? adi->expectedRecords() : bytes.size();
+  auto inputDone = [&] { return adi ? sum.read : adx->offset(); };
+
+  RecordFile old(kJournalRecordSize);
+  qint64 count = 0;
+  if (!old.open(journalPath)) res.journalFailure = JournalFailure::J1;
+  else if (!old.count(&count)) res.journalFailure = JournalFailure::J7;
+  if (res.journalFailure != JournalFailure::None) {
+    res.error = JournalFailureText(res.journalFailure);
+    return res;
+  }
+  sum.recordsBefore = count;
+  const qint64 total = count + expected;
+
+  KeyMap dupes(count + qMin<qint64>(expected, 1 << 24));
+  KeyMap occurrences(count + qMin<qint64>(expected, 1 << 24));
+  QByteArray companion;
+  bool cancelled = false, nothingNew = false;
+
+  const auto failed = ReplaceThroughTemp(
+      journalPath, JournalTempPath(), AppPath(u"/Data"_s), kJournalRecordSize, FileMode(journalPath),
+      [&](RecordFile& f) {
+        std::vector<char> buf(size_t(kChunkRecords * kJournalRecordSize));
+        struct Keys {
+          quint64 dupe, exact, band;
+        };
+        std::vector<Keys> keys(static_cast<size_t>(kChunkRecords));
+        // The journal as it is, copied unchanged; its QSOs are what the new ones must not repeat.
+        for (qint64 n = 0; n < count;) {
+          const qint64 k = qMin(kChunkRecords, count - n);
+          if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; return false; }
+          if (!old.read(buf.data(), k)) { res.journalFailure = JournalFailure::J7; return false; }
+          // Keys first, with their slots fetched; then the look-ups, which find them loaded.
+          for (qint64 i = 0; i < k; ++i) {
+            const char* r = buf.data() + i * kJournalRecordSize;
+            keys[size_t(i)] = {DupeKey(r), ExactKey(r), BandBit(RecordBand(r))};
+            dupes.prefetch(keys[size_t(i)].dupe);
+            occurrences.prefetch(keys[size_t(i)].exact);
+          }
+          for (qint64 i = 0; i < k; ++i) {
+            dupes[keys[size_t(i)].dupe] |= keys[size_t(i)].band;
+            ++occurrences[keys[size_t(i)].exact];
+          }
+          if (!f.write(buf.data(), k)) return false;
+          n += k;
+          Progress(control, n, total);
+          if (Cancelled(control)) { cancelled = true; return false; }
+        }
+        if (!old.close()) { res.journalFailure = JournalFailure::J2; return false; }
+
+        AdifRecord qso, derived;
+        QByteArray fields;
+        qint64 index = count, fill = 0;
+        while (nextQso(qso)) {
+          ++sum.read;
+          if (sum.read % kTick == 0) {
+            Progress(control, count + inputDone(), total);
+            if (Cancelled(control)) { cancelled = true; return false; }
+          }
+          const JournalImport m = JournalRecordFromAdif(qso);
+          if (m.skip == ImportSkip::NoCall) { ++sum.skippedNoCall; continue; }
+          if (m.skip == ImportSkip::NoDate) { ++sum.skippedNoDate; continue; }
+          const char* r = m.record.bytes.data();
+          const quint64 dupeKey = DupeKey(r), exactKey = ExactKey(r);
+          dupes.prefetch(dupeKey);
+          occurrences.prefetch(exactKey);
+          AdifFieldsFromJournal(r, derived);  // while the slots load
+          quint64& seen = dupes[dupeKey];
+          if (IsDuplicate(seen, m.band)) {
+            if (!options.allowDuplicates) { ++sum.duplicatesSkipped; continue; }
+            ++sum.duplicatesImported;
+          }
+          seen |= BandBit(m.band);
+          for (int c = 0; c < kJournalColumns; ++c) sum.cut[size_t(c)] += m.cut[size_t(c)] ? 1 : 0;
+          sum.charactersReplaced += m.replaced;
+          sum.timeUnread += m.timeUnread ? 1 : 0;
+          sum.frequencyUnread += m.frequencyUnread ? 1 : 0;
+
+          const quint32 occ = quint32(occurrences[exactKey]++);
+          CompanionFields(qso, derived, fields);
+          if (!fields.isEmpty()) AppendCompanionEntry(companion, r, index, occ, fields);
+
+          std::memcpy(buf.data() + fill * kJournalRecordSize, r, kJournalRecordSize);
+          ++index;
+          ++sum.imported;
+          if (++fill == kChunkRecords) {
+            if (!f.write(buf.data(), fill)) return false;
+            fill = 0;
+          }
+        }
+        if (fill > 0 && !f.write(buf.data(), fill)) return false;
+        // Nothing to add: the journal stays as it is, untouched.
+        nothingNew = sum.imported == 0;
+        return !nothingNew;
+      });
+
+  const AdifWarnings& w = adi ? adi->warnings() : adx->warnings();
+  sum.warningCount = w.count;
+  sum.warnings = w.texts;
+  if (cancelled) {
+    res.cancelled = true;
+    return res;
+  }
+  if (failed && !nothingNew && *failed != FileStep::SyncFolder) {
+    if (res.journalFailure == JournalFailure::None) {
+      switch (*failed) {
+        case FileStep::Create: res.journalFailure = JournalFailure::J1; break;
+        case FileStep::Close: res.journalFailure = JournalFailure::J2; break;
+        default: res.journalFailure = JournalFailure::J12; break;
+      }
+    }
+    res.error = JournalFailureText(res.journalFailure) + u"\n"_s + ErrnoText() +
+                u"\nЖурнал не изменён."_s;
+    return res;
+  }
+  if (failed && *failed == FileStep::SyncFolder) {
+    // The new journal is in place; only the folder's flush failed.
+    sum.warnings << u"не удалось сбросить на диск папку Data: %1"_s.arg(ErrnoText());
+    ++sum.warningCount;
+  }
+  Progress(control, total, total);
+  if (!nothingNew) sum.companionProblem = AppendCompanionEntries(companion);
+  res.ok = true;
+  return res;
+}
+
+// ---- Export ----
+
+namespace {
+
+// Companion rows beside the journal, matched to records as they come (see AdifCompanion.h):
+// rows are in journal order, so the row of record j, if it has one, is among the next few.
+class RowMatcher {
+ public:
+  explicit RowMatcher(AdifExportSummary& sum) {
+    if (!m_reader.open()) {
+      sum.companionProblem = m_reader.problem();
+      return;
+    }
+    // Occurrence numbers above 0 are rare: only their texts need counting along the journal.
+    CompanionReader scan;
+    if (scan.open()) {
+      CompanionRow row;
+      while (scan.next(row))
+        if (row.occurrence > 0) m_repeated.insert(RowKey(row));
+    }
+    m_open = true;
+  }
+
+  const CompanionRow* match(qint64 index, const char* record) {
+    if (!m_open) return nullptr;
+    const quint64 key = RecordKey(record);
+    quint32 occ = 0;
+    if (m_repeated.contains(key)) occ = m_seen[key]++;
+    refill();
+    // A row whose hint is below the index belonged to a record that is gone.
+    while (!m_window.empty() && m_window.front().row.hint < index) {
+      drop();
+      refill();
+    }
+    for (size_t p = 0; p < m_window.size(); ++p) {
+      const Held& h = m_window[p];
+      if (h.key == key && h.row.occurrence == occ && RowMatches(h.row, record)) {
+        // Rows before it belonged to records that are gone.
+        for (size_t q = 0; q < p; ++q) drop();
+        std::swap(m_current, m_window.front().row);
+        drop();
+        return &m_current;
+      }
+    }
+    return nullptr;
+  }
+
+  qint64 damaged() const { return m_reader.damaged(); }
+
+ private:
+  struct Held {
+    CompanionRow row;
+    quint64 key;
+  };
+  void refill() {
+    while (!m_end && m_window.size() < kWindow) {
+      // Rows that went are used again, with their buffers.
+      Held h;
+      if (!m_spare.empty()) {
+        h = std::move(m_spare.back());
+        m_spare.pop_back();
+      }
+      if (!m_reader.next(h.row)) {
+        m_end = true;
+        break;
+      }
+      h.key = RowKey(h.row);
+      m_window.push_back(std::move(h));
+    }
+  }
+  void drop() {
+    m_spare.push_back(std::move(m_window.front()));
+    m_window.pop_front();
+  }
+  CompanionReader m_reader;
+  bool m_open = false, m_end = false;
+  std::deque<Held> m_window;
+  std::vector<Held> m_spare;
+  QSet<quint64> m_repeated;
+  QHash<quint64, quint32> m_seen;
+  CompanionRow m_current;
+};
+
+}  // namespace
+
+AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& options,
+                            const AdifTaskControl& control) {
+  AdifExportResult res;
+  AdifExportSummary& sum = res.summary;
+  QFile journal(JournalFilePath());
+  if (!journal.open(QIODevice::ReadOnly)) {
+    res.error = u"Не могу открыть файл журнала %1: %2"_s.arg(Shown(journal.fileName()), journal.errorString());
+    return res;
+  }
+  const qint64 count = journal.size() / kJournalRecordSize;
+
+  const QString temp = path + u".tmp"_s;
+  QFile out(temp);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    res.error = u"Не могу создать файл %1: %2"_s.arg(Shown(temp), out.errorString());
+    return res;
+  }
+  auto giveUp = [&](const QString& error) {
+    out.close();
+    QFile::remove(temp);
+    res.error = error;
+    return res;
+  };
+
+  RowMatcher rows(sum);
+  const bool adx = AdifFormatOfPath(path) == AdifFormat::Adx;
+  AdiWriter adi(options.asciiOnly && !adx);
+  AdxWriter xml(&out);
+  QByteArray text;
+  const QDateTime now = UtcNow();
+  if (adx) xml.begin(now);
+  else text = adi.header(now);
+
+  std::vector<char> buf(size_t(kChunkRecords * kJournalRecordSize));
+  AdifRecord derived, merged;
+  JournalExportStatus status;
+  for (qint64 n = 0; n < count;) {
+    const qint64 k = qMin(kChunkRecords, count - n);
+    if (journal.read(buf.data(), k * kJournalRecordSize) != k * kJournalRecordSize)
+      return giveUp(u"Не могу прочитать файл журнала %1: %2"_s.arg(Shown(journal.fileName()), journal.errorString()));
+    for (qint64 i = 0; i < k; ++i) {
+      const char* r = buf.data() + i * kJournalRecordSize;
+      AdifFieldsFromJournal(r, derived, &status);
+      if (!status.dateRead || !status.timeRead) ++sum.dateOrTimeUnread;
+      const AdifRecord* qso = &derived;
+      if (const CompanionRow* row = rows.match(n + i, r)) {
+        MergeCompanion(derived, *row, RecordPrints(r), merged);
+        qso = &merged;
+        ++sum.withCompanion;
+      }
+      if (adx) xml.append(*qso);
+      else adi.append(text, *qso);
+      ++sum.exported;
+    }
+    n += k;
+    if (text.size() >= kOutChunk) {
+      if (out.write(text) != text.size())
+        return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
+      text.clear();
+    }
+    if (n % kTick == 0 || n == count) {
+      Progress(control, n, count);
+      if (Cancelled(control)) {
+        giveUp(QString());
+        res.cancelled = true;
+        return res;
+      }
+    }
+  }
+  if (adx) xml.end();
+  if (out.write(text) != text.size() || !out.flush() || xml.hasError())
+    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
+  out.close();
+  if (out.error() != QFileDevice::NoError)
+    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
+  if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
+    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(path), ErrnoText()));
+
+  sum.transliterated = adi.transliterated();
+  if (rows.damaged() > 0 && sum.companionProblem.isEmpty())
+    sum.companionProblem = u"в файле-спутнике пропущено испорченных мест: %1"_s.arg(rows.damaged());
+  res.ok = true;
+  return res;
+}
+
+// ---- Summaries ----
+
+namespace {
+
+const char* const kColumnTitles[kJournalColumns] = {"дата", "время", "частота", "позывной", "имя", "RST 1",
+                                                    "RST 2", "QTH", "QSL", "примечание"};
+
+}  // namespace
+
+QString ImportSummaryText(const AdifImportSummary& s) {
+  QStringList lines;
+  lines << u"Прочитано QSO из файла: %1"_s.arg(s.read);
+  lines << u"Импортировано: %1"_s.arg(s.imported);
+  if (s.duplicatesImported > 0) lines << u"  из них дубликатов: %1"_s.arg(s.duplicatesImported);
+  lines << u"Пропущено дубликатов: %1"_s.arg(s.duplicatesSkipped);
+  lines << u"Пропущено без позывного: %1, без даты: %2"_s.arg(s.skippedNoCall).arg(s.skippedNoDate);
+  QStringList cuts;
+  for (int c = 0; c < kJournalColumns; ++c)
+    if (s.cut[size_t(c)] > 0)
+      cuts << u"%1 %2"_s.arg(QString::fromUtf8(kColumnTitles[c])).arg(s.cut[size_t(c)]);
+  lines << u"Обрезано текстов по полю журнала: %1"_s.arg(cuts.isEmpty() ? u"нет"_s : cuts.join(u", "));
+  lines << u"Заменено символов на «?»: %1"_s.arg(s.charactersReplaced);
+  if (s.timeUnread > 0) lines << u"Без времени (TIME_ON нет или не читается): %1"_s.arg(s.timeUnread);
+  if (s.frequencyUnread > 0) lines << u"Без частоты (FREQ не число): %1"_s.arg(s.frequencyUnread);
+  lines << u"Предупреждений: %1"_s.arg(s.warningCount);
+  for (const QString& w : s.warnings) lines << u"  "_s + w;
+  if (s.warningCount > s.warnings.size()) lines << u"  ..."_s;
+  if (!s.companionProblem.isEmpty())
+    lines << u"Остальные поля не сохранены (файл-спутник): %1"_s.arg(s.companionProblem);
+  return lines.join(u'\n');
+}
+
+QString ExportSummaryText(const AdifExportSummary& s) {
+  QStringList lines;
+  lines << u"Экспортировано QSO: %1"_s.arg(s.exported);
+  lines << u"Без читаемой даты или времени: %1"_s.arg(s.dateOrTimeUnread);
+  lines << u"С полями из файла-спутника: %1"_s.arg(s.withCompanion);
+  if (s.transliterated > 0) lines << u"Символов записано латиницей: %1"_s.arg(s.transliterated);
+  if (!s.companionProblem.isEmpty())
+    lines << u"Файл-спутник: %1; поля взяты только из журнала"_s.arg(s.companionProblem);
+  return lines.join(u'\n');
+}

@@ -1,0 +1,89 @@
+#pragma once
+#include "logbook/JournalFile.h"
+#include "logbook/JournalRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <atomic>
+#include <functional>
+
+// Export of Data/journal.dat to an ADI or ADX file, and import of one into it. Both may run on
+// a worker thread; neither touches a widget.
+//
+// Export streams the journal record by record, merging in the companion store, into a
+// temporary file beside the target that replaces the target only when it is complete.
+// Import reads the whole file first, then writes the journal with the new QSOs through one
+// temporary file, flush and rename, so that a failure, a cancel or a crash part way leaves
+// journal.dat as it was; the companion store takes the new QSOs' other fields afterwards.
+
+enum class AdifFormat { Adi, Adx };
+// The filter of a file dialog that offers ADI and ADX.
+QString AdifFileFilter();
+// ADX for a name ending in ".adx" (any case), ADI for any other.
+AdifFormat AdifFormatOfPath(const QString& path);
+
+// Progress and cancel, for a dialog. `progress` is called every few thousand QSOs, from the
+// thread doing the work, with done <= total (units are the operation's own; show the
+// fraction). Setting `*cancel` stops the work at the next call; nothing is changed then.
+struct AdifTaskControl {
+  std::function<void(qint64 done, qint64 total)> progress;
+  const std::atomic_bool* cancel = nullptr;
+};
+
+struct AdifExportOptions {
+  bool asciiOnly = false;  // ADI only: Cyrillic transliterated, see AdifText.h
+};
+
+struct AdifExportSummary {
+  qint64 exported = 0;
+  qint64 dateOrTimeUnread = 0;   // exported without QSO_DATE or TIME_ON
+  qint64 withCompanion = 0;      // QSOs that took fields from the companion store
+  qint64 transliterated = 0;     // characters written as ASCII (ASCII only)
+  QString companionProblem;      // the store could not be read (fully); derived values used
+};
+
+struct AdifImportOptions {
+  bool allowDuplicates = false;  // import duplicates instead of skipping them
+};
+
+struct AdifImportSummary {
+  qint64 read = 0;                  // QSOs in the file
+  qint64 imported = 0;
+  qint64 duplicatesSkipped = 0;
+  qint64 duplicatesImported = 0;    // with allowDuplicates
+  qint64 skippedNoCall = 0;
+  qint64 skippedNoDate = 0;
+  std::array<qint64, kJournalColumns> cut{};  // texts cut to their field, by journal column
+  qint64 charactersReplaced = 0;    // stored as "?"
+  qint64 timeUnread = 0;            // imported without a time
+  qint64 frequencyUnread = 0;       // imported without a frequency: FREQ was no number
+  qint64 warningCount = 0;          // the file's own problems, read anyway
+  QStringList warnings;             // the first of them, as text
+  QString companionProblem;         // the other fields could not be kept
+  qint64 recordsBefore = 0;         // journal records before the import; the new ones follow
+};
+
+struct AdifExportResult {
+  bool ok = false;
+  bool cancelled = false;
+  QString error;  // when !ok and !cancelled
+  AdifExportSummary summary;
+};
+
+struct AdifImportResult {
+  bool ok = false;
+  bool cancelled = false;
+  QString error;  // when !ok and !cancelled: journal.dat is as it was
+  JournalFailure journalFailure = JournalFailure::None;  // the journal's own code, if that failed
+  AdifImportSummary summary;
+};
+
+AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& options = {},
+                            const AdifTaskControl& control = {});
+AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& options = {},
+                            const AdifTaskControl& control = {});
+
+// The summaries as a person reads them (Russian, several lines).
+QString ExportSummaryText(const AdifExportSummary& s);
+QString ImportSummaryText(const AdifImportSummary& s);

@@ -1,0 +1,165 @@
+#include "adif/AdifWriter.h"
+
+#include "adif/AdifText.h"
+
+#include <charconv>
+#include <cstring>
+
+
+namespace {
+
+// Fields that ADIF also has as <name>_INTL.
+constexpr const char* kIntlForms[] = {
+    "ADDRESS", "COMMENT", "COUNTRY", "MY_ANTENNA", "MY_CITY", "MY_COUNTRY", "MY_NAME",
+    "MY_POSTAL_CODE", "MY_RIG", "MY_SIG", "MY_SIG_INFO", "MY_STREET", "NAME", "NOTES",
+    "QSLMSG", "QTH", "RIG", "SIG", "SIG_INFO",
+};
+
+bool IsXmlName(QByteArrayView name) {
+  if (name.isEmpty()) return false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    const bool other = (c >= '0' && c <= '9') || c == '.' || c == '-';
+    if (!letter && (i == 0 || !other)) return false;
+  }
+  return !name.startsWith("XML") && !name.startsWith("xml");
+}
+
+// XML 1.0 holds no control characters but tab, LF and CR.
+QString XmlText(QByteArrayView utf8) {
+  QString s = Utf8Text(utf8);
+  for (QChar& c : s)
+    if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0xFFFE ||
+        c.unicode() == 0xFFFF)
+      c = u'?';
+  return s;
+}
+
+}  // namespace
+
+QByteArray PlainOfIntl(QByteArrayView name) {
+  if (!name.endsWith("_INTL")) return QByteArray();
+  return name.chopped(5).toByteArray();
+}
+
+bool HasIntlForm(QByteArrayView name) {
+  for (const char* f : kIntlForms)
+    if (name == f) return true;
+  return false;
+}
+
+QByteArray AdifTimestamp(const QDateTime& utc) {
+  return utc.toUTC().toString(QStringLiteral("yyyyMMdd HHmmss")).toLatin1();
+}
+
+// ---- ADI ----
+
+QByteArray AdiWriter::header(const QDateTime& createdUtc) const {
+  QByteArray h = "ADIF export from Marlox\r\n";
+  auto line = [&](const char* name, const QByteArray& value) {
+    h += '<' + QByteArray(name) + ':' + QByteArray::number(value.size()) + '>' + value + "\r\n";
+  };
+  line("ADIF_VER", kAdifVersion);
+  line("PROGRAMID", kProgramId);
+  line("PROGRAMVERSION", kProgramVersion);
+  line("CREATED_TIMESTAMP", AdifTimestamp(createdUtc));
+  h += "<EOH>\r\n";
+  return h;
+}
+
+void AdiWriter::field(QByteArray& out, QByteArrayView name, QByteArrayView value) {
+  if (value.isEmpty()) return;
+  QByteArray ascii;
+  if (m_ascii && !IsAscii(value)) {
+    ascii = TransliterateUtf8ToAscii(value, &m_changed);
+    value = ascii;
+  }
+  char digits[24];
+  const qsizetype nd = std::to_chars(digits, digits + sizeof digits, value.size()).ptr - digits;
+  // "<NAME:LEN>value " in one step.
+  const qsizetype at = out.size();
+  out.resize(at + name.size() + nd + value.size() + 4);
+  char* p = out.data() + at;
+  *p++ = '<';
+  std::memcpy(p, name.data(), size_t(name.size()));
+  p += name.size();
+  *p++ = ':';
+  std::memcpy(p, digits, size_t(nd));
+  p += nd;
+  *p++ = '>';
+  std::memcpy(p, value.data(), size_t(value.size()));
+  p[value.size()] = ' ';
+}
+
+void AdiWriter::append(QByteArray& out, const AdifRecord& qso) {
+  for (const AdifField& f : qso) {
+    if (!f.name.endsWith("_INTL")) {
+      field(out, f.name, f.value);
+      continue;
+    }
+    const QByteArrayView plain = QByteArrayView(f.name).chopped(5);
+    if (qso.value(plain).isEmpty()) field(out, plain, f.value);
+  }
+  out += "<EOR>\r\n";
+}
+
+// ---- ADX ----
+
+AdxWriter::AdxWriter(QIODevice* device) : m_xml(device) { m_xml.setAutoFormatting(true); }
+
+void AdxWriter::begin(const QDateTime& createdUtc) {
+  m_xml.writeStartDocument();
+  m_xml.writeStartElement("ADX");
+  m_xml.writeStartElement("HEADER");
+  m_xml.writeTextElement("ADIF_VER", QString::fromLatin1(kAdifVersion));
+  m_xml.writeTextElement("PROGRAMID", QString::fromLatin1(kProgramId));
+  m_xml.writeTextElement("PROGRAMVERSION", QString::fromLatin1(kProgramVersion));
+  m_xml.writeTextElement("CREATED_TIMESTAMP", QString::fromLatin1(AdifTimestamp(createdUtc)));
+  m_xml.writeEndElement();
+  m_xml.writeStartElement("RECORDS");
+}
+
+void AdxWriter::field(QByteArrayView name, QByteArrayView value) {
+  if (value.isEmpty()) return;
+  const QString text = XmlText(value);
+  if (name.startsWith("APP_")) {
+    const qsizetype split = name.indexOf('_', 4);
+    if (split > 4 && split + 1 < name.size()) {
+      m_xml.writeStartElement("APP");
+      m_xml.writeAttribute("PROGRAMID", QString::fromLatin1(name.sliced(4, split - 4)));
+      m_xml.writeAttribute("FIELDNAME", QString::fromLatin1(name.sliced(split + 1)));
+      m_xml.writeCharacters(text);
+      m_xml.writeEndElement();
+      return;
+    }
+  }
+  if (!IsXmlName(name)) {
+    m_xml.writeStartElement("USERDEF");
+    m_xml.writeAttribute("FIELDNAME", QString::fromUtf8(name));
+    m_xml.writeCharacters(text);
+    m_xml.writeEndElement();
+    return;
+  }
+  m_xml.writeTextElement(QString::fromLatin1(name), text);
+}
+
+void AdxWriter::append(const AdifRecord& qso) {
+  m_xml.writeStartElement("RECORD");
+  for (const AdifField& f : qso) {
+    if (HasIntlForm(f.name) && !IsAscii(f.value)) {
+      field(f.name, TransliterateUtf8ToAscii(f.value));
+      const QByteArray intl = f.name + "_INTL";
+      if (!qso.has(intl)) field(intl, f.value);
+      continue;
+    }
+    field(f.name, f.value);
+  }
+  m_xml.writeEndElement();
+}
+
+void AdxWriter::end() {
+  m_xml.writeEndElement();  // RECORDS
+  m_xml.writeEndElement();  // ADX
+  m_xml.writeEndDocument();
+}

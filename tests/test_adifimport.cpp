@@ -1,0 +1,753 @@
+// Export and import of the journal on real files in a temporary AppDir: the six programs'
+// samples, round trips compared whole, duplicates, all or nothing under injected faults,
+// the companion store, and the command line.
+#include "adif/AdiReader.h"
+#include "adif/AdifCompanion.h"
+#include "adif/AdifExchange.h"
+#include "adif/AdifText.h"
+#include "adif/AdifWriter.h"
+#include "adif/AdxReader.h"
+#include "fixtures/FileBytes.h"
+#include "fixtures/TempAppDir.h"
+#include "logbook/JournalFile.h"
+#include "logbook/JournalRecord.h"
+#include "platform/AppDir.h"
+#include "platform/Clock.h"
+#include "platform/RecordFile.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <vector>
+
+Q_DECLARE_METATYPE(FileStep)
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+QString Sample(const QString& name) { return QStringLiteral(MARLOX_TEST_DATA "/adif/") + name; }
+
+QString JournalPath() { return AppDir + "/Data/journal.dat"; }
+
+// The journal's records as grid rows: "date|time|frequency|call|name|rst1|rst2|qth|qsl|note".
+QStringList Rows() {
+  const QByteArray bytes = Bytes(JournalPath());
+  QStringList rows;
+  for (qsizetype at = 0; at + kJournalRecordSize <= bytes.size(); at += kJournalRecordSize) {
+    const JournalTexts t = UnpackRecord(bytes.constData() + at);
+    rows << QStringList(t.begin(), t.end()).join(u'|');
+  }
+  return rows;
+}
+
+JournalRecord Typed(const char* date, const char* time, const char* freq, const char* call,
+                    const char* name, const char* rst1, const char* rst2, const char* qth,
+                    bool qsl, const char* note) {
+  JournalTexts t;
+  const char* texts[] = {date, time, freq, call, name, rst1, rst2, qth, "", note};
+  for (int c = 0; c < kJournalColumns; ++c) t[size_t(c)] = U(texts[c]);
+  return PackRecord(t, qsl);
+}
+
+void PutRecords(const std::vector<JournalRecord>& records) {
+  QByteArray all;
+  for (const JournalRecord& r : records) all.append(r.bytes.data(), kJournalRecordSize);
+  PutBytes(JournalPath(), all);
+}
+
+using FieldMap = QMap<QByteArray, QByteArray>;
+
+// The first value of each field of every QSO; _INTL values replace their plain fields when
+// `foldIntl` (how ADI and ADX both say the same thing).
+QList<FieldMap> Maps(const QByteArray& bytes, bool adx, bool foldIntl = false) {
+  QList<FieldMap> maps;
+  AdifRecord qso;
+  AdiReader adi(bytes);
+  AdxReader xml(bytes);
+  while (adx ? xml.next(qso) : adi.next(qso)) {
+    FieldMap m;
+    for (const AdifField& f : qso)
+      if (!m.contains(f.name)) m.insert(f.name, f.value);
+    if (foldIntl) {
+      for (const QByteArray& name : m.keys()) {
+        const QByteArray plain = PlainOfIntl(name);
+        if (!plain.isEmpty()) m.insert(plain, m.take(name));
+      }
+    }
+    maps << m;
+  }
+  return maps;
+}
+
+QString Differences(const QList<FieldMap>& a, const QList<FieldMap>& b) {
+  if (a.size() != b.size()) return QStringLiteral("%1 QSOs against %2").arg(a.size()).arg(b.size());
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    QStringList d;
+    for (const QByteArray& k : a[i].keys() + b[i].keys())
+      if (a[i].value(k) != b[i].value(k))
+        d << QString::fromUtf8(k + ": '" + a[i].value(k) + "' / '" + b[i].value(k) + "'");
+    d.removeDuplicates();
+    return QStringLiteral("QSO %1: ").arg(i) + d.join(u"; ");
+  }
+  return QString();
+}
+
+QString Summary(const AdifImportSummary& s) {
+  QStringList cuts;
+  for (int c = 0; c < kJournalColumns; ++c)
+    if (s.cut[size_t(c)]) cuts << QStringLiteral("%1:%2").arg(c).arg(s.cut[size_t(c)]);
+  return QStringLiteral("read %1 imported %2 dup %3 nocall %4 nodate %5 cut %6 replaced %7 warnings %8")
+      .arg(s.read).arg(s.imported).arg(s.duplicatesSkipped).arg(s.skippedNoCall).arg(s.skippedNoDate)
+      .arg(cuts.join(u',')).arg(s.charactersReplaced).arg(s.warningCount);
+}
+
+// A file of `n` QSOs with different callsigns, each with fields the journal cannot hold.
+QByteArray ManyQsos(int n, int first = 0) {
+  QByteArray out = "made for a test\n<EOH>\n";
+  for (int i = first; i < first + n; ++i) {
+    const QByteArray call = "R" + QByteArray::number(i) + "X";
+    out += "<CALL:" + QByteArray::number(call.size()) + ">" + call +
+           "<QSO_DATE:8>20240105<TIME_ON:6>120000<FREQ:9>14.074000<MODE:3>FT8<GRIDSQUARE:4>KO85<EOR>\n";
+  }
+  return out;
+}
+
+FieldMap ExportedQso(int index) {
+  const QString out = AppDir + "/out.adi";
+  const AdifExportResult r = ExportAdif(out);
+  if (!r.ok) return {};
+  const QList<FieldMap> maps = Maps(Bytes(out), false);
+  return index < maps.size() ? maps[index] : FieldMap();
+}
+
+JournalView View(const QByteArray& bytes) {
+  return {bytes.size() / kJournalRecordSize, [&bytes](qint64 i) { return bytes.constData() + i * kJournalRecordSize; }};
+}
+
+}  // namespace
+
+class TestAdifImport : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { SetUtcNowOverride([] { return QDateTime(QDate(2024, 12, 14), QTime(14, 30, 15), Qt::UTC); }); }
+  void cleanup() {
+    ClearFileStepFaults();
+    SetUtcNowOverride({});
+  }
+
+  void importsEachSample_data();
+  void importsEachSample();
+  void sameQsosFromMojibakeAndWindows1251();
+  void journalToAdiToJournalIsByteIdentical_data();
+  void journalToAdiToJournalIsByteIdentical();
+  void adifToJournalToAdifKeepsEveryField_data();
+  void adifToJournalToAdifKeepsEveryField();
+  void adxToJournalToAdxKeepsEveryField();
+  void duplicates();
+  void skippedQsosAreCounted();
+  void exportCountsUnreadableDates();
+  void allOrNothingUnderFaults_data();
+  void allOrNothingUnderFaults();
+  void cancelLeavesEverythingAsItWas();
+  void progressReachesTheEnd();
+  void companionFollowsAddEditDelete();
+  void companionEntriesReadBack();
+  void journalChangedElsewhereStillExports();
+  void damagedCompanionNeverStopsAnything();
+  void commandLine();
+};
+
+void TestAdifImport::importsEachSample_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("summary");
+  QTest::addColumn<int>("index");
+  QTest::addColumn<QString>("row");
+  const QString l32 = U("read 40 imported 40 dup 0 nocall 0 nodate 0 cut 5:2,6:1 replaced 0 warnings 0");
+  QTest::newRow("jtdx: no header fields, 1 Hz frequency, trailing blank kept")
+      << U("jtdx_wsjtx_log.adi") << U("read 30 imported 30 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << 28
+      << U("23.4.22|6:32:|50 314.0|HL2EIZ|Wu Bo|-12|-03||No QSL|FT8  Sent: -03  Rcvd: -12  Distance: ");
+  QTest::newRow("n1mm: contest fields, RST 599")
+      << U("n1mm_logger_plus.adi") << U("read 19 imported 19 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << 0
+      << U("25.8.18|12:5:|14 091.7|DS5USH||599|599||No QSL|1995");
+  QTest::newRow("logger32: mojibake restored, 59+ cut") << U("logger32.adi") << l32 << 7
+      << U("12.10.13|10:9:|14 125.5|UA1M|Алексей|59+|59|Царское Село|No QSL|");
+  QTest::newRow("logger32: Cyrillic note with four blanks") << U("logger32.adi") << l32 << 37
+      << U("1.12.13|11:0:|7 000.00|UR5IOU|Виктор|59+|59|Донецк|No QSL|Отличный мужичёк    Днём");
+  QTest::newRow("logger32 in Windows-1251") << U("logger32.cp1251-reconstructed.adi") << l32 << 1
+      << U("12.10.13|8:29:|14 000.0|RA4PDO|Николай|58|58|д. Печиши|No QSL|");
+  QTest::newRow("lotw: confirmed, 13 cm") << U("lotw_report.adi")
+      << U("read 30 imported 30 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << 0
+      << U("26.1.26|13:52|2380 041|IC8TEM|||||Yes QSL|");
+  QTest::newRow("qrz: UTF-8 byte lengths, Chinese as ?") << U("qrz_logbook.adi")
+      << U("read 30 imported 30 dup 0 nocall 0 nodate 0 cut 4:2,7:13 replaced 14 warnings 0") << 19
+      << U("7.2.2024|1:48:|21 075.1|BG3IZM|lianyi ?|-14|-08|????????????88?|No QSL|FT8  Sent: -08  Rcvd: -14");
+  QTest::newRow("qrz: prefixed call of exactly 10") << U("qrz_logbook.adi")
+      << U("read 30 imported 30 dup 0 nocall 0 nodate 0 cut 4:2,7:13 replaced 14 warnings 0") << 0
+      << U("3.2.2024|4:44:|21 075.8|DU3/WA7WJR||-11|-14||No QSL|FT8  Sent: -14  Rcvd: -11");
+  QTest::newRow("eqsl: no FREQ, empty RST_RCVD") << U("eqsl_inbox.adi")
+      << U("read 31 imported 31 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << 0
+      << U("21.11.22|13:39||3A2MW|||-06||No QSL|");
+}
+
+void TestAdifImport::importsEachSample() {
+  QFETCH(QString, file);
+  QFETCH(QString, summary);
+  QFETCH(int, index);
+  QFETCH(QString, row);
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  const AdifImportResult r = ImportAdif(Sample(file));
+  QVERIFY2(r.ok, qPrintable(r.error));
+  QCOMPARE(Summary(r.summary), summary);
+  const QStringList rows = Rows();
+  QCOMPARE(rows.size(), int(r.summary.imported));
+  QCOMPARE(rows[index], row);
+  QVERIFY(!QFile::exists(dir.path() + "/Data/journal.tmp"));
+  // The text a person reads names every count.
+  const QString text = ImportSummaryText(r.summary);
+  QVERIFY(text.contains(U("Импортировано: %1").arg(r.summary.imported)));
+  QVERIFY(text.contains(U("Пропущено дубликатов: 0")));
+}
+
+void TestAdifImport::sameQsosFromMojibakeAndWindows1251() {
+  // The stored UTF-8 mojibake and the Windows-1251 it came from give the same journal, and the
+  // second import finds all 40 QSOs already there.
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  QVERIFY(ImportAdif(Sample("logger32.adi")).ok);
+  const QByteArray first = Bytes(JournalPath());
+  const AdifImportResult again = ImportAdif(Sample("logger32.cp1251-reconstructed.adi"));
+  QVERIFY(again.ok);
+  QCOMPARE(again.summary.imported, qint64(0));
+  QCOMPARE(again.summary.duplicatesSkipped, qint64(40));
+  QCOMPARE(Bytes(JournalPath()), first);
+  TempAppDir other(TempAppDir::WithEmptyJournal);
+  QVERIFY(ImportAdif(Sample("logger32.cp1251-reconstructed.adi")).ok);
+  QCOMPARE(Bytes(JournalPath()), first);
+}
+
+void TestAdifImport::journalToAdiToJournalIsByteIdentical_data() {
+  QTest::addColumn<QString>("file");
+  QTest::newRow("ADI") << U("/out.adi");
+  QTest::newRow("ADX") << U("/out.adx");
+}
+
+void TestAdifImport::journalToAdiToJournalIsByteIdentical() {
+  // Records as the editor stores them, every kind of text it can hold.
+  QFETCH(QString, file);
+  const std::vector<JournalRecord> records = {
+      Typed("14.12.2024", "14:30:15", "14 200.00", "UA3AAA", "Николай", "599", "579", "Москва", true, "Контест"),
+      Typed("5.3.2008", "9:5:3", "7 040.00", "RA9ABC/P", "Сергей Иванович Петров-Водкин", "59", "57", "Санкт-Петербург ул.", false, ""),
+      Typed("1.1.2009", "0:0:0", "", "DL1ABC", "Hans", "5", "", "Berlin", false, "note with <EOR> inside"),
+      Typed("31.12.1999", "23:59:59", "3 599.99", "K1ABC", "", "-10", "+03", "", true, QString(255, u'я').toUtf8().constData()),
+      Typed("28.2.1970", "12:0:0", "28 000.00", "JA1XYZ", "?", "   ", " 59", "Tōkyō", false, "«кавычки» — тире №1"),
+      Typed("29.2.2068", "9:30:0", "144 300.00", "VK2ABC", "Bob", "59+", "5NN", "Sydney", true, "x"),
+  };
+  TempAppDir source(TempAppDir::WithEmptyJournal);
+  PutRecords(records);
+  const QByteArray before = Bytes(JournalPath());
+  const AdifExportResult e = ExportAdif(source.path() + file);
+  QVERIFY2(e.ok, qPrintable(e.error));
+  QCOMPARE(e.summary.exported, qint64(records.size()));
+  QCOMPARE(e.summary.withCompanion, qint64(0));
+  QVERIFY(!QFile::exists(source.path() + file + ".tmp"));
+
+  TempAppDir target(TempAppDir::WithEmptyJournal);
+  const AdifImportResult i = ImportAdif(source.path() + file);
+  QVERIFY2(i.ok, qPrintable(i.error));
+  QCOMPARE(i.summary.imported, qint64(records.size()));
+  QCOMPARE(Bytes(JournalPath()), before);
+  // ADI gives nothing the journal lacks: nothing for the companion to keep. (ADX has the
+  // ASCII forms of the Cyrillic texts beside the _INTL ones, and keeps them.)
+  if (file.endsWith(u".adi")) QVERIFY(!QFile::exists(target.path() + "/Data/journal.companion"));
+}
+
+void TestAdifImport::adifToJournalToAdifKeepsEveryField_data() {
+  QTest::addColumn<QString>("file");
+  for (const char* f : {"jtdx_wsjtx_log.adi", "n1mm_logger_plus.adi", "logger32.adi", "logger32.cp1251-reconstructed.adi",
+                        "lotw_report.adi", "qrz_logbook.adi", "eqsl_inbox.adi"})
+    QTest::newRow(f) << U(f);
+}
+
+void TestAdifImport::adifToJournalToAdifKeepsEveryField() {
+  QFETCH(QString, file);
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  QVERIFY(ImportAdif(Sample(file)).ok);
+  QList<FieldMap> original = Maps(Bytes(Sample(file)), false);
+  // ADI: every field of every QSO, cut texts and Cyrillic included.
+  const AdifExportResult e = ExportAdif(dir.path() + "/back.adi");
+  QVERIFY2(e.ok, qPrintable(e.error));
+  QCOMPARE(e.summary.withCompanion, qint64(original.size()));
+  const QString adiDiff = Differences(original, Maps(Bytes(dir.path() + "/back.adi"), false));
+  QVERIFY2(adiDiff.isEmpty(), qPrintable(adiDiff));
+  // ADX: the same fields, non-ASCII texts in their _INTL form.
+  QVERIFY(ExportAdif(dir.path() + "/back.adx").ok);
+  const QString adxDiff = Differences(original, Maps(Bytes(dir.path() + "/back.adx"), true, true));
+  QVERIFY2(adxDiff.isEmpty(), qPrintable(adxDiff));
+  // ASCII only: the same QSOs, nothing but ASCII.
+  QVERIFY(ExportAdif(dir.path() + "/ascii.adi", {true}).ok);
+  const QByteArray ascii = Bytes(dir.path() + "/ascii.adi");
+  QVERIFY(IsAscii(ascii));
+  QCOMPARE(Maps(ascii, false).size(), original.size());
+}
+
+void TestAdifImport::adxToJournalToAdxKeepsEveryField() {
+  // An ADX file with _INTL fields and application fields, through the journal and back.
+  TempAppDir first(TempAppDir::WithEmptyJournal);
+  QVERIFY(ImportAdif(Sample("logger32.adi")).ok);
+  QVERIFY(ImportAdif(Sample("n1mm_logger_plus.adi")).ok);
+  const QString adx = first.path() + "/log.adx";
+  QVERIFY(ExportAdif(adx).ok);
+  TempAppDir second(TempAppDir::WithEmptyJournal);
+  const AdifImportResult r = ImportAdif(adx);
+  QVERIFY2(r.ok, qPrintable(r.error));
+  QCOMPARE(r.summary.imported, qint64(59));
+  QCOMPARE(Bytes(JournalPath()), Bytes(first.path() + "/Data/journal.dat"));
+  QVERIFY(ExportAdif(second.path() + "/again.adx").ok);
+  const QString diff = Differences(Maps(Bytes(adx), true), Maps(Bytes(second.path() + "/again.adx"), true));
+  QVERIFY2(diff.isEmpty(), qPrintable(diff));
+  QVERIFY(Bytes(adx).contains(U("<NAME_INTL>Николай</NAME_INTL>").toUtf8()));
+}
+
+void TestAdifImport::duplicates() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  // One QSO typed here already: the same call, date and minute as jtdx's first.
+  PutRecords({Typed("2.4.2022", "5:27:31", "50 313.91", "VK6ZKO", "Jim", "-11", "-25", "", false, "")});
+  AdifImportResult r = ImportAdif(Sample("jtdx_wsjtx_log.adi"));
+  QVERIFY(r.ok);
+  QCOMPARE(r.summary.duplicatesSkipped, qint64(1));
+  QCOMPARE(r.summary.imported, qint64(29));
+  QCOMPARE(r.summary.recordsBefore, qint64(1));
+  r = ImportAdif(Sample("jtdx_wsjtx_log.adi"));
+  QCOMPARE(r.summary.duplicatesSkipped, qint64(30));
+  QCOMPARE(Rows().size(), 30);
+  r = ImportAdif(Sample("jtdx_wsjtx_log.adi"), {true});
+  QCOMPARE(r.summary.imported, qint64(30));
+  QCOMPARE(r.summary.duplicatesImported, qint64(30));
+  QCOMPARE(Rows().size(), 60);
+
+  // Within one file: the band decides only where both QSOs have one.
+  TempAppDir other(TempAppDir::WithEmptyJournal);
+  const QString file = other.path() + "/dupes.adi";
+  PutBytes(file, "<CALL:4>UA3A<QSO_DATE:8>20240101<TIME_ON:4>1200<BAND:3>20m<EOR>\n"
+                 "<CALL:4>ua3a<QSO_DATE:8>20240101<TIME_ON:6>120059<FREQ:6>14.200<EOR>\n"  // same, same band
+                 "<CALL:4>UA3A<QSO_DATE:8>20240101<TIME_ON:4>1200<BAND:3>40M<EOR>\n"       // other band
+                 "<CALL:4>UA3A<QSO_DATE:8>20240101<TIME_ON:4>1200<EOR>\n"                  // no band
+                 "<CALL:4>UA3A<QSO_DATE:8>20240101<TIME_ON:4>1201<BAND:3>20m<EOR>\n");     // next minute
+  r = ImportAdif(file);
+  QCOMPARE(r.summary.imported, qint64(3));
+  QCOMPARE(r.summary.duplicatesSkipped, qint64(2));
+}
+
+void TestAdifImport::skippedQsosAreCounted() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  const QString file = dir.path() + "/bad.adi";
+  PutBytes(file, "<QSO_DATE:8>20240101<TIME_ON:4>1200<EOR>"           // no call
+                 "<CALL:3>   <QSO_DATE:8>20240101<EOR>"                // blank call
+                 "<CALL:3>ABC<QSO_DATE:8>2024011<EOR>"                 // no date
+                 "<CALL:3>ABD<QSO_DATE:8>20240230<EOR>"                // no such day
+                 "<CALL:3>ABE<QSO_DATE:8>20240101<TIME_ON:4>2460<FREQ:9>7.100.123<EOR>"
+                 "<CALL:12>ABCDEFGHIJKL<QSO_DATE:8>20240101<TIME_ON:4>1200<EOR>");
+  const AdifImportResult r = ImportAdif(file);
+  QVERIFY(r.ok);
+  QCOMPARE(r.summary.skippedNoCall, qint64(2));
+  QCOMPARE(r.summary.skippedNoDate, qint64(2));
+  QCOMPARE(r.summary.imported, qint64(2));
+  QCOMPARE(r.summary.timeUnread, qint64(1));
+  QCOMPARE(r.summary.frequencyUnread, qint64(1));
+  QCOMPARE(r.summary.cut[colCallsign], qint64(1));
+  QCOMPARE(Rows(), QStringList({U("1.1.2024|||ABE|||||No QSL|"), U("1.1.2024|12:0:||ABCDEFGHIJ|||||No QSL|")}));
+  // The full callsign goes out again.
+  QCOMPARE(ExportedQso(1).value("CALL"), QByteArray("ABCDEFGHIJKL"));
+  // A file with no QSO to add leaves the journal file alone.
+  const QByteArray before = Bytes(JournalPath());
+  PutBytes(file, "nothing here");
+  const AdifImportResult none = ImportAdif(file);
+  QVERIFY(none.ok);
+  QCOMPARE(none.summary.read, qint64(0));
+  QCOMPARE(Bytes(JournalPath()), before);
+}
+
+void TestAdifImport::exportCountsUnreadableDates() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  PutRecords({Typed("Wait...", ".", "", "UA3AAA", "Ivan", "59", "59", "X", false, ""),
+              Typed("1.2.2024", "12:00", "Wait...", "UA3BBB", "Petr", "599", "599", "Y", false, "")});
+  const QString out = dir.path() + "/o.adi";
+  const AdifExportResult r = ExportAdif(out);
+  QVERIFY(r.ok);
+  QCOMPARE(r.summary.exported, qint64(2));
+  QCOMPARE(r.summary.dateOrTimeUnread, qint64(1));
+  const QList<FieldMap> maps = Maps(Bytes(out), false);
+  QCOMPARE(maps[0], FieldMap({{"CALL", "UA3AAA"}, {"MODE", "SSB"}, {"RST_RCVD", "59"}, {"RST_SENT", "59"},
+                               {"NAME", "Ivan"}, {"QTH", "X"}, {"QSL_RCVD", "N"}}));
+  QCOMPARE(maps[1].value("MODE"), QByteArray("CW"));
+  QVERIFY(!maps[1].contains("FREQ"));
+  QVERIFY(ExportSummaryText(r.summary).contains(U("Без читаемой даты или времени: 1")));
+  // Errors: no journal, a folder that cannot take the file.
+  QFile::remove(JournalPath());
+  QVERIFY(!ExportAdif(out).ok);
+  PutRecords({});
+  const AdifExportResult bad = ExportAdif(dir.path() + "/no/such/folder/o.adi");
+  QVERIFY(!bad.ok);
+  QVERIFY(bad.error.contains(U("Не могу создать файл")));
+}
+
+void TestAdifImport::allOrNothingUnderFaults_data() {
+  QTest::addColumn<FileStep>("step");
+  QTest::addColumn<int>("nth");
+  QTest::addColumn<bool>("journalChanged");
+  // 3000 records in the journal: two copy writes; 5000 new QSOs: three more.
+  QTest::newRow("temporary file not created") << FileStep::Create << 1 << false;
+  QTest::newRow("first copy write") << FileStep::Write << 1 << false;
+  QTest::newRow("second copy write") << FileStep::Write << 2 << false;
+  QTest::newRow("first new write") << FileStep::Write << 3 << false;
+  QTest::newRow("last new write") << FileStep::Write << 5 << false;
+  QTest::newRow("reading the journal") << FileStep::Read << 2 << false;
+  QTest::newRow("flush") << FileStep::Sync << 1 << false;
+  QTest::newRow("close") << FileStep::Close << 2 << false;
+  QTest::newRow("rename") << FileStep::Rename << 1 << false;
+  QTest::newRow("companion write: journal imported") << FileStep::Write << 7 << true;
+  QTest::newRow("companion flush: journal imported") << FileStep::Sync << 2 << true;
+}
+
+void TestAdifImport::allOrNothingUnderFaults() {
+  QFETCH(FileStep, step);
+  QFETCH(int, nth);
+  QFETCH(bool, journalChanged);
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  std::vector<JournalRecord> old;
+  for (int i = 0; i < 3000; ++i)
+    old.push_back(Typed("1.1.2020", "10:0:0", "7 000.00", QByteArray("UA" + QByteArray::number(i)).constData(),
+                        "Иван", "599", "599", "Омск", i % 2, ""));
+  PutRecords(old);
+  const QByteArray before = Bytes(JournalPath());
+  const QString file = dir.path() + "/many.adi";
+  PutBytes(file, ManyQsos(5000));
+
+  SetFileStepFault(step, nth);
+  const AdifImportResult r = ImportAdif(file);
+  ClearFileStepFaults();
+  QVERIFY(!QFile::exists(dir.path() + "/Data/journal.tmp"));
+  if (!journalChanged) {
+    QVERIFY(!r.ok);
+    QVERIFY(r.error.contains(U("Журнал не изменён")) || r.journalFailure != JournalFailure::None);
+    QVERIFY(r.journalFailure != JournalFailure::None);
+    QCOMPARE(Bytes(JournalPath()), before);
+    QVERIFY(!QFile::exists(dir.path() + "/Data/journal.companion"));
+  } else {
+    // The companion failed after the journal had taken the QSOs: they stay, the failure is told.
+    QVERIFY(r.ok);
+    QCOMPARE(r.summary.imported, qint64(5000));
+    QVERIFY(!r.summary.companionProblem.isEmpty());
+    QCOMPARE(Bytes(JournalPath()).size(), qsizetype(8000 * kJournalRecordSize));
+    QVERIFY(Bytes(JournalPath()).startsWith(before));
+    QVERIFY(ImportSummaryText(r.summary).contains(U("файл-спутник")));
+  }
+}
+
+void TestAdifImport::cancelLeavesEverythingAsItWas() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  QVERIFY(ImportAdif(Sample("lotw_report.adi")).ok);
+  const QByteArray journal = Bytes(JournalPath());
+  const QByteArray companion = Bytes(dir.path() + "/Data/journal.companion");
+  const QString file = dir.path() + "/many.adi";
+  PutBytes(file, ManyQsos(20000));
+  std::atomic_bool cancel = false;
+  int calls = 0;
+  AdifTaskControl control{[&](qint64, qint64) {
+                            if (++calls == 2) cancel = true;
+                          },
+                          &cancel};
+  const AdifImportResult r = ImportAdif(file, {}, control);
+  QVERIFY(r.cancelled);
+  QVERIFY(!r.ok);
+  QCOMPARE(Bytes(JournalPath()), journal);
+  QCOMPARE(Bytes(dir.path() + "/Data/journal.companion"), companion);
+  QVERIFY(!QFile::exists(dir.path() + "/Data/journal.tmp"));
+  // Export: the target stays as it was.
+  PutBytes(file, "old");
+  QVERIFY(ImportAdif(dir.path() + "/../nothing").error.size() > 0);
+  cancel = false;
+  calls = 0;
+  std::vector<JournalRecord> many(10000, Typed("1.1.2020", "10:0:0", "", "UA1A", "", "", "", "", false, ""));
+  PutRecords(many);
+  const AdifExportResult e = ExportAdif(file, {}, control);
+  QVERIFY(e.cancelled);
+  QCOMPARE(Bytes(file), QByteArray("old"));
+  QVERIFY(!QFile::exists(file + ".tmp"));
+}
+
+void TestAdifImport::progressReachesTheEnd() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  const QString file = dir.path() + "/many.adi";
+  PutBytes(file, ManyQsos(10000));
+  qint64 last = -1, total = 0;
+  bool ordered = true;
+  const AdifTaskControl control{[&](qint64 done, qint64 t) {
+    ordered &= done >= last && done <= t;
+    last = done;
+    total = t;
+  }};
+  QVERIFY(ImportAdif(file, {}, control).ok);
+  QVERIFY(ordered);
+  QCOMPARE(last, total);
+  last = -1;
+  QVERIFY(ExportAdif(dir.path() + "/o.adi", {}, control).ok);
+  QVERIFY(ordered);
+  QCOMPARE(last, qint64(10000));
+  QCOMPARE(total, qint64(10000));
+}
+
+void TestAdifImport::companionFollowsAddEditDelete() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  const QString file = dir.path() + "/in.adi";
+  // B and C have the same date, time and callsign: told apart by their occurrence.
+  PutBytes(file, "<CALL:4>UA1A<QSO_DATE:8>20240101<TIME_ON:4>1200<MODE:3>FT8<GRIDSQUARE:4>AA00<NAME:30>Александр Владимирович Иванов<EOR>\n"
+                 "<CALL:4>UA2B<QSO_DATE:8>20240101<TIME_ON:4>1300<BAND:3>20m<GRIDSQUARE:4>BB11<EOR>\n"
+                 "<CALL:4>UA2B<QSO_DATE:8>20240101<TIME_ON:4>1300<BAND:3>40m<GRIDSQUARE:4>CC22<EOR>\n");
+  QVERIFY(ImportAdif(file).ok);
+  QByteArray journal = Bytes(JournalPath());
+  // A QSO typed while CAT control is on keeps the radio's mode.
+  const JournalRecord typed = Typed("2.1.2024", "8:0:0", "14 200.00", "UA3C", "Ivan", "59", "59", "Tver", false, "");
+  QCOMPARE(AppendRecord(typed), JournalFailure::None);
+  journal = Bytes(JournalPath());
+  QCOMPARE(CompanionAfterAdd(View(journal), AdifModeOfCat(CatMode::Usb)), QString());
+  QCOMPARE(CompanionAfterAdd(View(journal), AdifMode{}), QString());  // CAT off: nothing kept
+
+  QCOMPARE(ExportedQso(0).value("GRIDSQUARE"), QByteArray("AA00"));
+  QCOMPARE(ExportedQso(0).value("NAME"), U("Александр Владимирович Иванов").toUtf8());
+  QCOMPARE(ExportedQso(1).value("GRIDSQUARE"), QByteArray("BB11"));
+  QCOMPARE(ExportedQso(2).value("GRIDSQUARE"), QByteArray("CC22"));
+  QCOMPARE(ExportedQso(2).value("BAND"), QByteArray("40m"));
+  QCOMPARE(ExportedQso(3).value("MODE"), QByteArray("SSB"));
+  QCOMPARE(ExportedQso(3).value("SUBMODE"), QByteArray("USB"));
+
+  // Delete B: C is now the first of its texts and keeps its own fields.
+  const QByteArray b = journal.mid(kJournalRecordSize, kJournalRecordSize);
+  QByteArray without = journal;
+  without.remove(kJournalRecordSize, kJournalRecordSize);
+  QCOMPARE(RewriteJournal(without.constData(), 3), JournalFailure::None);
+  QCOMPARE(CompanionAfterDelete(View(without), 1, b.constData()), QString());
+  QCOMPARE(ExportedQso(1).value("GRIDSQUARE"), QByteArray("CC22"));
+  QCOMPARE(ExportedQso(2).value("SUBMODE"), QByteArray("USB"));
+
+  // Edit A's name: the new name goes out, the rest of A's fields stay.
+  journal = Bytes(JournalPath());
+  const QByteArray a = journal.left(kJournalRecordSize);
+  JournalTexts t = UnpackRecord(a.constData());
+  t[colName] = U("Саша");
+  QCOMPARE(ReplaceRecord(0, PackRecord(t, false)), JournalFailure::None);
+  journal = Bytes(JournalPath());
+  QCOMPARE(CompanionAfterEdit(View(journal), 0, a.constData()), QString());
+  QCOMPARE(ExportedQso(0).value("NAME"), U("Саша").toUtf8());
+  QCOMPARE(ExportedQso(0).value("GRIDSQUARE"), QByteArray("AA00"));
+  QCOMPARE(ExportedQso(0).value("MODE"), QByteArray("FT8"));
+  // Edit its callsign: the row follows; the old callsign does not come back.
+  const QByteArray a2 = journal.left(kJournalRecordSize);
+  t[colCallsign] = U("UA1AA");
+  QCOMPARE(ReplaceRecord(0, PackRecord(t, false)), JournalFailure::None);
+  journal = Bytes(JournalPath());
+  QCOMPARE(CompanionAfterEdit(View(journal), 0, a2.constData()), QString());
+  QCOMPARE(ExportedQso(0).value("CALL"), QByteArray("UA1AA"));
+  QCOMPARE(ExportedQso(0).value("GRIDSQUARE"), QByteArray("AA00"));
+  // Editing the time of the typed QSO to C's texts makes it C's twin: C keeps its fields.
+  const QByteArray typedBefore = journal.mid(2 * kJournalRecordSize, kJournalRecordSize);
+  JournalTexts tt = UnpackRecord(typedBefore.constData());
+  tt[colDate] = U("1.1.24");
+  tt[colTime] = U("13:0:");
+  tt[colCallsign] = U("UA2B");
+  QCOMPARE(ReplaceRecord(2, PackRecord(tt, false)), JournalFailure::None);
+  journal = Bytes(JournalPath());
+  QCOMPARE(CompanionAfterEdit(View(journal), 2, typedBefore.constData()), QString());
+  QCOMPARE(ExportedQso(1).value("GRIDSQUARE"), QByteArray("CC22"));
+  QCOMPARE(ExportedQso(2).value("SUBMODE"), QByteArray("USB"));
+  QCOMPARE(ExportedQso(2).value("GRIDSQUARE"), QByteArray());
+}
+
+void TestAdifImport::companionEntriesReadBack() {
+  // The import's direct way of writing an entry and the row-by-row way write the same bytes,
+  // and the reader gives the row back.
+  const JournalRecord r = Typed("14.12.2024", "14:30:15", "14 200.00", "UA3AAA", "Николай", "599", "579", "Москва", true, "");
+  const QByteArray fields = "<MODE:3>FT8<GRIDSQUARE:4>KO85<BAND:0>";
+  QByteArray direct;
+  AppendCompanionEntry(direct, r.bytes.data(), 7, 2, fields);
+  QCOMPARE(direct, CompanionEntry(MakeCompanionRow(r.bytes.data(), 7, 2, fields)));
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  QCOMPARE(AppendCompanionEntries(direct + direct), QString());
+  CompanionReader reader;
+  QVERIFY(reader.open());
+  CompanionRow row;
+  QVERIFY(reader.next(row));
+  QCOMPARE(row.occurrence, 2u);
+  QCOMPARE(row.hint, 7u);
+  QVERIFY(RowMatches(row, r.bytes.data()));
+  QVERIFY(row.prints == RecordPrints(r.bytes.data()));
+  QCOMPARE(row.fields, fields);
+  QVERIFY(reader.next(row));
+  QVERIFY(!reader.next(row));
+  QCOMPARE(reader.damaged(), qint64(0));
+}
+
+void TestAdifImport::journalChangedElsewhereStillExports() {
+  // Another installation deletes and edits records without the companion: what still matches
+  // goes out with its fields, the rest with what the journal says.
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  QVERIFY(ImportAdif(Sample("lotw_report.adi")).ok);
+  QByteArray journal = Bytes(JournalPath());
+  journal.remove(0, 3 * kJournalRecordSize);  // the first three QSOs gone
+  JournalTexts t = UnpackRecord(journal.constData() + 5 * kJournalRecordSize);
+  t[colCallsign] = U("EDITED");
+  const JournalRecord edited = PackRecord(t, true);
+  journal.replace(5 * kJournalRecordSize, kJournalRecordSize, QByteArray(edited.bytes.data(), kJournalRecordSize));
+  PutBytes(JournalPath(), journal);
+  const QString out = dir.path() + "/o.adi";
+  const AdifExportResult r = ExportAdif(out);
+  QVERIFY(r.ok);
+  QCOMPARE(r.summary.exported, qint64(27));
+  QCOMPARE(r.summary.withCompanion, qint64(26));
+  const QList<FieldMap> back = Maps(Bytes(out), false);
+  const QList<FieldMap> original = Maps(Bytes(Sample("lotw_report.adi")), false);
+  QCOMPARE(back[0], original[3]);
+  QCOMPARE(back[26], original[29]);
+  QCOMPARE(back[5].value("CALL"), QByteArray("EDITED"));
+  QVERIFY(!back[5].contains("GRIDSQUARE"));
+  // Without the companion at all: derived values.
+  QFile::remove(dir.path() + "/Data/journal.companion");
+  const AdifExportResult bare = ExportAdif(out);
+  QVERIFY(bare.ok);
+  QCOMPARE(bare.summary.withCompanion, qint64(0));
+  QVERIFY(bare.summary.companionProblem.isEmpty());
+  QCOMPARE(Maps(Bytes(out), false)[0].value("FREQ"), QByteArray("2380.041"));
+}
+
+void TestAdifImport::damagedCompanionNeverStopsAnything() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  QVERIFY(ImportAdif(Sample("lotw_report.adi")).ok);
+  const QString companion = dir.path() + "/Data/journal.companion";
+  const QByteArray journal = Bytes(JournalPath());
+  // Bytes overwritten in the middle: that row is lost, the others still go out.
+  QByteArray c = Bytes(companion);
+  c.replace(c.size() / 2, 40, QByteArray(40, 'x'));
+  PutBytes(companion, c);
+  const QString out = dir.path() + "/o.adi";
+  AdifExportResult r = ExportAdif(out);
+  QVERIFY(r.ok);
+  QCOMPARE(r.summary.exported, qint64(30));
+  QCOMPARE(r.summary.withCompanion, qint64(29));
+  QVERIFY(r.summary.companionProblem.contains(U("испорченных")));
+  QVERIFY(ExportSummaryText(r.summary).contains(U("Файл-спутник")));
+  // A torn last entry, as a crash in the middle of an append leaves it.
+  PutBytes(companion, Bytes(companion).chopped(7));
+  r = ExportAdif(out);
+  QVERIFY(r.ok);
+  QCOMPARE(r.summary.withCompanion, qint64(28));
+  // Not a companion file at all: export uses the journal alone; import moves it aside.
+  PutBytes(companion, "something else entirely");
+  r = ExportAdif(out);
+  QVERIFY(r.ok);
+  QCOMPARE(r.summary.withCompanion, qint64(0));
+  QVERIFY(!r.summary.companionProblem.isEmpty());
+  AdifImportResult i = ImportAdif(Sample("eqsl_inbox.adi"));
+  QVERIFY(i.ok);
+  QVERIFY(i.summary.companionProblem.isEmpty());
+  QCOMPARE(Bytes(companion + ".damaged"), QByteArray("something else entirely"));
+  QCOMPARE(ExportAdif(out).summary.withCompanion, qint64(31));
+  // A companion that cannot be used or moved aside (folders in its place): the QSOs come in
+  // all the same.
+  QFile::remove(companion);
+  QFile::remove(companion + ".damaged");
+  QVERIFY(QDir().mkdir(companion));
+  QVERIFY(QDir().mkpath(companion + ".damaged/full"));
+  i = ImportAdif(Sample("n1mm_logger_plus.adi"));
+  QVERIFY(i.ok);
+  QCOMPARE(i.summary.imported, qint64(19));
+  QVERIFY(!i.summary.companionProblem.isEmpty());
+  QCOMPARE(Rows().size(), 30 + 31 + 19);
+  QVERIFY(Bytes(JournalPath()).startsWith(journal));
+  r = ExportAdif(out);
+  QVERIFY(r.ok);
+  QCOMPARE(r.summary.exported, qint64(80));
+  // The hooks report and go on.
+  const QByteArray j = Bytes(JournalPath());
+  QVERIFY(!CompanionAfterAdd(View(j), AdifModeOfCat(CatMode::Cw)).isEmpty());
+}
+
+void TestAdifImport::commandLine() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  QTemporaryDir elsewhere;
+  auto run = [&](const QStringList& args, const QString& cwd, QString* out = nullptr, QString* err = nullptr) {
+    QProcess p;
+    // No display at all: a window would fail to start.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_DATA_HOME", elsewhere.path() + "/xdg");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(cwd);
+    p.start(QStringLiteral(MARLOX_PATH), args);
+    if (!p.waitForFinished(60000)) return -2;
+    if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
+    if (err) *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  };
+  QString out, err;
+  QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi")}, dir.path(), &out, &err), 0);
+  QVERIFY2(out.contains(U("Импортировано: 31")), qPrintable(out + err));
+  // The import took a backup of the journal as it was before: empty.
+  const QStringList backups = QDir(dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  QCOMPARE(backups.size(), 1);
+  QCOMPARE(Bytes(dir.path() + "/BakUp/" + backups[0] + "/journal.dat"), QByteArray());
+  QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi")}, dir.path(), &out), 0);
+  QVERIFY(out.contains(U("Пропущено дубликатов: 31")));
+  QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi"), "--allow-duplicates"}, dir.path(), &out), 0);
+  QVERIFY(out.contains(U("Импортировано: 31")));
+  // From another folder with --data-dir; a relative file name is the caller's.
+  QCOMPARE(run({"--data-dir", dir.path(), "--export-adif", "log.adi"}, elsewhere.path(), &out), 0);
+  QVERIFY(out.contains(U("Экспортировано QSO: 62")));
+  QCOMPARE(Maps(Bytes(elsewhere.path() + "/log.adi"), false).size(), 62);
+  QCOMPARE(run({"--export-adif=" + elsewhere.path() + "/log.adx", "--data-dir=" + dir.path()}, "/", &out), 0);
+  QVERIFY(Bytes(elsewhere.path() + "/log.adx").startsWith("<?xml"));
+  QCOMPARE(run({"--export-adif", elsewhere.path() + "/a.adi", "--ascii"}, dir.path()), 0);
+  QVERIFY(IsAscii(Bytes(elsewhere.path() + "/a.adi")));
+  QCOMPARE(run({"--version"}, dir.path(), &out), 0);
+  QCOMPARE(out.trimmed(), U("Marlox 1.0"));
+  QCOMPARE(run({"--help"}, dir.path(), &out), 0);
+  QVERIFY(out.contains("--export-adif") && out.contains("--allow-duplicates") &&
+          out.contains("--user-data"));
+  // The desktop entry's folder is made on the first start, under $XDG_DATA_HOME.
+  QCOMPARE(run({"--user-data", "--export-adif", elsewhere.path() + "/u.adi"}, "/", &out, &err), 1);
+  QVERIFY2(QFileInfo(elsewhere.path() + "/xdg/marlox").isDir(), qPrintable(err));
+  QVERIFY(err.contains(U("Не могу открыть файл журнала")));
+
+  // Failures: exit code 1 and a message on standard error, nothing changed.
+  const QByteArray journal = Bytes(dir.path() + "/Data/journal.dat");
+  struct Bad {
+    QStringList args;
+    const char* message;
+  };
+  const Bad bad[] = {
+      {{"--import-adif", dir.path() + "/missing.adi"}, "Не могу открыть файл"},
+      {{"--import-adif", Sample("eqsl_inbox.adi"), "--data-dir", elsewhere.path()}, "Журнал не найден"},
+      {{"--export-adif", "x.adi", "--data-dir", elsewhere.path()}, "Не могу открыть файл журнала"},
+      {{"--export-adif", "x.adi", "--import-adif", "y.adi"}, "нельзя давать вместе"},
+      {{"--export-adif", "x.adi", "--allow-duplicates"}, "--allow-duplicates"},
+      {{"--import-adif", "y.adi", "--ascii"}, "--ascii"},
+      {{"--export-adif", "x.adi", "--bogus"}, "неизвестный параметр"},
+      {{"--export-adif"}, "--export-adif"},
+      {{"--data-dir", "/no/such/folder"}, "нет такой папки"},
+      {{"--data-dir", "/tmp", "--user-data"}, "нельзя давать вместе"},
+  };
+  for (const Bad& b : bad) {
+    err.clear();
+    QCOMPARE(run(b.args, dir.path(), &out, &err), 1);
+    QVERIFY2(err.startsWith("marlox: ") && err.contains(U(b.message)), qPrintable(err));
+    QVERIFY(out.isEmpty());
+  }
+  QCOMPARE(Bytes(dir.path() + "/Data/journal.dat"), journal);
+}
+
+QTEST_GUILESS_MAIN(TestAdifImport)
+#include "test_adifimport.moc"
