@@ -198,7 +198,7 @@ class LogbookTest : public QObject {
     QCOMPARE(Bytes(s.file()), file);
     QCOMPARE(JournalModel::ColumnTitles(),
              QStringList({U("Дата"), U("Время"), U("Частота"), U("Позывной"), U("Имя"), "RST 1",
-                          "RST 2", "QTH", "QSL", U("Примечание")}));
+                          "RST 2", "QTH", "QSL", U("Примечание"), U("Страна")}));
   }
 
   void countWithThousandsAndLastRowInView() {

@@ -192,8 +192,9 @@ void MainWindowTest::menuOrder() {
   QCOMPARE(names(w.menuBar()->actions()),
            (QStringList{"mnuOperationAction", "mnuServiceAction", "mnuOptions", "mnuExit"}));
   QCOMPARE(names(w.findChild<QMenu*>("mnuOperation")->actions()),
-           (QStringList{"mnuAddRecord", "mnuEditRecord", "mnuDelRecord", "N1", "mnuSearch", "N3",
-                        "mnuExportAdif", "mnuImportAdif", "NRestore", "mnuRestore"}));
+           (QStringList{"mnuAddRecord", "mnuEditRecord", "mnuDelRecord", "N1", "mnuSearch",
+                        "mnuStatistics", "N3", "mnuExportAdif", "mnuImportAdif", "NRestore",
+                        "mnuRestore"}));
   QCOMPARE(names(w.findChild<QMenu*>("mnuService")->actions()),
            (QStringList{"mnuBaseFreq", "N2", "mnuFonetic", "NBackup", "mnuBackup"}));
   QCOMPARE(w.findChild<QAction*>("mnuRestore")->text(), u"Восстановить из копии..."_s);

@@ -4,6 +4,7 @@
 #include "platform/AppDir.h"
 #include "platform/Settings.h"
 #include "app/TfrmOptions.h"
+#include "dxcc/Locator.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"
 #include "ui/HelpWindow.h"
@@ -307,6 +308,58 @@ class TestOptions : public QObject {
     QVERIFY(!dlg_->isVisible());
     QCOMPARE(saved.count(), 1);
     QCOMPARE(MainSettings.DownUpStep, QString("100 kHz"));
+  }
+
+  // The station's own square: saved as it is usually written, refused when it is no square
+  // (with a message, nothing written, the dialog open), and cleared.
+  void stationLocator_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QByteArray>("line");  // the line the file holds afterwards
+    QTest::newRow("six characters") << QByteArray() << "ko85UT" << true << QByteArray("Locator=KO85ut");
+    QTest::newRow("four, blanks cut") << QByteArray() << " ln28 " << true << QByteArray("Locator=LN28");
+    QTest::newRow("cleared") << QByteArray("KO85ut") << "" << true << QByteArray("Locator=\r\n");
+    QTest::newRow("field letter beyond R") << QByteArray("KO85ut") << "ZZ00" << false
+                                           << QByteArray("Locator=KO85ut");
+    QTest::newRow("five characters") << QByteArray() << "KO85u" << false << QByteArray();
+  }
+  void stationLocator() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(QByteArray, line);
+    if (!stored.isEmpty()) PutBytes("[STATION]\r\nLocator=" + stored + "\r\n");
+    const QByteArray before = Bytes();
+    ShowDialog();
+    auto* edit = W<QLineEdit>("edtLocator");
+    QCOMPARE(edit->text(), QString::fromLatin1(stored));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    if (typed.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+    QVERIFY(Ok()->isEnabled());
+    ModalSeen seen;
+    if (!accepted) RecordAndPressInNextModal(&seen, "OK");
+    Ok()->click();
+    QCOMPARE(seen.seen, !accepted);
+    QCOMPARE(dlg_->isVisible(), !accepted);
+    if (accepted) {
+      QVERIFY(Bytes().contains("[STATION]\r\n" + line));
+      QCOMPARE(ReadStationLocator(), CanonicalLocator(typed));
+    } else {
+      QCOMPARE(Bytes(), before);  // nothing of the page's other settings either
+      QCOMPARE(seen.text, LocatorEntryError(typed));
+      QCOMPARE(dlg_->focusWidget(), edit);
+    }
+  }
+
+  // A file without the square keeps without it when the page is left alone.
+  void untouchedLocatorWritesNothing() {
+    ShowDialog();
+    Port()->setCurrentIndex(1);
+    Ok()->click();
+    QVERIFY(!Bytes().contains("STATION"));
   }
 
   void saveFromMenuReturnsOne() {

@@ -28,6 +28,7 @@ bool CreateForms() {
   QObject::connect(frmOptions, &TfrmOptions::settingsSaved, frmMain,
                    [] { frmMain->listRecord()->viewport()->update(); });
   frmAbout = new TfrmAbout(frmMain);
+  frmAbout->setCountryListVersion(frmMain->countryListVersion());
   // Creating the frequency database window checks its file and may ask to create it. The
   // main window's start timer waits meanwhile, so that the journal's question never comes on
   // top of this one.

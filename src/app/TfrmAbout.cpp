@@ -77,6 +77,12 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   HyperLink->setPalette(pal);
   HyperLink->installEventFilter(this);
 
+  // Beside the close button: the country list's date, from the "=VER" entry of cty.dat.
+  CountryList = new QLabel(this);
+  CountryList->setObjectName("CountryList");
+  CountryList->setGeometry(8, 236, 132, 17);
+  setCountryListVersion(QString());
+
   auto* close = new QPushButton(QIcon(":/images/close.svg"), u"Закрыть"_s, this);
   close->setObjectName("BitBtn1");
   close->setGeometry(144, 232, 97, 25);
@@ -86,6 +92,10 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   // Every control of the box reports pointer entry and exit to the box.
   for (QWidget* w : findChildren<QWidget*>())
     if (w != HyperLink) w->installEventFilter(this);
+}
+
+void TfrmAbout::setCountryListVersion(const QString& version) {
+  CountryList->setText(u"Список стран: "_s + (version.isEmpty() ? u"нет"_s : version));
 }
 
 QString TfrmAbout::WebAddress() { return QStringLiteral("https://marlox.example.org"); }

@@ -11,6 +11,8 @@ class TfrmAbout : public QDialog {
   explicit TfrmAbout(QWidget* parent = nullptr);
 
   static QString WebAddress();
+  // The country list's date ("20230502"); empty: none read.
+  void setCountryListVersion(const QString& version);
   void HyperLinkClick();
   bool linkUnderlined() const;
 
@@ -22,4 +24,5 @@ class TfrmAbout : public QDialog {
   void setLinkUnderlined(bool on);
   void followPointer();
   QLabel* HyperLink = nullptr;
+  QLabel* CountryList = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "logbook/JournalGrid.h"
 #include "logbook/JournalModel.h"
 #include "logbook/Logbook.h"
+#include "logbook/TfrmStatistics.h"
 #include "platform/Clock.h"
 
 #include <QAction>
@@ -155,6 +156,10 @@ void TfrmMain::buildMenus() {
   mnuOperation->addActions({mnuAddRecord, mnuEditRecord, mnuDelRecord});
   mnuOperation->addSeparator()->setObjectName("N1");
   mnuOperation->addAction(mnuSearch);
+  mnuStatistics = makeAction(this, "mnuStatistics", u"Статистика"_s, {},
+                             u"QSO по годам и диапазонам, страны DXCC"_s, true,
+                             &TfrmMain::mnuStatisticsClick);
+  mnuOperation->addAction(mnuStatistics);
   mnuExportAdif = makeAction(this, "mnuExportAdif", u"Экспорт ADIF..."_s, {},
                              u"Записывает журнал в файл ADIF (ADI или ADX)"_s, true,
                              &TfrmMain::mnuExportAdifClick);
@@ -428,6 +433,16 @@ void TfrmMain::buildLogbook() {
   };
   s.report = [this](const QString& text) { ShowHint(text); };
   m_logbook = new Logbook(c, std::move(s), this);
+  ListRecord->horizontalHeader()->moveSection(kCountryColumn, kCountryShownAt);
+  // A country list that could not be read is said once; the window goes on without countries.
+  connect(m_logbook, &Logbook::countriesLoaded, this, [this](const QString& error, const QString& version) {
+    if (!error.isEmpty()) m_panels[0]->setText(error);
+    m_countryListVersion = version;
+    if (frmAbout) frmAbout->setCountryListVersion(version);
+  });
+  connect(m_logbook, &Logbook::workedChanged, this, [this] {
+    if (m_statistics && m_statistics->isVisible()) showStatistics();
+  });
   m_adif = new AdifDialogs(this, m_logbook, this);
   m_backup = new BackupControl(this, [this] { return m_logbook->ReloadJournal(); }, this);
   connect(mnuBackup, &QAction::triggered, m_backup, &BackupControl::mnuBackupClick);
@@ -487,6 +502,24 @@ void TfrmMain::mnuDelRecordClick() { m_logbook->mnuDelRecordClick(); }
 
 void TfrmMain::mnuSearchClick() { m_logbook->mnuSearchClick(); }
 
+void TfrmMain::mnuStatisticsClick() {
+  if (!m_statistics) m_statistics = new TfrmStatistics(this);
+  showStatistics();
+  m_statistics->show();
+  m_statistics->raise();
+  m_statistics->activateWindow();
+}
+
+// From the worked-before index: no pass over the journal. While the index is still being
+// built the window says so, and fills in when it is done.
+void TfrmMain::showStatistics() {
+  const WorkedIndex* worked = m_logbook->worked();
+  if (!worked) {
+    m_statistics->setWaiting();
+    return;
+  }
+  m_statistics->setStatistics(worked->statistics(), !worked->countries().isEmpty());
+}
 void TfrmMain::mnuExportAdifClick() { m_adif->mnuExportAdifClick(); }
 
 void TfrmMain::mnuImportAdifClick() { m_adif->mnuImportAdifClick(); }

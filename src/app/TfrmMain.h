@@ -22,6 +22,7 @@ class QStatusBar;
 class QTableView;
 class QTimer;
 class QToolButton;
+class TfrmStatistics;
 
 // The main window: menus, toolbar, the transceiver panel, the journal grid and the status bar.
 // It owns the handlers of the other parts and binds its controls to them.
@@ -42,6 +43,8 @@ class TfrmMain : public QMainWindow {
   AdifDialogs* adif() const { return m_adif; }
   BackupControl* backup() const { return m_backup; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
+  // The date of the country list read at start; empty before and when it has none.
+  QString countryListVersion() const { return m_countryListVersion; }
 
   // Handlers.
   void TimerTimer();
@@ -52,6 +55,9 @@ class TfrmMain : public QMainWindow {
   void mnuEditRecordClick();
   void mnuDelRecordClick();
   void mnuSearchClick();
+  void mnuStatisticsClick();
+  // The statistics window; null until first opened.
+  TfrmStatistics* statistics() const { return m_statistics; }
   void mnuExportAdifClick();
   void mnuImportAdifClick();
   void mnuBaseFreqClick();
@@ -89,6 +95,9 @@ class TfrmMain : public QMainWindow {
   CatControl* m_cat = nullptr;
   AudioScope* m_scope = nullptr;
   Logbook* m_logbook = nullptr;
+  QString m_countryListVersion;
+  TfrmStatistics* m_statistics = nullptr;
+  void showStatistics();
   AdifDialogs* m_adif = nullptr;
   BackupControl* m_backup = nullptr;
 
@@ -100,6 +109,7 @@ class TfrmMain : public QMainWindow {
   QAction* mnuEditRecord = nullptr;
   QAction* mnuDelRecord = nullptr;
   QAction* mnuSearch = nullptr;
+  QAction* mnuStatistics = nullptr;
   QAction* mnuExportAdif = nullptr;
   QAction* mnuImportAdif = nullptr;
   QAction* mnuBaseFreq = nullptr;

@@ -1,5 +1,6 @@
 #include "app/TfrmOptions.h"
 
+#include "dxcc/Locator.h"
 #include "backup/Backup.h"
 #include "platform/AppDir.h"
 #include "platform/ProfileFile.h"
@@ -141,6 +142,7 @@ void TfrmOptions::BuildPage() {
   fill->addWidget(Panel1);
   BuildCatGroup(Panel1);
   BuildTrxGroup(Panel1);
+  BuildLocatorEntry(TRXGroupBox2);
   BuildBackupPage();
 }
 
@@ -323,6 +325,7 @@ void TfrmOptions::FormShow() {
   TRXOp2->setValue(qBound(0, ini.ReadInteger(kIniSectionCat, kIniKeyPacing, 0), 10));
   SelectExact(TRXOp3, ini.ReadString(kIniSectionCat, kIniKeyDownUpStep, kDefaultDownUpStep));
   SetHotKey(quint16(ini.ReadInteger(kIniSectionCat, kIniKeyPttHotKey, kDefaultPttHotKey)));
+  ShowLocatorEntry(ini);
   // A model this Hamlib does not know shows as the built-in link, and is written as such only
   // when the operator saves.
   const int model = ini.ReadInteger(kIniSectionCat, kIniKeyRigModel, 0);
@@ -350,6 +353,7 @@ int TfrmOptions::PacingForSave() {
 }
 
 void TfrmOptions::btnOkClick() {
+  if (!CheckLocatorEntry()) return;
   const QString step = TRXOp3->currentText();
   ProfileFile ini(OptionsIniPath());
   QList<ProfileFile::Entry> entries = {
@@ -372,6 +376,7 @@ void TfrmOptions::btnOkClick() {
   if (BackupKeep->value() != kDefaultBackupKeep ||
       !ini.ReadString(kIniSectionBackup, kIniKeyBackupKeep, QString()).isEmpty())
     entries.append({kIniSectionBackup, kIniKeyBackupKeep, QString::number(BackupKeep->value())});
+  AddLocatorEntry(entries);
   // One rewrite of the file: a failure leaves the old settings whole.
   if (!ini.WriteStrings(entries)) {
     ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);
@@ -382,6 +387,41 @@ void TfrmOptions::btnOkClick() {
   MainSettings.YesQSLColor = kDefaultYesQslColor;
   emit settingsSaved();
   done(1);
+}
+
+// ---- The station page ----
+
+// On the right of the TRX group, beside the step and the hot key.
+void TfrmOptions::BuildLocatorEntry(QWidget* group) {
+  auto* label = MakeLabel(group, "LabLocator", 264, 32, u"Локатор станции:"_s);
+  edtLocator = Make<QLineEdit>(group, "edtLocator", std::max(352, label->geometry().right() + 6),
+                               30, 57, 21);
+  edtLocator->setMaxLength(6);
+  edtLocator->setToolTip(u"Квадрат QTH станции, 4 или 6 знаков (KO85 или KO85ut): "
+                         u"азимут и расстояние до корреспондента"_s);
+  label->setBuddy(edtLocator);
+  connect(edtLocator, &QLineEdit::textEdited, this, &TfrmOptions::TRXOp1Change);
+}
+
+void TfrmOptions::ShowLocatorEntry(const ProfileFile& ini) {
+  m_storedLocator = ini.ReadString(kIniSectionStation, kIniKeyLocator, QString());
+  edtLocator->setText(m_storedLocator.trimmed());
+}
+
+bool TfrmOptions::CheckLocatorEntry() {
+  const QString error = LocatorEntryError(edtLocator->text());
+  if (error.isEmpty()) return true;
+  ShowMessageBox(this, QMessageBox::Warning, u"Внимание"_s, error, QMessageBox::Ok, "LocatorCheckBox");
+  edtLocator->setFocus();
+  edtLocator->selectAll();
+  return false;
+}
+
+void TfrmOptions::AddLocatorEntry(QList<ProfileFile::Entry>& entries) {
+  // A file without the key stays without it until a square is given.
+  const QString locator = CanonicalLocator(edtLocator->text());
+  edtLocator->setText(locator);
+  if (locator != m_storedLocator) entries.append({kIniSectionStation, kIniKeyLocator, locator});
 }
 
 void TfrmOptions::btnHelpClick() { ShowHelp(QString::fromLatin1(kHelpFile), 0); }

@@ -8,6 +8,8 @@ class QFrame;
 class QGroupBox;
 class QKeySequenceEdit;
 class QLabel;
+class QLineEdit;
+#include "platform/ProfileFile.h"
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -65,6 +67,14 @@ class TfrmOptions : public QDialog {
   void FillRigList();
   // Pacing belongs to the built-in link, the rate to a Hamlib radio.
   void FollowRigChoice();
+
+  // ---- The station's own square, "[STATION] Locator=" ----
+  void BuildLocatorEntry(QWidget* group);
+  void ShowLocatorEntry(const ProfileFile& ini);
+  bool CheckLocatorEntry();  // false (and says why) when the square cannot be saved
+  void AddLocatorEntry(QList<ProfileFile::Entry>& entries);
+  QLineEdit* edtLocator = nullptr;
+  QString m_storedLocator;  // as read at the showing: an unchanged square is not rewritten
 
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet2 = nullptr;

@@ -13,20 +13,23 @@ enum class ColumnWidth {
   WindowRest,   // the main window's client width less `pixels`
 };
 
-// What a column shows: one field of the record, as the grid texts it.
-enum class ColumnValue { RecordField };
+// What a column shows: one field of the record, as the grid texts it, or the country its
+// callsign leads to (looked up for the rows drawn).
+enum class ColumnValue { RecordField, Country };
 
 struct GridColumn {
   const char* title;  // UTF-8
   ColumnWidth width;
   int pixels;
   ColumnValue value;
-  JournalColumn field;  // the record field, for RecordField
+  JournalColumn field;  // the record field, for RecordField; the field it is computed from
 };
 
 inline constexpr int kGridDefaultWidth = 64;
 
-inline constexpr std::array<GridColumn, 10> kGridColumns = {{
+inline constexpr int kCountryColumnWidth = 130;
+
+inline constexpr std::array<GridColumn, 11> kGridColumns = {{
     {"Дата", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colDate},
     {"Время", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colTime},
     {"Частота", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colFrequency},
@@ -37,9 +40,18 @@ inline constexpr std::array<GridColumn, 10> kGridColumns = {{
     {"QTH", ColumnWidth::Fixed, 150, ColumnValue::RecordField, colQth},
     {"QSL", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colQsl},
     {"Примечание", ColumnWidth::WindowRest, 730, ColumnValue::RecordField, colNote},
+    // After the ten of the file in the model; shown before the note (kCountryShownAt).
+    {"Страна", ColumnWidth::Fixed, kCountryColumnWidth, ColumnValue::Country, colCallsign},
 }};
 
 inline constexpr int kGridColumnCount = int(kGridColumns.size());
+inline constexpr int kCountryColumn = kGridColumnCount - 1;
+
+// Where the grid shows the country column. The note keeps its width, the window's width less
+// 730, which leaves no room after it: placed last, the country would always lie beyond the
+// window's edge. Shown before the note, it is in view, and the note, the last column, runs on
+// past the edge by as much (the grid scrolls to it).
+inline constexpr int kCountryShownAt = colNote;
 
 // The width of column `c` in a main window `windowWidth` pixels wide.
 constexpr int GridColumnWidth(const GridColumn& c, int windowWidth) {

@@ -1,5 +1,7 @@
 #include "logbook/JournalModel.h"
 
+#include "dxcc/CountryFile.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -43,8 +45,20 @@ QString JournalModel::text(qint64 row, int column) const {
   const GridColumn& c = kGridColumns[size_t(column)];
   switch (c.value) {
     case ColumnValue::RecordField: return recordText(recordAt(row), c.field);
+    case ColumnValue::Country: {
+      if (!m_countries) return QString();
+      const QString call = recordText(recordAt(row), c.field);
+      return call.isEmpty() ? QString() : m_countries->describe(call).countryName;
+    }
   }
   return QString();
+}
+
+void JournalModel::setCountries(std::shared_ptr<const CountryTable> countries) {
+  m_countries = std::move(countries);
+  for (int c = 0; c < kGridColumnCount; ++c)
+    if (kGridColumns[size_t(c)].value != ColumnValue::RecordField && rowCount() > 0)
+      emit dataChanged(index(0, c), index(rowCount() - 1, c));
 }
 
 JournalTexts JournalModel::texts(qint64 row) const {

@@ -6,7 +6,10 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <vector>
+
+class CountryTable;
 
 // The journal grid's rows: the records in file order (all, or those a filter lets through), then
 // always one empty row; the column titles are the header. Records are kept as their 342 stored
@@ -34,6 +37,10 @@ class JournalModel : public QAbstractTableModel {
   qint64 recordAt(qint64 row) const;
   // The row that shows a record; -1 when the filter hides it.
   qint64 rowOf(qint64 record) const;
+
+  // The country list the "Страна" column looks callsigns up in; none: the column stays blank.
+  // Repaints that column.
+  void setCountries(std::shared_ptr<const CountryTable> countries);
 
   // The text of a row's grid column; empty for the empty last row.
   QString text(qint64 row, int column) const;
@@ -72,6 +79,7 @@ class JournalModel : public QAbstractTableModel {
   void keepShown(qint64 record, const JournalTexts& shown, const JournalRecord& stored);
 
   LargeBuffer m_bytes;
+  std::shared_ptr<const CountryTable> m_countries;
   std::map<qint64, JournalTexts> m_typed;  // records whose shown texts differ from the stored ones
   bool m_filtered = false;
   std::vector<int> m_view;  // while filtered: the records shown, ascending

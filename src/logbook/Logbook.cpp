@@ -1,6 +1,9 @@
 #include "logbook/Logbook.h"
 
 #include "adif/AdifCompanion.h"
+#include "dxcc/CountryFile.h"
+#include "dxcc/Locator.h"
+#include "dxcc/WorkedIndex.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalModel.h"
 #include "logbook/JournalSearch.h"
@@ -107,6 +110,14 @@ QColor ColorFromSetting(qint32 number) {
   }
 }
 
+// What the indexing worker hands over.
+struct Logbook::Indexed {
+  std::shared_ptr<const CountryTable> countries;
+  QString error;  // the list could not be read: why
+  std::unique_ptr<WorkedIndex> index;
+  bool listRead = false;  // the list was read by this build (the first)
+};
+
 Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObject* parent)
     : QObject(parent), m_c(controls), m_services(std::move(services)) {
   m_model = new JournalModel(this);
@@ -126,10 +137,15 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
   m_c.ListRecord->installEventFilter(this);
   m_gridViewport = m_c.ListRecord->viewport();
   m_gridViewport->installEventFilter(this);
+  m_editor->setInfoSource([this](const QString& call, const QString& frequency) {
+    return workedSummary(call, frequency);
+  });
+  connect(this, &Logbook::journalLoaded, this, &Logbook::startIndexing);
 }
 
 Logbook::~Logbook() {
-  // The window's widgets may be gone already: only the thread is ended.
+  // The window's widgets may be gone already: only the threads are ended.
+  if (m_indexer.joinable()) m_indexer.join();
   if (!m_warmUp.joinable()) return;
   m_stopWarmUp = true;
   m_warmUp.join();
@@ -191,6 +207,9 @@ bool Logbook::ReloadJournal() {
 
 void Logbook::installRecords(LargeBuffer&& bytes) {
   stopWarmUp();
+  // An index of other records is no index of these: the next load's end builds a new one.
+  finishIndexing();
+  m_worked.reset();
   m_model->setRecords(std::move(bytes));
   watchForCutFile();
   m_c.ProgressBar->setValue(0);
@@ -297,6 +316,58 @@ void Logbook::stopWarmUp() {
     m_loaded = true;
     emit journalLoaded();
   }
+}
+
+// ---- Countries and worked-before ----
+
+void Logbook::startIndexing() {
+  finishIndexing();
+  // The worker reads the records in place: nothing changes them until finishIndexing() has
+  // joined it (every add, edit, delete and reload calls it first).
+  const char* records = m_model->recordBytes();
+  const qint64 count = m_model->recordCount();
+  std::shared_ptr<const CountryTable> countries = m_countries;
+  m_indexer = std::thread([this, records, count, countries] {
+    auto done = std::make_unique<Indexed>();
+    done->countries = countries;
+    if (!done->countries) {
+      CountryLoad load = LoadCountryFile();
+      done->countries = load.table;
+      done->error = load.error;
+      done->listRead = true;
+    }
+    done->index = std::make_unique<WorkedIndex>(done->countries);
+    done->index->build(records, count);
+    m_indexed = std::move(done);
+    QMetaObject::invokeMethod(this, [this] { finishIndexing(); }, Qt::QueuedConnection);
+  });
+}
+
+void Logbook::finishIndexing() {
+  if (!m_indexer.joinable()) return;
+  m_indexer.join();
+  std::unique_ptr<Indexed> done = std::move(m_indexed);
+  if (!done) return;
+  m_worked = std::move(done->index);
+  if (done->listRead) {
+    m_countries = done->countries;
+    m_model->setCountries(m_countries);
+    emit countriesLoaded(done->error, m_countries->version());
+  }
+  if (m_editor->isVisible()) m_editor->refreshInfo();
+  emit workedChanged();
+}
+
+WorkedSummary Logbook::workedSummary(const QString& call, const QString& frequency) const {
+  if (call.trimmed().isEmpty()) return {};
+  if (!m_worked) {
+    // The index is still being built: where the station is, when the list is read already.
+    WorkedSummary s;
+    if (m_countries) s.country = CountryLine(m_countries->describe(call), m_ownLocator);
+    return s;
+  }
+  const WorkedInfo info = m_worked->query(call, frequency, m_editing);
+  return SummarizeWorked(info, m_model->recordBytes(), m_ownLocator);
 }
 
 void Logbook::mapAfterRewrite() {
@@ -467,6 +538,8 @@ void Logbook::mnuAddRecordClick() {
   t[colTime] = m_c.timePanel->text().mid(6);  // without "GMT - "
   t[colFrequency] = m_services.frequency ? m_services.frequency() : QString();
   t[colQsl] = kNoQsl;
+  m_editing = -1;
+  m_ownLocator = ReadStationLocator();
   ed->setTexts(t);
   ed->btnOk->setText(u"Добавить"_s);
   ed->btnOk->setEnabled(false);
@@ -475,6 +548,7 @@ void Logbook::mnuAddRecordClick() {
 
   const JournalTexts shown = ed->texts();
   const JournalRecord stored = PackRecord(shown, ed->confirmed());
+  finishIndexing();  // the records may move
   // A new QSO shows among all the others.
   const bool wasFiltered = m_model->filtered();
   if (wasFiltered) {
@@ -494,6 +568,10 @@ void Logbook::mnuAddRecordClick() {
     Stopped(JournalFailure::NoMemory);
     return;
   }
+  if (m_worked) {
+    m_worked->append(stored.bytes.data());
+    emit workedChanged();
+  }
   if (Stopped(AppendRecord(stored))) return;
   const std::optional<CatMode> mode = m_services.radioMode ? m_services.radioMode() : std::nullopt;
   reportCompanion(CompanionAfterAdd(journalView(m_model), mode ? AdifModeOfCat(*mode) : AdifMode{}));
@@ -511,6 +589,8 @@ void Logbook::mnuEditRecordClick() {
   if (m_model->recordText(record, colDate).isEmpty()) return;
   TfrmEditRecord* ed = m_editor;
   ed->setWindowTitle(u"Редактирование записи"_s);
+  m_editing = record;
+  m_ownLocator = ReadStationLocator();
   ed->setTexts(m_model->texts(row));
   ed->btnOk->setText(u"Сохранить"_s);
   ed->btnOk->setEnabled(false);
@@ -521,7 +601,12 @@ void Logbook::mnuEditRecordClick() {
   const JournalTexts shown = ed->texts();
   const JournalRecord stored = PackRecord(shown, ed->confirmed());
   const QByteArray before(m_model->recordBytes() + record * kJournalRecordSize, kJournalRecordSize);
+  finishIndexing();
   m_model->replaceRecord(record, shown, stored);
+  if (m_worked) {
+    m_worked->replace(record, stored.bytes.data());
+    emit workedChanged();
+  }
   if (Stopped(ReplaceRecord(record, stored))) return;
   reportCompanion(CompanionAfterEdit(journalView(m_model), record, before.constData()));
 }
@@ -533,8 +618,13 @@ void Logbook::mnuDelRecordClick() {
   if (m_services.ask(u"Удалить запись из журнала?"_s) != 6) return;
 
   stopWarmUp();  // the bytes move under it
+  finishIndexing();
   const QByteArray deleted(m_model->recordBytes() + record * kJournalRecordSize, kJournalRecordSize);
   m_model->removeRecord(record);
+  if (m_worked) {
+    m_worked->remove(record);
+    emit workedChanged();
+  }
   const qint64 count = m_model->recordCount();
   // A range of 0..0 would turn the bar into a busy indicator.
   m_c.ProgressBar->setMaximum(int(qBound<qint64>(1, count, qint64(INT_MAX))));

@@ -10,7 +10,10 @@ class LargeBuffer;
 #include <atomic>
 #include <optional>
 #include <functional>
+#include <memory>
 #include <thread>
+
+#include "dxcc/WorkedSummary.h"
 
 class JournalModel;
 class QAbstractButton;
@@ -99,9 +102,25 @@ class Logbook : public QObject {
                           const QModelIndex& index) const;
   void ShowRecordCount();
   void mnuAddRecordClick();
+  // ---- Countries and worked-before ----
+  // The country list: null until read at start (after the journal), empty when it could not be.
+  const std::shared_ptr<const CountryTable>& countries() const { return m_countries; }
+  // The worked-before index over every record; null while it is built (on a worker, after the
+  // journal has loaded) and before.
+  const WorkedIndex* worked() const { return m_worked.get(); }
+  // Waits for a build in progress and takes its index (tests, and every change of the records).
+  void finishIndexing();
+  // What the record editor shows for the callsign and frequency being typed; `exclude` is the
+  // record edited (-1 for a new one).
+  WorkedSummary workedSummary(const QString& call, const QString& frequency) const;
+
  signals:
   // The load has finished (the pages are in, or the read has ended).
   void journalLoaded();
+  // The country list was read (or not: `error` says why, once) and the index built.
+  void countriesLoaded(const QString& error, const QString& version);
+  // The index has been built, or has followed an add, edit or delete.
+  void workedChanged();
 
  public:
   void mnuEditRecordClick();
@@ -117,6 +136,7 @@ class Logbook : public QObject {
   void startWarmUp();
   void stopWarmUp();
   void setLoading(bool loading);
+  void startIndexing();
   void mapAfterRewrite();
   void watchForCutFile();
   void reportCompanion(const QString& problem);
@@ -132,6 +152,15 @@ class Logbook : public QObject {
   std::atomic<bool> m_stopWarmUp{false};
   QSocketNotifier* m_cutWatch = nullptr;
   QEventLoop* m_loadLoop = nullptr;  // while the journal is read
+  // The country list and the worked-before index, built on a worker that reads the records
+  // while nothing changes them: every change first waits for it (finishIndexing).
+  std::shared_ptr<const CountryTable> m_countries;
+  std::unique_ptr<WorkedIndex> m_worked;
+  std::thread m_indexer;
+  struct Indexed;
+  std::unique_ptr<Indexed> m_indexed;  // the worker's result, taken after the join
+  qint64 m_editing = -1;               // the record in the editor; -1 for a new one
+  QString m_ownLocator;                // the station's square, read as the editor opens
   QObject* m_gridViewport = nullptr;
   int m_wheel = 0;
   int m_countPanelWidth = -1;  // as the window made it  // wheel turn not yet a whole notch

@@ -115,6 +115,11 @@ TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
   NoteText = new QLabel(panel);
   NoteText->setObjectName("NoteText");
   NoteText->setGeometry(8, 200, 489, 41);
+  // Three lines of information about the callsign; a tighter line spacing than a label's
+  // keeps them inside the area.
+  NoteText->setTextFormat(Qt::RichText);
+  NoteText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  NoteText->setTextInteractionFlags(Qt::NoTextInteraction);
 
   Line(panel, {8, 64, 489, 2}, false);
   Line(panel, {8, 136, 489, 2}, false);
@@ -134,6 +139,8 @@ TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
   for (QLineEdit* e : {Data2, Data3, Data4, Data5, Data6, Data7, Data9})
     connect(e, &QLineEdit::textChanged, this, &TfrmEditRecord::Data3Change);
   connect(Data8, &QComboBox::currentIndexChanged, this, &TfrmEditRecord::Data3Change);
+  for (QLineEdit* e : {Data2, Data3})
+    connect(e, &QLineEdit::textChanged, this, &TfrmEditRecord::refreshInfo);
 
   QWidget* order[] = {Data2, Data3, Data5, Data6, Data4, Data7, Data8, Data9,
                       btnHelp, btnOk, btnCancel};
@@ -170,6 +177,31 @@ void TfrmEditRecord::setTexts(const JournalTexts& t) {
     field(c)->setText(t[size_t(c)]);
   Data8->setCurrentIndex(t[colQsl] == kYesQsl ? 0 : 1);
   NoteText->clear();
+  refreshInfo();
+}
+
+void TfrmEditRecord::refreshInfo() {
+  const WorkedSummary s = m_infoSource ? m_infoSource(Data3->text(), Data2->text()) : WorkedSummary();
+  if (s.country.isEmpty()) {
+    NoteText->clear();
+    return;
+  }
+  const QFontMetrics fm(NoteText->font());
+  const int width = NoteText->width() - 4;
+  auto line = [&](const QString& text, int room) {
+    return fm.elidedText(text, Qt::ElideRight, room).toHtmlEscaped();
+  };
+  QString second;
+  int room = width;
+  if (!s.alert.isEmpty()) {
+    second = u"<b style='color:#c00000'>"_s + s.alert.toHtmlEscaped() + u"</b>&nbsp;&nbsp;"_s;
+    QFont bold = NoteText->font();
+    bold.setBold(true);
+    room -= QFontMetrics(bold).horizontalAdvance(s.alert + u"  "_s);
+  }
+  second += line(s.worked, room);
+  NoteText->setText(u"<div style='line-height:95%'>"_s + line(s.country, width) + u"<br>"_s +
+                    second + u"<br>"_s + line(s.last, width) + u"</div>"_s);
 }
 
 bool TfrmEditRecord::confirmed() const { return Data8->currentIndex() == 0; }

@@ -1,7 +1,9 @@
 #pragma once
+#include "dxcc/WorkedSummary.h"
 #include "logbook/JournalRecord.h"
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -22,6 +24,12 @@ class TfrmEditRecord : public QDialog {
   JournalTexts texts() const;
   void setTexts(const JournalTexts& texts);
   bool confirmed() const;
+
+  // Where the callsign being typed leads and whether it was worked: the logbook answers, and
+  // the area under the note (NoteText) shows it as the callsign or the frequency changes.
+  using InfoSource = std::function<WorkedSummary(const QString& call, const QString& frequency)>;
+  void setInfoSource(InfoSource source) { m_infoSource = std::move(source); }
+  void refreshInfo();
 
   // Handlers.
   void Data3Change();
@@ -48,4 +56,5 @@ class TfrmEditRecord : public QDialog {
 
  private:
   QLineEdit* field(int column) const;
+  InfoSource m_infoSource;
 };

@@ -1,0 +1,329 @@
+// Countries in the real main window: the grid's "Страна" column, the list read at start (or
+// not), the worked-before index kept in step with every change, and the record editor's
+// information area as a callsign is typed.
+#include "app/TfrmAbout.h"
+#include "app/TfrmMain.h"
+#include "dxcc/CountryFile.h"
+#include "dxcc/WorkedIndex.h"
+#include "fixtures/FileBytes.h"
+#include "fixtures/ModalHelper.h"
+#include "fixtures/TempAppDir.h"
+#include "logbook/JournalGrid.h"
+#include "logbook/JournalModel.h"
+#include "logbook/Logbook.h"
+#include "logbook/TfrmEditRecord.h"
+#include "logbook/TfrmStatistics.h"
+
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QTableWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFixtureDir = QStringLiteral(MARLOX_TEST_DATA "/cty");
+
+QByteArray Rec(const QByteArray& date, const QByteArray& time, const QByteArray& freq,
+               const QByteArray& call, char qsl = 0) {
+  return Field(8, date) + Field(5, time) + Field(8, freq) + Field(10, call) + Field(25, "Ivan") +
+         Field(3, "599") + Field(3, "599") + Field(15, "Tula") + QByteArray(1, qsl) + Field(255, "");
+}
+
+// Russia twice on 40 m, Germany on 20 m, the United States, and a call no list knows.
+QByteArray Journal() {
+  return Rec("1.2.24", "10:00", "7 040.00", "UA3ABC", 1) +
+         Rec("2.2.24", "11:00", "7 040.00", "ua3abc/p") +
+         Rec("3.2.24", "12:00", "14 195.0", "DL/UA3ABC", 1) +
+         Rec("4.2.24", "13:00", "3 650.00", "K1ABC") +
+         Rec("5.2.24", "14:00", "14 195.0", "QQ1XX");
+}
+
+enum class List { Fixture, Damaged };
+
+// A main window in a temporary AppDir with `journal` and the country list in Data/.
+struct Station {
+  TempAppDir dir;
+  std::unique_ptr<TfrmMain> w;
+  QStringList errors;
+
+  explicit Station(const QByteArray& journal, List list = List::Fixture, const QByteArray& ini = {}) {
+    QDir(dir.path()).mkdir("Data");
+    PutBytes(dir.path() + "/Data/journal.dat", journal);
+    if (list == List::Fixture) {
+      PutBytes(dir.path() + "/Data/cty.dat", Bytes(kFixtureDir + "/cty.dat"));
+      PutBytes(dir.path() + "/Data/cty.csv", Bytes(kFixtureDir + "/cty.csv"));
+    } else {
+      PutBytes(dir.path() + "/Data/cty.dat", QByteArray("not a country list\n\x01\x02\x03", 22));
+    }
+    if (!ini.isEmpty()) PutBytes(dir.path() + "/options.ini", ini);
+    w = std::make_unique<TfrmMain>();
+    w->resize(900, 600);
+    QObject::connect(w->logbook(), &Logbook::countriesLoaded,
+                     [this](const QString& error, const QString&) { errors << error; });
+  }
+  // Starts and waits for the index the worker builds after the load.
+  void start() {
+    w->TimerTimer();
+    QTRY_VERIFY(w->logbook()->loaded());
+    QTRY_VERIFY(w->logbook()->worked() != nullptr);
+  }
+  JournalModel* model() const { return w->journal(); }
+  Logbook* logbook() const { return w->logbook(); }
+  QString country(int row) const { return model()->text(row, kCountryColumn); }
+  void select(int row) { w->listRecord()->setCurrentIndex(model()->index(row, 3)); }
+};
+
+// Runs `act` in the editor once it shows, then presses `press`.
+void InEditor(std::function<void(TfrmEditRecord*)> act, const char* press) {
+  WhenModalShows([act, press](QWidget* w) {
+    auto* ed = qobject_cast<TfrmEditRecord*>(w);
+    if (!ed) {
+      qWarning("the editor did not show");
+      w->close();
+      return;
+    }
+    act(ed);
+    ed->findChild<QPushButton*>(press)->click();
+  });
+}
+
+// The index kept in step must count exactly what a fresh pass over the records counts.
+void CheckIndexMatchesRecords(const Station& s) {
+  const JournalStatistics kept = s.logbook()->worked()->statistics();
+  const JournalStatistics fresh = ComputeStatistics(s.logbook()->countries(), s.model()->recordBytes(),
+                                                    s.model()->recordCount());
+  QCOMPARE(kept.qsos, fresh.qsos);
+  QCOMPARE(kept.confirmedQsos, fresh.confirmedQsos);
+  QCOMPARE(kept.withoutCountry, fresh.withoutCountry);
+  QCOMPARE(kept.perYear, fresh.perYear);
+  QCOMPARE(kept.perBand, fresh.perBand);
+  QCOMPARE(kept.countriesWorked, fresh.countriesWorked);
+  QCOMPARE(kept.countriesConfirmed, fresh.countriesConfirmed);
+  QCOMPARE(kept.countriesWorkedPerBand, fresh.countriesWorkedPerBand);
+}
+
+}  // namespace
+
+class CountriesTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { QStandardPaths::setTestModeEnabled(true); }
+
+  // The column follows the ten of the file and is computed from each row's callsign.
+  void gridColumnShowsCountries() {
+    Station s(Journal());
+    s.start();
+    QCOMPARE(s.model()->headerData(kCountryColumn, Qt::Horizontal, Qt::DisplayRole).toString(),
+             u"Страна"_s);
+    const QStringList expected = {u"European Russia"_s, u"European Russia"_s, u"Germany"_s,
+                                  u"United States"_s, QString(), QString()};
+    for (int row = 0; row < expected.size(); ++row) QCOMPARE(s.country(row), expected[row]);
+    QCOMPARE(s.errors, QStringList({QString()}));
+    QCOMPARE(s.w->countryListVersion(), u"20240115"_s);
+    TfrmAbout about;
+    about.setCountryListVersion(s.w->countryListVersion());
+    QCOMPARE(about.findChild<QLabel*>("CountryList")->text(), u"Список стран: 20240115"_s);
+    // The note keeps its rule; the country column is shown before it, the ten keep their order.
+    s.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
+    s.w->FormResize();
+    auto* h = s.w->listRecord()->horizontalHeader();
+    QCOMPARE(h->sectionSize(9), s.w->width() - 730);
+    QCOMPARE(h->sectionSize(kCountryColumn), kCountryColumnWidth);
+    QCOMPARE(h->visualIndex(kCountryColumn), int(colNote));
+    for (int c = 0; c < colNote; ++c) QCOMPARE(h->visualIndex(c), c);
+    QCOMPARE(h->visualIndex(colNote), int(colNote) + 1);
+  }
+
+  // A damaged list never stops the program: the journal shows, the countries stay blank, and
+  // the status bar says why, once.
+  void damagedListLeavesCountriesBlank() {
+    Station s(Journal(), List::Damaged);
+    s.start();
+    QCOMPARE(s.model()->recordCount(), 5);
+    QCOMPARE(s.model()->text(2, colCallsign), u"DL/UA3ABC"_s);
+    for (int row = 0; row < 5; ++row) QCOMPARE(s.country(row), QString());
+    QCOMPARE(s.errors.size(), 1);
+    QVERIFY(s.errors[0].contains(u"cty.dat"_s));
+    QCOMPARE(s.w->statusPanel(0)->text(), s.errors[0]);
+    QVERIFY(s.logbook()->countries()->isEmpty());
+    QCOMPARE(s.w->countryListVersion(), QString());
+    // Worked-before still counts the QSOs of a call.
+    QCOMPARE(s.logbook()->worked()->query(u"UA3ABC"_s, u"7040"_s).qsos, 3);
+  }
+
+  // Add, edit and delete go to the index as to the grid, also while a filter shows other
+  // rows than records; a reload of the journal gives a new index.
+  void indexFollowsEveryChange() {
+    Station s(Journal());
+    s.start();
+    CheckIndexMatchesRecords(s);
+    s.w->mnuSearchClick();
+    s.w->findChild<QLineEdit*>("edtSearch")->setText(u"K1*"_s);
+    QCOMPARE(s.model()->shownCount(), 1);
+
+    // Adding: the filter goes, the new QSO is counted.
+    InEditor([](TfrmEditRecord* ed) {
+      ed->Data2->setText(u"21 300.0"_s);
+      ed->Data3->setText(u"LA1AB"_s);
+      ed->Data4->setText(u"Ola"_s);
+      ed->Data5->setText(u"599"_s);
+      ed->Data6->setText(u"599"_s);
+      ed->Data7->setText(u"Oslo"_s);
+    }, "btnOk");
+    s.w->mnuAddRecordClick();
+    QCOMPARE(s.model()->recordCount(), 6);
+    QCOMPARE(s.logbook()->worked()->query(u"LA1AB"_s, u"21300"_s).qsos, 1);
+    QCOMPARE(s.country(5), u"Norway"_s);
+    CheckIndexMatchesRecords(s);
+
+    // Editing record 3 (K1ABC), selected through a filter that shows it as row 0.
+    s.w->findChild<QLineEdit*>("edtSearch")->setText(u"K1*"_s);
+    QCOMPARE(s.model()->recordAt(0), 3);
+    s.select(0);
+    InEditor([](TfrmEditRecord* ed) { ed->Data3->setText(u"KH6AA"_s); }, "btnOk");
+    PressInNextModal("Yes");
+    s.w->mnuEditRecordClick();
+    QCOMPARE(s.model()->recordText(3, colCallsign), u"KH6AA"_s);
+    QCOMPARE(s.logbook()->worked()->query(u"K1ABC"_s, QString()).qsos, 0);
+    QCOMPARE(s.logbook()->worked()->query(u"KH6AA"_s, QString()).qsos, 1);
+    QCOMPARE(s.country(0), u"Hawaii"_s);
+    CheckIndexMatchesRecords(s);
+
+    // Deleting record 1 (ua3abc/p) through a filter: the records after it move down.
+    s.w->findChild<QLineEdit*>("edtSearch")->setText(u"UA3*"_s);
+    QCOMPARE(s.model()->recordAt(1), 1);
+    s.select(1);
+    PressInNextModal("Yes");
+    s.w->mnuDelRecordClick();
+    QCOMPARE(s.model()->recordCount(), 5);
+    const WorkedInfo ua = s.logbook()->worked()->query(u"UA3ABC"_s, QString());
+    QCOMPARE(ua.qsos, 2);
+    QCOMPARE(ua.lastRecords, std::vector<qint64>({1, 0}));  // DL/UA3ABC moved down to 1
+    CheckIndexMatchesRecords(s);
+  }
+
+  // The information area: where the station is, the beam from the own square, whether it is
+  // new, and the last QSOs, as the callsign and frequency are typed. It sits where the note's
+  // empty text was; no other control moves.
+  void editorInformationArea() {
+    Station s(Journal(), List::Fixture, "[STATION]\r\nLocator=KO85ut\r\n");
+    s.start();
+    QStringList seen;
+    QRect area;
+    QSize size;
+    InEditor([&](TfrmEditRecord* ed) {
+      size = ed->size();
+      area = ed->NoteText->geometry();
+      auto shown = [ed] { return ed->NoteText->text(); };
+      seen << shown();  // nothing typed yet
+      ed->Data2->setText(u"21 300.0"_s);
+      ed->Data3->setFocus();
+      QTest::keyClicks(ed->Data3, "la1ab");  // a new country
+      seen << shown();
+      ed->Data3->clear();
+      QTest::keyClicks(ed->Data3, "ua3abc");  // worked on 40 m and 20 m, not on 15 m
+      seen << shown();
+      ed->Data2->setText(u"7 040.00"_s);  // worked on this band
+      seen << shown();
+      ed->Data3->setText(u"QQ1XX"_s);
+      seen << shown();
+      // The three lines fit the area.
+      QVERIFY(ed->NoteText->sizeHint().height() <= ed->NoteText->height());
+    }, "btnCancel");
+    s.w->mnuAddRecordClick();
+    QCOMPARE(size, QSize(520, 295));
+    QCOMPARE(area, QRect(8, 200, 489, 41));
+    QCOMPARE(seen.size(), 5);
+    QCOMPARE(seen[0], QString());
+    for (const QString& part : {u"Norway"_s, u"LA"_s, u"EU"_s, u"CQ 14"_s, u"ITU 18"_s,
+                                u"азимут"_s, u" км"_s, u"Новая страна!"_s, u"Связей не было"_s})
+      QVERIFY2(seen[1].contains(part), qPrintable(part + u" in "_s + seen[1]));
+    for (const QString& part : {u"European Russia"_s, u"Новый диапазон!"_s, u"Связей: 3"_s,
+                                u"3.2.24  12:00  14 195.0"_s, u"1.2.24  10:00  7 040.00"_s})
+      QVERIFY2(seen[2].contains(part), qPrintable(part + u" in "_s + seen[2]));
+    QVERIFY(!seen[3].contains(u"Новый"_s));
+    QVERIFY(!seen[3].contains(u"Новая"_s));
+    QVERIFY(seen[3].contains(u"Связей: 3"_s));
+    QVERIFY(seen[4].contains(u"Страна не определена"_s));
+    QVERIFY(seen[4].contains(u"Связей: 1"_s));
+    QCOMPARE(s.model()->recordCount(), 5);
+  }
+
+  // The statistics window from the menu: the table per band and the two charts, for the same
+  // journal; it follows a QSO added while it is open.
+  void statisticsWindow() {
+    Station s(Journal());
+    s.start();
+    s.w->findChild<QAction*>("mnuStatistics")->trigger();
+    TfrmStatistics* st = s.w->statistics();
+    QVERIFY(st && st->isVisible());
+    auto table = [st] {
+      QStringList rows;
+      for (int r = 0; r < st->CountryTable->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 4; ++c) cells << st->CountryTable->item(r, c)->text();
+        rows << cells.join(u'|');
+      }
+      return rows;
+    };
+    // Countries: Russia (confirmed), Germany (confirmed), the United States; QQ1XX has none.
+    QCOMPARE(table(), QStringList({u"Всего|5|3|2"_s, u"80m|1|1|0"_s, u"40m|2|1|1"_s,
+                                   u"20m|2|1|1"_s}));
+    QVERIFY(st->Summary->text().contains(u"Без страны: 1"_s));
+    auto bars = [](QChartView* view) {
+      const auto series = view->chart()->series();
+      auto* bars = qobject_cast<QBarSeries*>(series.value(0));
+      auto* axis = qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+      QStringList out;
+      if (!bars || !axis) return out;
+      for (int i = 0; i < axis->count(); ++i)
+        out << axis->at(i) + u'=' + QString::number(bars->barSets().value(0)->at(i));
+      return out;
+    };
+    QCOMPARE(bars(st->YearChart), QStringList({u"2024=5"_s}));
+    QCOMPARE(bars(st->BandChart), QStringList({u"80m=1"_s, u"40m=2"_s, u"20m=2"_s}));
+
+    InEditor([](TfrmEditRecord* ed) {
+      ed->Data2->setText(u"144 300"_s);
+      ed->Data3->setText(u"LA1AB"_s);
+      ed->Data4->setText(u"Ola"_s);
+      ed->Data5->setText(u"599"_s);
+      ed->Data6->setText(u"599"_s);
+      ed->Data7->setText(u"Oslo"_s);
+    }, "btnOk");
+    s.w->mnuAddRecordClick();
+    QCOMPARE(table().first(), u"Всего|6|4|2"_s);
+    QCOMPARE(table().last(), u"2m|1|1|0"_s);
+  }
+
+  // Editing a QSO does not count the QSO itself; without an own square, no beam.
+  void editorLeavesOutTheRecordEdited() {
+    Station s(Journal());
+    s.start();
+    s.select(3);  // K1ABC, the only QSO with the United States
+    QString shown;
+    InEditor([&](TfrmEditRecord* ed) { shown = ed->NoteText->text(); }, "btnCancel");
+    s.w->mnuEditRecordClick();
+    QVERIFY2(shown.contains(u"United States"_s), qPrintable(shown));
+    QVERIFY(shown.contains(u"Новая страна!"_s));
+    QVERIFY(shown.contains(u"Связей не было"_s));
+    QVERIFY(!shown.contains(u"азимут"_s));
+  }
+};
+
+QTEST_MAIN(CountriesTest)
+#include "test_countries.moc"
