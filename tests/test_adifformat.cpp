@@ -447,7 +447,7 @@ void TestAdifFormat::importMatchesTheEditorsPath() {
       "<CALL:3>k1a<QSO_DATE:8>20690101<TIME_ON:6>235959<FREQ:4>0.01<QSL_RCVD:1>v<COMMENT_INTL:3>\xD0\xAF!<EOR>"
       "<CALL:3>k1b<QSO_DATE:8>19000101<TIME_ON:4>2400<FREQ:1>0<RST_RCVD:5>59+35<QTH:20>abcdefghijklmnopqrst<EOR>"
       // U+FEFF, which the code page's converter drops, beside a character it cannot hold.
-      "<CALL:4>Y\xEF\xBB\xBF<QSO_DATE:8>20240101<NAME:7>\xEF\xBB\xBFa\xE8\xB5\xB5<QTH:4>\xEF\xBB\xBF" "a<EOR>";
+      "<CALL:4>Y\xEF\xBB\xBF<QSO_DATE:8>20240101<NAME:7>\xEF\xBB\xBF" "a\xE8\xB5\xB5<QTH:4>\xEF\xBB\xBF" "a<EOR>";
   QList<QByteArray> inputs{awkward};
   for (const char* f : {"jtdx_wsjtx_log.adi", "n1mm_logger_plus.adi", "logger32.adi", "logger32.cp1251-reconstructed.adi",
                         "lotw_report.adi", "qrz_logbook.adi", "eqsl_inbox.adi"})
