@@ -335,7 +335,7 @@ Stored StoreUtf8(char* field, int capacity, QByteArrayView text) {
   if (IsAscii(text)) {
     const int n = int(qMin<qsizetype>(text.size(), capacity));
     field[0] = char(n);
-    std::memcpy(field + 1, text.data(), size_t(n));
+    if (n > 0) std::memcpy(field + 1, text.data(), size_t(n));
     s.chars = text.size();
     return s;
   }
