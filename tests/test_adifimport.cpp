@@ -385,7 +385,14 @@ void TestAdifImport::exportCountsUnreadableDates() {
   QCOMPARE(maps[1].value("MODE"), QByteArray("CW"));
   QVERIFY(!maps[1].contains("FREQ"));
   QVERIFY(ExportSummaryText(r.summary).contains(U("Без читаемой даты или времени: 1")));
-  // Errors: no journal, a folder that cannot take the file.
+  // Errors: the journal's own files, no journal, a folder that cannot take the file.
+  const QByteArray journal = Bytes(JournalPath());
+  for (const QString& own : {JournalPath(), dir.path() + "/Data/../Data/journal.dat", dir.path() + "/Data/journal.companion"}) {
+    const AdifExportResult r = ExportAdif(own);
+    QVERIFY(!r.ok);
+    QVERIFY(r.error.contains(U("файл журнала")));
+  }
+  QCOMPARE(Bytes(JournalPath()), journal);
   QFile::remove(JournalPath());
   QVERIFY(!ExportAdif(out).ok);
   PutRecords({});

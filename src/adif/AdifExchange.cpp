@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <cerrno>
 #include <cstdio>
@@ -414,6 +415,15 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
     return res;
   }
   const qint64 count = journal.size() / kJournalRecordSize;
+  // The program's own files are never an export's target.
+  const QString target = QFileInfo(path).absoluteFilePath();
+  for (const QString& own : {JournalFilePath(), CompanionFilePath(), JournalTempPath(), CompanionTempPath()}) {
+    if (target == QFileInfo(own).absoluteFilePath() ||
+        (QFileInfo::exists(path) && QFileInfo(path).canonicalFilePath() == QFileInfo(own).canonicalFilePath())) {
+      res.error = u"ADIF нельзя записать в файл журнала %1"_s.arg(Shown(path));
+      return res;
+    }
+  }
 
   const QString temp = path + u".tmp"_s;
   QFile out(temp);
