@@ -488,8 +488,9 @@ void TestAdifImport::cancelLeavesEverythingAsItWas() {
 
 void TestAdifImport::progressReachesTheEnd() {
   TempAppDir dir(TempAppDir::WithEmptyJournal);
+  PutRecords(std::vector<JournalRecord>(5000, Typed("1.1.2020", "10:0:0", "", "UA1A", "", "", "", "", false, "")));
   const QString file = dir.path() + "/many.adi";
-  PutBytes(file, ManyQsos(10000));
+  PutBytes(file, ManyQsos(10000) + "<CALL:3>ABC<QSO_DATE:8>20240101");  // the last without <EOR>
   qint64 last = -1, total = 0;
   bool ordered = true;
   const AdifTaskControl control{[&](qint64 done, qint64 t) {
@@ -503,8 +504,8 @@ void TestAdifImport::progressReachesTheEnd() {
   last = -1;
   QVERIFY(ExportAdif(dir.path() + "/o.adi", {}, control).ok);
   QVERIFY(ordered);
-  QCOMPARE(last, qint64(10000));
-  QCOMPARE(total, qint64(10000));
+  QCOMPARE(last, qint64(15001));
+  QCOMPARE(total, qint64(15001));
 }
 
 void TestAdifImport::companionFollowsAddEditDelete() {
