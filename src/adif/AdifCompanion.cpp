@@ -235,6 +235,11 @@ QString CompanionTempPath() { return AppPath(QStringLiteral("/Data/journal.compa
 
 void AppendCompanionEntry(QByteArray& out, const char* record, qint64 index, quint32 occurrence,
                           QByteArrayView fields) {
+  AppendCompanionEntry(out, record, RecordPrints(record), index, occurrence, fields);
+}
+
+void AppendCompanionEntry(QByteArray& out, const char* record, const ColumnPrints& prints, qint64 index,
+                          quint32 occurrence, QByteArrayView fields) {
   const QByteArrayView key[] = {FieldChars(record, colDate), FieldChars(record, colTime),
                                 FieldChars(record, colCallsign)};
   const qsizetype size = 8 + 4 * kJournalColumns + 3 + key[0].size() + key[1].size() + key[2].size() + fields.size();
@@ -244,7 +249,7 @@ void AppendCompanionEntry(QByteArray& out, const char* record, qint64 index, qui
   qToLittleEndian(occurrence, p);
   qToLittleEndian(quint32(qMin<qint64>(index, 0xFFFFFFFF)), p + 4);
   p += 8;
-  for (quint32 print : RecordPrints(record)) {
+  for (quint32 print : prints) {
     qToLittleEndian(print, p);
     p += 4;
   }

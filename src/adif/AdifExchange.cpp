@@ -169,6 +169,7 @@ class Mapper {
     JournalImport import;
     quint64 dupeKey = 0, exactKey = 0;
     QByteArray fields;  // for the companion store
+    ColumnPrints prints{};
   };
 
   Mapper() : m_mapped(size_t(kBatch)) {
@@ -215,6 +216,7 @@ class Mapper {
       m.exactKey = ExactKey(r);
       AdifFieldsFromJournal(r, derived);
       CompanionFields((*m_batch)[size_t(i)], derived, m.fields);
+      if (!m.fields.isEmpty()) m.prints = RecordPrints(r);
     }
   }
   void help(int part) {
@@ -370,7 +372,7 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
 
             const char* r = m.import.record.bytes.data();
             const quint32 occ = quint32(occurrences[m.exactKey]++);
-            if (!m.fields.isEmpty()) AppendCompanionEntry(companion, r, index, occ, m.fields);
+            if (!m.fields.isEmpty()) AppendCompanionEntry(companion, r, m.prints, index, occ, m.fields);
             std::memcpy(buf.data() + fill * kJournalRecordSize, r, kJournalRecordSize);
             ++index;
             ++sum.imported;
