@@ -71,6 +71,7 @@ class TestAdifFormat : public QObject {
  private slots:
   void readerQuirks_data();
   void readerQuirks();
+  void readerWarningsSayWhere();
   void readerHeaders();
   void readerSamples_data();
   void readerSamples();
@@ -167,6 +168,13 @@ void TestAdifFormat::readerQuirks() {
   QCOMPARE(r.qsos, qsos);
   QVERIFY2(r.warnings == warnings, qPrintable(r.warningTexts.join(u"; ")));
   QCOMPARE(r.encoding, encoding);
+}
+
+void TestAdifFormat::readerWarningsSayWhere() {
+  const ReadResult r = ReadAdi("hdr<EOH>\n<CALL:7>HB9XYZ<QTH:4>Bern<EOR>\n\n<CALL:3>DEF<NAME:99>Bob");
+  QCOMPARE(r.warningTexts, QStringList({U("строка 2: поле CALL: длина 7 захватывает следующий тег <QTH>; значение обрезано до него"),
+                                        U("строка 4: поле NAME: длина 99 выходит за конец файла; взято до конца файла"),
+                                        U("строка 4: последняя запись не закрыта тегом <EOR>; она прочитана")}));
 }
 
 void TestAdifFormat::readerHeaders() {
