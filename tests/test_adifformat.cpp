@@ -71,6 +71,7 @@ class TestAdifFormat : public QObject {
  private slots:
   void readerQuirks_data();
   void readerQuirks();
+  void readerWarningsSayWhere();
   void readerHeaders();
   void readerSamples_data();
   void readerSamples();
@@ -167,6 +168,13 @@ void TestAdifFormat::readerQuirks() {
   QCOMPARE(r.qsos, qsos);
   QVERIFY2(r.warnings == warnings, qPrintable(r.warningTexts.join(u"; ")));
   QCOMPARE(r.encoding, encoding);
+}
+
+void TestAdifFormat::readerWarningsSayWhere() {
+  const ReadResult r = ReadAdi("hdr<EOH>\n<CALL:7>HB9XYZ<QTH:4>Bern<EOR>\n\n<CALL:3>DEF<NAME:99>Bob");
+  QCOMPARE(r.warningTexts, QStringList({U("строка 2: поле CALL: длина 7 захватывает следующий тег <QTH>; значение обрезано до него"),
+                                        U("строка 4: поле NAME: длина 99 выходит за конец файла; взято до конца файла"),
+                                        U("строка 4: последняя запись не закрыта тегом <EOR>; она прочитана")}));
 }
 
 void TestAdifFormat::readerHeaders() {
@@ -445,7 +453,9 @@ void TestAdifFormat::importMatchesTheEditorsPath() {
       "\xF0\x9F\x98\x80\xD0\x81\xD1\x91\xE2\x84\x96 0123456789012345678901<EOR>"
       "<CALL:2>\xC2\xA0\xC2\xA0<QSO_DATE:8>20240101<EOR>"
       "<CALL:3>k1a<QSO_DATE:8>20690101<TIME_ON:6>235959<FREQ:4>0.01<QSL_RCVD:1>v<COMMENT_INTL:3>\xD0\xAF!<EOR>"
-      "<CALL:3>k1b<QSO_DATE:8>19000101<TIME_ON:4>2400<FREQ:1>0<RST_RCVD:5>59+35<QTH:20>abcdefghijklmnopqrst<EOR>";
+      "<CALL:3>k1b<QSO_DATE:8>19000101<TIME_ON:4>2400<FREQ:1>0<RST_RCVD:5>59+35<QTH:20>abcdefghijklmnopqrst<EOR>"
+      // U+FEFF, which the code page's converter drops, beside a character it cannot hold.
+      "<CALL:4>Y\xEF\xBB\xBF<QSO_DATE:8>20240101<NAME:7>\xEF\xBB\xBF" "a\xE8\xB5\xB5<QTH:4>\xEF\xBB\xBF" "a<EOR>";
   QList<QByteArray> inputs{awkward};
   for (const char* f : {"jtdx_wsjtx_log.adi", "n1mm_logger_plus.adi", "logger32.adi", "logger32.cp1251-reconstructed.adi",
                         "lotw_report.adi", "qrz_logbook.adi", "eqsl_inbox.adi"})
@@ -467,7 +477,7 @@ void TestAdifFormat::importMatchesTheEditorsPath() {
       ++compared;
     }
   }
-  QCOMPARE(compared, 4 + 30 + 19 + 40 + 40 + 30 + 30 + 31);
+  QCOMPARE(compared, 5 + 30 + 19 + 40 + 40 + 30 + 30 + 31);
 }
 
 QTEST_GUILESS_MAIN(TestAdifFormat)

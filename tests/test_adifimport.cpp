@@ -385,7 +385,14 @@ void TestAdifImport::exportCountsUnreadableDates() {
   QCOMPARE(maps[1].value("MODE"), QByteArray("CW"));
   QVERIFY(!maps[1].contains("FREQ"));
   QVERIFY(ExportSummaryText(r.summary).contains(U("Без читаемой даты или времени: 1")));
-  // Errors: no journal, a folder that cannot take the file.
+  // Errors: the journal's own files, no journal, a folder that cannot take the file.
+  const QByteArray journal = Bytes(JournalPath());
+  for (const QString& own : {JournalPath(), dir.path() + "/Data/../Data/journal.dat", dir.path() + "/Data/journal.companion"}) {
+    const AdifExportResult r = ExportAdif(own);
+    QVERIFY(!r.ok);
+    QVERIFY(r.error.contains(U("файл журнала")));
+  }
+  QCOMPARE(Bytes(JournalPath()), journal);
   QFile::remove(JournalPath());
   QVERIFY(!ExportAdif(out).ok);
   PutRecords({});
@@ -481,8 +488,9 @@ void TestAdifImport::cancelLeavesEverythingAsItWas() {
 
 void TestAdifImport::progressReachesTheEnd() {
   TempAppDir dir(TempAppDir::WithEmptyJournal);
+  PutRecords(std::vector<JournalRecord>(5000, Typed("1.1.2020", "10:0:0", "", "UA1A", "", "", "", "", false, "")));
   const QString file = dir.path() + "/many.adi";
-  PutBytes(file, ManyQsos(10000));
+  PutBytes(file, ManyQsos(10000) + "<CALL:3>ABC<QSO_DATE:8>20240101");  // the last without <EOR>
   qint64 last = -1, total = 0;
   bool ordered = true;
   const AdifTaskControl control{[&](qint64 done, qint64 t) {
@@ -496,8 +504,8 @@ void TestAdifImport::progressReachesTheEnd() {
   last = -1;
   QVERIFY(ExportAdif(dir.path() + "/o.adi", {}, control).ok);
   QVERIFY(ordered);
-  QCOMPARE(last, qint64(10000));
-  QCOMPARE(total, qint64(10000));
+  QCOMPARE(last, qint64(15001));
+  QCOMPARE(total, qint64(15001));
 }
 
 void TestAdifImport::companionFollowsAddEditDelete() {

@@ -110,7 +110,8 @@ qint64 AdiReader::findFieldTag(qint64 from, qint64 to) const {
   return -1;
 }
 
-qint64 AdiReader::valueEnd(qint64 start, qint64 length, bool charsFirst, LengthEvidence* evidence) {
+qint64 AdiReader::valueEnd(const Tag& field, qint64 start, bool charsFirst, LengthEvidence* evidence) {
+  const qint64 length = field.length;
   const qint64 size = m_data.size();
   qint64 end = size;
   const bool pastEnd = length > size - start;  // however it is counted
@@ -142,14 +143,16 @@ qint64 AdiReader::valueEnd(qint64 start, qint64 length, bool charsFirst, LengthE
   // <EOH> counts: "a<b>c" is a value.
   const qint64 tag = findFieldTag(start, end);
   if (tag < 0) {
-    if (pastEnd && !evidence) warn(start, u"длина поля выходит за конец файла; взято до конца файла"_s);
+    if (pastEnd && !evidence)
+      warn(start, u"поле %1: длина %2 выходит за конец файла; взято до конца файла"_s
+                      .arg(QString::fromLatin1(field.name)).arg(length));
     return end;
   }
   if (!evidence) {
     Tag t;
     parseTag(tag, &t);
-    warn(start, u"длина поля захватывает следующий тег <%1>; значение обрезано до него"_s
-                    .arg(QString::fromUtf8(t.name)));
+    warn(start, u"поле %1: длина %2 захватывает следующий тег <%3>; значение обрезано до него"_s
+                    .arg(QString::fromLatin1(field.name)).arg(length).arg(QString::fromLatin1(t.name)));
   }
   return tag;
 }
@@ -178,7 +181,7 @@ void AdiReader::scanForEvidence(LengthEvidence* evidence) {
   while ((at = findTag(at, m_data.size(), &tag)) >= 0) {
     at = tag.end;
     if (tag.length <= 0) continue;
-    const qint64 end = valueEnd(at, tag.length, false, evidence);
+    const qint64 end = valueEnd(tag, at, false, evidence);
     const QByteArrayView value = m_data.sliced(at, end - at);
     if (!IsAscii(value) &&
         !LooksLikeRepairedCyrillic(QString::fromUtf8(RepairLatin1Mojibake(value))))
@@ -239,7 +242,7 @@ bool AdiReader::next(AdifRecord& qso) {
       }
       continue;  // any other bare tag says nothing
     }
-    const qint64 end = valueEnd(m_pos, tag.length, charsFirst, nullptr);
+    const qint64 end = valueEnd(tag, m_pos, charsFirst, nullptr);
     if (end > m_pos) appendValue(qso, internName(tag.name), m_data.sliced(m_pos, end - m_pos));
     m_pos = end;
   }

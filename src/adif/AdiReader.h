@@ -61,7 +61,8 @@ class AdiReader {
   qint64 findTag(qint64 from, qint64 to, Tag* tag = nullptr) const;
   qint64 findFieldTag(qint64 from, qint64 to) const;
   bool isBoundary(qint64 at) const;
-  qint64 valueEnd(qint64 start, qint64 length, bool charsFirst, LengthEvidence* evidence);
+  // End of the value of `field` that starts at `start`.
+  qint64 valueEnd(const Tag& field, qint64 start, bool charsFirst, LengthEvidence* evidence);
   void decideEncoding();
   void scanForEvidence(LengthEvidence* evidence);
   const QByteArray& internName(QByteArrayView raw);

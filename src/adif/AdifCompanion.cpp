@@ -52,16 +52,35 @@ quint64 KeyOf(QByteArrayView date, QByteArrayView time, QByteArrayView call) {
   return StableHash(QByteArrayView(buf, p - buf), 1);
 }
 
-void PutU32(QByteArray& out, quint32 v) {
-  char b[4];
-  qToLittleEndian(v, b);
-  out.append(b, 4);
-}
 quint32 GetU32(const char* p) { return qFromLittleEndian<quint32>(p); }
 
-void PutText(QByteArray& out, const QByteArray& text) {
-  out.append(char(quint8(qMin<qsizetype>(text.size(), 255))));
-  out.append(text.left(255));
+// One entry at the end of `out`: the body written in place, then its mark, length and check.
+void AppendEntry(QByteArray& out, quint32 occurrence, quint32 hint, const ColumnPrints& prints,
+                 QByteArrayView date, QByteArrayView time, QByteArrayView call, QByteArrayView fields) {
+  const QByteArrayView key[] = {date.first(qMin<qsizetype>(date.size(), 255)),
+                                time.first(qMin<qsizetype>(time.size(), 255)),
+                                call.first(qMin<qsizetype>(call.size(), 255))};
+  const qsizetype size = 8 + 4 * kJournalColumns + 3 + key[0].size() + key[1].size() + key[2].size() + fields.size();
+  const qsizetype at = out.size();
+  out.resize(at + kEntryHead + size);
+  char* p = out.data() + at + kEntryHead;
+  qToLittleEndian(occurrence, p);
+  qToLittleEndian(hint, p + 4);
+  p += 8;
+  for (quint32 print : prints) {
+    qToLittleEndian(print, p);
+    p += 4;
+  }
+  for (QByteArrayView t : key) {
+    *p++ = char(t.size());
+    if (!t.isEmpty()) std::memcpy(p, t.data(), size_t(t.size()));
+    p += t.size();
+  }
+  if (!fields.isEmpty()) std::memcpy(p, fields.data(), size_t(fields.size()));
+  char* head = out.data() + at;
+  std::memcpy(head, kEntryMark, 4);
+  qToLittleEndian(quint32(size), head + 4);
+  qToLittleEndian(StableHash(QByteArrayView(head + kEntryHead, size)), head + 8);
 }
 
 // The fields of a row's ADI text: name and value, in order.
@@ -235,47 +254,19 @@ QString CompanionTempPath() { return AppPath(QStringLiteral("/Data/journal.compa
 
 void AppendCompanionEntry(QByteArray& out, const char* record, qint64 index, quint32 occurrence,
                           QByteArrayView fields) {
-  const QByteArrayView key[] = {FieldChars(record, colDate), FieldChars(record, colTime),
-                                FieldChars(record, colCallsign)};
-  const qsizetype size = 8 + 4 * kJournalColumns + 3 + key[0].size() + key[1].size() + key[2].size() + fields.size();
-  const qsizetype at = out.size();
-  out.resize(at + kEntryHead + size);  // one step: the body, then its mark, length and check
-  char* p = out.data() + at + kEntryHead;
-  qToLittleEndian(occurrence, p);
-  qToLittleEndian(quint32(qMin<qint64>(index, 0xFFFFFFFF)), p + 4);
-  p += 8;
-  for (quint32 print : RecordPrints(record)) {
-    qToLittleEndian(print, p);
-    p += 4;
-  }
-  for (QByteArrayView t : key) {
-    *p++ = char(t.size());
-    std::memcpy(p, t.data(), size_t(t.size()));
-    p += t.size();
-  }
-  if (!fields.isEmpty()) std::memcpy(p, fields.data(), size_t(fields.size()));
-  char* head = out.data() + at;
-  std::memcpy(head, kEntryMark, 4);
-  qToLittleEndian(quint32(size), head + 4);
-  qToLittleEndian(StableHash(QByteArrayView(head + kEntryHead, size)), head + 8);
+  AppendCompanionEntry(out, record, RecordPrints(record), index, occurrence, fields);
+}
+
+void AppendCompanionEntry(QByteArray& out, const char* record, const ColumnPrints& prints, qint64 index,
+                          quint32 occurrence, QByteArrayView fields) {
+  AppendEntry(out, occurrence, quint32(qMin<qint64>(index, 0xFFFFFFFF)), prints, FieldChars(record, colDate),
+              FieldChars(record, colTime), FieldChars(record, colCallsign), fields);
 }
 
 QByteArray CompanionEntry(const CompanionRow& row) {
-  QByteArray body;
-  body.reserve(64 + row.date.size() + row.time.size() + row.call.size() + row.fields.size());
-  PutU32(body, row.occurrence);
-  PutU32(body, row.hint);
-  for (quint32 p : row.prints) PutU32(body, p);
-  PutText(body, row.date);
-  PutText(body, row.time);
-  PutText(body, row.call);
-  body += row.fields;
-  QByteArray entry(kEntryMark, 4);
-  PutU32(entry, quint32(body.size()));
-  char check[8];
-  qToLittleEndian(StableHash(body), check);
-  entry.append(check, 8);
-  return entry + body;
+  QByteArray out;
+  AppendEntry(out, row.occurrence, row.hint, row.prints, row.date, row.time, row.call, row.fields);
+  return out;
 }
 
 bool CompanionReader::open(const QString& path) {

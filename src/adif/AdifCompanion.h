@@ -94,6 +94,9 @@ QByteArray CompanionEntry(const CompanionRow& row);
 // The same for MakeCompanionRow(record, index, occurrence, fields), appended to `out` at once.
 void AppendCompanionEntry(QByteArray& out, const char* record, qint64 index, quint32 occurrence,
                           QByteArrayView fields);
+// The same with the record's fingerprints already known.
+void AppendCompanionEntry(QByteArray& out, const char* record, const ColumnPrints& prints, qint64 index,
+                          quint32 occurrence, QByteArrayView fields);
 
 // Appends entries (CompanionEntry bytes) and flushes them to the disk. A file that is not a
 // companion file is moved aside to "journal.companion.damaged" first. Empty on success, else

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +21,9 @@
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -153,6 +157,97 @@ int FileMode(const QString& path) {
   return 0644;
 }
 
+// QSOs are turned into records in batches, the batch shared among a few threads: each QSO's
+// record, keys and companion fields depend on that QSO alone. What depends on the order
+// (duplicates, occurrence numbers, the file) is done afterwards, one QSO after the other.
+constexpr int kBatch = 1024;
+
+class Mapper {
+ public:
+  struct Mapped {
+    ImportSkip skip = ImportSkip::None;
+    JournalImport import;
+    quint64 dupeKey = 0, exactKey = 0;
+    QByteArray fields;  // for the companion store
+    ColumnPrints prints{};
+  };
+
+  Mapper() : m_mapped(size_t(kBatch)) {
+    m_threads = qBound(1, int(std::thread::hardware_concurrency()), 4);
+    for (int t = 1; t < m_threads; ++t) m_helpers.emplace_back([this, t] { help(t); });
+  }
+  ~Mapper() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_helpers) t.join();
+  }
+  Mapper(const Mapper&) = delete;
+  Mapper& operator=(const Mapper&) = delete;
+
+  void map(const std::vector<AdifRecord>& batch, int n) {
+    m_batch = &batch;
+    m_n = n;
+    {
+      std::lock_guard lock(m_mutex);
+      m_pending = int(m_helpers.size());
+      ++m_round;
+    }
+    m_wake.notify_all();
+    slice(0);
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return m_pending == 0; });
+  }
+  const Mapped& at(int i) const { return m_mapped[size_t(i)]; }
+
+ private:
+  void slice(int part) {
+    thread_local AdifRecord derived;
+    const int begin = m_n * part / m_threads, end = m_n * (part + 1) / m_threads;
+    for (int i = begin; i < end; ++i) {
+      Mapped& m = m_mapped[size_t(i)];
+      m.import = JournalRecordFromAdif((*m_batch)[size_t(i)]);
+      m.skip = m.import.skip;
+      if (m.skip != ImportSkip::None) continue;
+      const char* r = m.import.record.bytes.data();
+      m.dupeKey = DupeKey(r);
+      m.exactKey = ExactKey(r);
+      AdifFieldsFromJournal(r, derived);
+      CompanionFields((*m_batch)[size_t(i)], derived, m.fields);
+      if (!m.fields.isEmpty()) m.prints = RecordPrints(r);
+    }
+  }
+  void help(int part) {
+    quint64 seen = 0;
+    for (;;) {
+      {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [&] { return m_stop || m_round != seen; });
+        if (m_stop) return;
+        seen = m_round;
+      }
+      slice(part);
+      {
+        std::lock_guard lock(m_mutex);
+        --m_pending;
+      }
+      m_done.notify_one();
+    }
+  }
+
+  std::vector<Mapped> m_mapped;
+  const std::vector<AdifRecord>* m_batch = nullptr;
+  int m_n = 0, m_threads = 1;
+  std::vector<std::thread> m_helpers;
+  std::mutex m_mutex;
+  std::condition_variable m_wake, m_done;
+  quint64 m_round = 0;
+  int m_pending = 0;
+  bool m_stop = false;
+};
+
 }  // namespace
 
 QString AdifFileFilter() {
@@ -192,7 +287,6 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
   if (AdifFormatOfPath(path) == AdifFormat::Adx) adx = std::make_unique<AdxReader>(bytes);
   else adi = std::make_unique<AdiReader>(bytes);
   auto nextQso = [&](AdifRecord& qso) { return adi ? adi->next(qso) : adx->next(qso); };
-  // Progress: journal records copied, then QSOs (ADI) or bytes (ADX) read.
   const qint64 expected = adi ? adi->expectedRecords() : bytes.size();
   auto inputDone = [&] { return adi ? sum.read : adx->offset(); };
 
@@ -205,7 +299,9 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
     return res;
   }
   sum.recordsBefore = count;
-  const qint64 total = count + expected;
+  // Progress: the journal's records read for their keys, the QSOs (ADI) or bytes (ADX) read,
+  // the journal's records copied.
+  const qint64 total = 2 * count + expected;
 
   KeyMap dupes(count + qMin<qint64>(expected, 1 << 24));
   KeyMap occurrences(count + qMin<qint64>(expected, 1 << 24));
@@ -220,7 +316,7 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
           quint64 dupe, exact, band;
         };
         std::vector<Keys> keys(static_cast<size_t>(kChunkRecords));
-        // The journal as it is, copied unchanged; its QSOs are what the new ones must not repeat.
+        // The journal as it is: its QSOs are what the new ones must not repeat.
         for (qint64 n = 0; n < count;) {
           const qint64 k = qMin(kChunkRecords, count - n);
           if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; return false; }
@@ -236,57 +332,74 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
             dupes[keys[size_t(i)].dupe] |= keys[size_t(i)].band;
             ++occurrences[keys[size_t(i)].exact];
           }
-          if (!f.write(buf.data(), k)) return false;
           n += k;
           Progress(control, n, total);
           if (Cancelled(control)) { cancelled = true; return false; }
         }
-        if (!old.close()) { res.journalFailure = JournalFailure::J2; return false; }
 
-        AdifRecord qso, derived;
-        QByteArray fields;
+        // The new QSOs go after the place of the old records, which are copied last: a file
+        // with nothing new costs no write at all.
+        if (!f.seek(count)) return false;
+        Mapper mapper;
+        std::vector<AdifRecord> batch(static_cast<size_t>(kBatch));
         qint64 index = count, fill = 0;
-        while (nextQso(qso)) {
-          ++sum.read;
-          if (sum.read % kTick == 0) {
-            Progress(control, count + inputDone(), total);
-            if (Cancelled(control)) { cancelled = true; return false; }
+        for (;;) {
+          int n = 0;
+          while (n < kBatch && nextQso(batch[size_t(n)])) ++n;
+          if (n == 0) break;
+          sum.read += n;
+          mapper.map(batch, n);
+          for (int i = 0; i < n; ++i) {
+            const Mapper::Mapped& m = mapper.at(i);
+            if (m.skip != ImportSkip::None) continue;
+            dupes.prefetch(m.dupeKey);
+            occurrences.prefetch(m.exactKey);
           }
-          const JournalImport m = JournalRecordFromAdif(qso);
-          if (m.skip == ImportSkip::NoCall) { ++sum.skippedNoCall; continue; }
-          if (m.skip == ImportSkip::NoDate) { ++sum.skippedNoDate; continue; }
-          const char* r = m.record.bytes.data();
-          const quint64 dupeKey = DupeKey(r), exactKey = ExactKey(r);
-          dupes.prefetch(dupeKey);
-          occurrences.prefetch(exactKey);
-          AdifFieldsFromJournal(r, derived);  // while the slots load
-          quint64& seen = dupes[dupeKey];
-          if (IsDuplicate(seen, m.band)) {
-            if (!options.allowDuplicates) { ++sum.duplicatesSkipped; continue; }
-            ++sum.duplicatesImported;
-          }
-          seen |= BandBit(m.band);
-          for (int c = 0; c < kJournalColumns; ++c) sum.cut[size_t(c)] += m.cut[size_t(c)] ? 1 : 0;
-          sum.charactersReplaced += m.replaced;
-          sum.timeUnread += m.timeUnread ? 1 : 0;
-          sum.frequencyUnread += m.frequencyUnread ? 1 : 0;
+          for (int i = 0; i < n; ++i) {
+            const Mapper::Mapped& m = mapper.at(i);
+            if (m.skip == ImportSkip::NoCall) { ++sum.skippedNoCall; continue; }
+            if (m.skip == ImportSkip::NoDate) { ++sum.skippedNoDate; continue; }
+            quint64& seen = dupes[m.dupeKey];
+            if (IsDuplicate(seen, m.import.band)) {
+              if (!options.allowDuplicates) { ++sum.duplicatesSkipped; continue; }
+              ++sum.duplicatesImported;
+            }
+            seen |= BandBit(m.import.band);
+            for (int c = 0; c < kJournalColumns; ++c) sum.cut[size_t(c)] += m.import.cut[size_t(c)] ? 1 : 0;
+            sum.charactersReplaced += m.import.replaced;
+            sum.timeUnread += m.import.timeUnread ? 1 : 0;
+            sum.frequencyUnread += m.import.frequencyUnread ? 1 : 0;
 
-          const quint32 occ = quint32(occurrences[exactKey]++);
-          CompanionFields(qso, derived, fields);
-          if (!fields.isEmpty()) AppendCompanionEntry(companion, r, index, occ, fields);
-
-          std::memcpy(buf.data() + fill * kJournalRecordSize, r, kJournalRecordSize);
-          ++index;
-          ++sum.imported;
-          if (++fill == kChunkRecords) {
-            if (!f.write(buf.data(), fill)) return false;
-            fill = 0;
+            const char* r = m.import.record.bytes.data();
+            const quint32 occ = quint32(occurrences[m.exactKey]++);
+            if (!m.fields.isEmpty()) AppendCompanionEntry(companion, r, m.prints, index, occ, m.fields);
+            std::memcpy(buf.data() + fill * kJournalRecordSize, r, kJournalRecordSize);
+            ++index;
+            ++sum.imported;
+            if (++fill == kChunkRecords) {
+              if (!f.write(buf.data(), fill)) return false;
+              fill = 0;
+            }
           }
+          Progress(control, count + qMin(inputDone(), expected), total);
+          if (Cancelled(control)) { cancelled = true; return false; }
         }
         if (fill > 0 && !f.write(buf.data(), fill)) return false;
         // Nothing to add: the journal stays as it is, untouched.
         nothingNew = sum.imported == 0;
-        return !nothingNew;
+        if (nothingNew) return false;
+
+        // The old records, unchanged, in front of the new ones.
+        for (qint64 n = 0; n < count;) {
+          const qint64 k = qMin(kChunkRecords, count - n);
+          if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; return false; }
+          if (!old.read(buf.data(), k)) { res.journalFailure = JournalFailure::J7; return false; }
+          if (!f.seek(n) || !f.write(buf.data(), k)) return false;
+          n += k;
+          Progress(control, count + expected + n, total);
+        }
+        if (!old.close()) { res.journalFailure = JournalFailure::J2; return false; }
+        return true;
       });
 
   const AdifWarnings& w = adi ? adi->warnings() : adx->warnings();
@@ -414,6 +527,15 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
     return res;
   }
   const qint64 count = journal.size() / kJournalRecordSize;
+  // The program's own files are never an export's target.
+  const QString target = QFileInfo(path).absoluteFilePath();
+  for (const QString& own : {JournalFilePath(), CompanionFilePath(), JournalTempPath(), CompanionTempPath()}) {
+    if (target == QFileInfo(own).absoluteFilePath() ||
+        (QFileInfo::exists(path) && QFileInfo(path).canonicalFilePath() == QFileInfo(own).canonicalFilePath())) {
+      res.error = u"ADIF нельзя записать в файл журнала %1"_s.arg(Shown(path));
+      return res;
+    }
+  }
 
   const QString temp = path + u".tmp"_s;
   QFile out(temp);

@@ -9,7 +9,14 @@
 #include <functional>
 
 // Export of Data/journal.dat to an ADI or ADX file, and import of one into it. Both may run on
-// a worker thread; neither touches a widget.
+// a worker thread; neither touches a widget. While one runs, the journal must not change (no
+// add, edit or delete): import reads journal.dat and replaces it.
+//
+// For a window: run ExportAdif or ImportAdif (say with QtConcurrent::run), show `progress` in a
+// progress bar, set `*cancel` from its cancel button, then show the result's error or
+// ExportSummaryText / ImportSummaryText. After an import the journal holds the old records
+// followed by `summary.imported` new ones (from `summary.recordsBefore` on): the grid loads
+// those, or the whole file again.
 //
 // Export streams the journal record by record, merging in the companion store, into a
 // temporary file beside the target that replaces the target only when it is complete.

@@ -320,27 +320,29 @@ std::optional<ClockTime> AdifTime(QByteArrayView v) {
   return t;
 }
 
-// Fills a text field from UTF-8 as PackTextField does from the decoded text: the first
-// `capacity` characters, each as ToCp1251 writes it. Counts the characters and the "?".
+// Fills a text field from UTF-8 as PackTextField does from the decoded text, and counts the
+// characters and the "?" the way the editor's path does. ASCII is stored as it is; other text
+// goes through the code page's own conversion, which (through ICU) may even drop a character
+// such as U+FEFF, so that the result is always PackRecord's.
 struct Stored {
   qint64 chars = 0;
   int replaced = 0;
 };
+qsizetype CodePoints(const QString& text);
+int Unstorable(const QString& text, int capacity);
 Stored StoreUtf8(char* field, int capacity, QByteArrayView text) {
   Stored s;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  int n = 0;
-  while (p < end) {
-    int len = 1;
-    const char32_t cp = DecodeUtf8(p, end, &len);
-    p += len;
-    if (s.chars++ >= capacity) continue;
-    const char b = cp < 0x80 ? char(cp) : Cp1251ByteOf(cp);
-    if (b == '?' && cp != '?') ++s.replaced;
-    field[1 + n++] = b;
+  if (IsAscii(text)) {
+    const int n = int(qMin<qsizetype>(text.size(), capacity));
+    field[0] = char(n);
+    if (n > 0) std::memcpy(field + 1, text.data(), size_t(n));
+    s.chars = text.size();
+    return s;
   }
-  field[0] = char(n);
+  const QString decoded = Utf8Text(text);
+  PackTextField(field, capacity, decoded);
+  s.chars = CodePoints(decoded);
+  s.replaced = Unstorable(decoded, capacity);
   return s;
 }
 

@@ -48,37 +48,7 @@ char32_t DecodeOne(const unsigned char* p, const unsigned char* end, int* len) {
   return cp;
 }
 
-// The byte of each code point of the Basic Multilingual Plane.
-struct Cp1251Encoder {
-  std::array<char, 0x10000> bytes{};
-  Cp1251Encoder() {
-    QString all;
-    all.reserve(0x10000);
-    for (char32_t cp = 0; cp < 0x10000; ++cp)
-      if (cp < 0xD800 || cp > 0xDFFF) all.append(QChar(char16_t(cp)));
-    const QByteArray encoded = ToCp1251(all);  // one byte per code point
-    qsizetype i = 0;
-    for (char32_t cp = 0; cp < 0x10000; ++cp) {
-      if (cp >= 0xD800 && cp <= 0xDFFF) bytes[cp] = '?';
-      else bytes[cp] = encoded.size() == all.size() ? encoded[i++] : ToCp1251(QString(QChar(char16_t(cp))))[0];
-    }
-  }
-};
-
 }  // namespace
-
-char Cp1251ByteOf(char32_t codePoint) {
-  static const Cp1251Encoder encoder;
-  return codePoint < 0x10000 ? encoder.bytes[codePoint] : '?';
-}
-
-char32_t DecodeUtf8(const unsigned char* p, const unsigned char* end, int* len) {
-  if (*p < 0x80) {
-    *len = 1;
-    return *p;
-  }
-  return DecodeOne(p, end, len);
-}
 
 void AppendCp1251AsUtf8(QByteArray& out, const char* bytes, qsizetype n) {
   if (IsAscii(QByteArrayView(bytes, n))) {

@@ -10,14 +10,6 @@
 // Appends the UTF-8 form of Windows-1251 bytes (the journal's characters, byte for byte).
 void AppendCp1251AsUtf8(QByteArray& out, const char* bytes, qsizetype n);
 
-// The Windows-1251 byte that ToCp1251 writes for one code point ("?" where it has none), from
-// a table made once from ToCp1251 itself, so that both always agree.
-char Cp1251ByteOf(char32_t codePoint);
-
-// One code point of UTF-8 at `p` (before `end`); `len` receives its size. A byte that starts
-// no well-formed character reads as U+FFFD of length 1.
-char32_t DecodeUtf8(const unsigned char* p, const unsigned char* end, int* len);
-
 // UTF-8 text as a QString, a U+FEFF at its start kept (QString::fromUtf8 drops it, as a
 // byte-order mark; inside a value it is a character).
 QString Utf8Text(QByteArrayView utf8);
