@@ -1,6 +1,8 @@
 // ADI and ADX reading and writing, transliteration, the band table and the pieces of the
 // journal <-> ADIF mapping, as tables of cases.
 #include "adif/AdiReader.h"
+#include "adif/AdifExchange.h"
+#include "dxcc/CountryFile.h"
 #include "adif/AdifBands.h"
 #include "adif/AdifMapping.h"
 #include "adif/AdifText.h"
@@ -69,6 +71,33 @@ class TestAdifFormat : public QObject {
   Q_OBJECT
 
  private slots:
+  // The country fields an export adds from the callsign; the QSO's own values (from the
+  // companion store) win, and an unknown call gets none.
+  void countryFieldsFromTheCallsign() {
+    const CountryLoad load = LoadCountryFile(
+        {QStringLiteral(MARLOX_TEST_DATA "/cty/cty.dat"), QStringLiteral(MARLOX_TEST_DATA "/cty/cty.csv")});
+    QVERIFY2(load.error.isEmpty(), qPrintable(load.error));
+    AdifRecord dl;
+    dl.add("CALL", "DL1ABC");
+    AddCountryFields(*load.table, dl);
+    QCOMPARE(dl.text("COUNTRY"), QString("Germany"));
+    QCOMPARE(dl.text("DXCC"), QString("230"));
+    QCOMPARE(dl.text("CONT"), QString("EU"));
+    QCOMPARE(dl.text("CQZ"), QString("14"));
+    QCOMPARE(dl.text("ITUZ"), QString("28"));
+    AdifRecord own;
+    own.add("CALL", "RK3CQ");
+    own.add("CQZ", "99");
+    AddCountryFields(*load.table, own);
+    QCOMPARE(own.text("CQZ"), QString("99"));
+    QCOMPARE(own.text("ITUZ"), QString("20"));  // the exact call's own zone
+    QCOMPARE(own.text("DXCC"), QString("54"));
+    AdifRecord unknown;
+    unknown.add("CALL", "Q0Q");
+    AddCountryFields(*load.table, unknown);
+    QCOMPARE(unknown.size(), 1);
+  }
+
   void readerQuirks_data();
   void readerQuirks();
   void readerWarningsSayWhere();

@@ -77,6 +77,7 @@ void AdifDialogs::mnuExportAdifClick() {
   }
   AdifExportOptions options;
   options.asciiOnly = ascii;
+  options.countries = m_logbook->countries();
   const AdifExportResult r = runWithProgress(u"Экспорт журнала в ADIF..."_s, [&](const AdifTaskControl& c) {
     return ExportAdif(path, options, c);
   });

@@ -1,5 +1,7 @@
 #include "adif/AdifExchange.h"
 
+#include "dxcc/CountryFile.h"
+
 #include "adif/AdiReader.h"
 #include "adif/AdifBands.h"
 #include "adif/AdifCompanion.h"
@@ -517,6 +519,19 @@ class RowMatcher {
 
 }  // namespace
 
+void AddCountryFields(const CountryTable& countries, AdifRecord& qso) {
+  const CountryInfo c = countries.describe(QString::fromUtf8(qso.value("CALL")));
+  if (!c.found) return;
+  auto put = [&qso](const QByteArray& name, const QByteArray& value) {
+    if (!value.isEmpty() && !qso.has(name)) qso.add(name, value);
+  };
+  put("COUNTRY", c.countryName.toUtf8());
+  if (c.dxcc > 0) put("DXCC", QByteArray::number(c.dxcc));
+  put("CONT", c.continent.toUtf8());
+  if (c.cqZone > 0) put("CQZ", QByteArray::number(c.cqZone));
+  if (c.ituZone > 0) put("ITUZ", QByteArray::number(c.ituZone));
+}
+
 AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& options,
                             const AdifTaskControl& control) {
   AdifExportResult res;
@@ -560,7 +575,7 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
   else text = adi.header(now);
 
   std::vector<char> buf(size_t(kChunkRecords * kJournalRecordSize));
-  AdifRecord derived, merged;
+  AdifRecord derived, merged, withCountry;
   JournalExportStatus status;
   for (qint64 n = 0; n < count;) {
     const qint64 k = qMin(kChunkRecords, count - n);
@@ -575,6 +590,11 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
         MergeCompanion(derived, *row, RecordPrints(r), merged);
         qso = &merged;
         ++sum.withCompanion;
+      }
+      if (options.countries) {
+        withCountry = *qso;
+        AddCountryFields(*options.countries, withCountry);
+        qso = &withCountry;
       }
       if (adx) xml.append(*qso);
       else adi.append(text, *qso);

@@ -1,4 +1,5 @@
 #pragma once
+#include "adif/AdifRecord.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalRecord.h"
 
@@ -7,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 // Export of Data/journal.dat to an ADI or ADX file, and import of one into it. Both may run on
 // a worker thread; neither touches a widget. While one runs, the journal must not change (no
@@ -38,9 +40,17 @@ struct AdifTaskControl {
   const std::atomic_bool* cancel = nullptr;
 };
 
+class CountryTable;
+
 struct AdifExportOptions {
   bool asciiOnly = false;  // ADI only: Cyrillic transliterated, see AdifText.h
+  // With a country list: COUNTRY, DXCC, CONT, CQZ and ITUZ from the callsign, where the
+  // companion store does not hold the QSO's own values.
+  std::shared_ptr<const CountryTable> countries;
 };
+
+// Adds to `qso` the country fields its CALL gives that it does not have already.
+void AddCountryFields(const CountryTable& countries, AdifRecord& qso);
 
 struct AdifExportSummary {
   qint64 exported = 0;

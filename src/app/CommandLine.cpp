@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "adif/AdifExchange.h"
+#include "dxcc/CountryFile.h"
 #include "adif/AdifWriter.h"
 #include "backup/Backup.h"
 #include "logbook/JournalFile.h"
@@ -123,7 +124,10 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   AppDir = QDir::currentPath();
   if (exporting) {
-    const AdifExportResult r = ExportAdif(exportPath, {parser.isSet(asciiOpt)});
+    AdifExportOptions options;
+    options.asciiOnly = parser.isSet(asciiOpt);
+    options.countries = LoadCountryFile().table;  // blank countries when the list is missing
+    const AdifExportResult r = ExportAdif(exportPath, options);
     if (!r.ok) return Fail(r.error);
     Print(stdout, ExportSummaryText(r.summary));
     return 0;
