@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,23 @@ struct Station {
   void select(int row) { grid()->setCurrentIndex(model()->index(row, 3)); }
   bool clockRunning() const { return w->findChild<QTimer*>("TimerTimeDate")->isActive(); }
 };
+
+// Waits for the ADIF summary box (a progress window may come first, on a slow machine), records
+// it and presses OK.
+void PressOkInAdifSummary(ModalSeen* seen) {
+  auto* t = new QTimer;
+  t->setInterval(10);
+  QObject::connect(t, &QTimer::timeout, [t, seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->objectName() != "AdifSummaryBox") return;
+    seen->seen = true;
+    seen->text = box->text();
+    t->stop();
+    t->deleteLater();
+    box->button(QMessageBox::Ok)->click();
+  });
+  t->start();
+}
 
 // The callsigns of the rows holding records.
 template <typename St>
@@ -871,7 +889,7 @@ class LogbookTest : public QObject {
     const QString file = from.dir.path() + "/out.adi";
     from.w->adif()->setChoices(file, false, false);
     ModalSeen summary;
-    RecordAndPressInNextModal(&summary, "OK", 30000);
+    PressOkInAdifSummary(&summary);
     from.w->findChild<QAction*>("mnuExportAdif")->trigger();
     QVERIFY(summary.seen);
     QVERIFY2(summary.text.contains(file), qPrintable(summary.text));
@@ -881,7 +899,7 @@ class LogbookTest : public QObject {
     to.start();
     to.w->adif()->setChoices(file, false, false);
     ModalSeen imported;
-    RecordAndPressInNextModal(&imported, "OK", 30000);
+    PressOkInAdifSummary(&imported);
     to.w->findChild<QAction*>("mnuImportAdif")->trigger();
     QVERIFY(imported.seen);
     QTRY_VERIFY(to.w->logbook()->loaded());
@@ -894,7 +912,7 @@ class LogbookTest : public QObject {
     // The same file again: every QSO is a duplicate, skipped, and the journal is unchanged.
     const QByteArray before = Bytes(to.file());
     ModalSeen again;
-    RecordAndPressInNextModal(&again, "OK", 30000);
+    PressOkInAdifSummary(&again);
     to.w->findChild<QAction*>("mnuImportAdif")->trigger();
     QVERIFY(again.seen);
     QCOMPARE(Bytes(to.file()), before);

@@ -40,7 +40,7 @@ AdiReader::AdiReader(QByteArrayView data) : m_data(data) {
   // counts too).
   const char* p = m_data.data() + m_start;
   const char* end = m_data.data() + m_data.size();
-  while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))))) {
+  while (p < end && (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))))) {
     if (end - p >= 5 && (p[1] | 0x20) == 'e' && (p[2] | 0x20) == 'o' && (p[3] | 0x20) == 'r' && p[4] == '>')
       ++m_expected;
     ++p;
