@@ -5,6 +5,7 @@
 //
 //   bench_adif [QSOS]            default 1000000, in a folder under /tmp (a real disk: fsync counts)
 //   bench_adif --make FILE QSOS   only writes the test log (for looking at it, or importing by hand)
+//   bench_adif --export-peak DIR FILE   exports DIR's journal to FILE, prints the peak resident KiB
 #include "adif/AdifExchange.h"
 #include "logbook/JournalRecord.h"
 #include "platform/AppDir.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <unistd.h>
@@ -123,6 +125,12 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc == 4 && QByteArray(argv[1]) == "--make")
     return WriteLog(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong(), 0) ? 0 : 1;
+  if (argc == 4 && QByteArray(argv[1]) == "--export-peak") {
+    AppDir = QString::fromLocal8Bit(argv[2]);
+    if (!ExportAdif(QString::fromLocal8Bit(argv[3])).ok) return 1;
+    std::printf("%ld\n", ProcessStatusKb("VmHWM:"));
+    return 0;
+  }
   const qint64 qsos = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
   QTemporaryDir dir(QDir::tempPath() + "/bench_adif-XXXXXX");
   const QString log = dir.path() + "/log.adi", more = dir.path() + "/more.adi";
@@ -166,6 +174,16 @@ int main(int argc, char** argv) {
   Line("export ADI of a tenth", qsos / 10, smallExp.seconds);
   std::printf("export memory (peak over resident before): %lld QSOs %ld KiB, %lld QSOs %ld KiB\n",
               static_cast<long long>(qsos / 10), smallMemory, static_cast<long long>(qsos), bigMemory);
+  // The same in a fresh process each: its whole peak, Qt's start-up included.
+  auto peak = [&](const QString& appDir) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {"--export-peak", appDir, dir.path() + "/peak.adi"});
+    p.waitForFinished(-1);
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+  };
+  std::printf("export peak resident memory of a fresh process: %lld QSOs %s KiB, %lld QSOs %s KiB\n",
+              static_cast<long long>(qsos / 10), qPrintable(peak(dir.path() + "/small")),
+              static_cast<long long>(qsos), qPrintable(peak(dir.path() + "/big")));
 
   // A journal typed here: no companion to merge.
   QFile::remove(dir.path() + "/big/Data/journal.companion");
