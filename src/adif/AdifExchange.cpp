@@ -19,6 +19,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
 #include <condition_variable>
@@ -150,6 +151,13 @@ bool IsDuplicate(quint64 seen, int band) {
 quint64 ExactKey(const char* record) { return RecordKey(record); }
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Starts writing records [first, first + n) of `f` to the disk without waiting, so that the
+// flush at the end finds little left to do. Only a hint: its failure changes nothing.
+void StartWriteback(const RecordFile& f, qint64 first, qint64 n) {
+  ::sync_file_range(f.handle(), off_t(first) * kJournalRecordSize, off_t(n) * kJournalRecordSize,
+                    SYNC_FILE_RANGE_WRITE);
+}
 
 int FileMode(const QString& path) {
   struct stat st {};
@@ -378,6 +386,7 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
             ++sum.imported;
             if (++fill == kChunkRecords) {
               if (!f.write(buf.data(), fill)) return false;
+              StartWriteback(f, index - fill, fill);
               fill = 0;
             }
           }
@@ -395,6 +404,7 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
           if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; return false; }
           if (!old.read(buf.data(), k)) { res.journalFailure = JournalFailure::J7; return false; }
           if (!f.seek(n) || !f.write(buf.data(), k)) return false;
+          StartWriteback(f, n, k);
           n += k;
           Progress(control, count + expected + n, total);
         }
