@@ -314,6 +314,9 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
   KeyMap dupes(count + qMin<qint64>(expected, 1 << 24));
   KeyMap occurrences(count + qMin<qint64>(expected, 1 << 24));
   QByteArray companion;
+  // Rows take about half the size of the file they come from: room for them at once saves
+  // copying the growing buffer (the memory is only taken as it is written).
+  companion.reserve(qMin<qint64>(bytes.size() / 2, qint64(1) << 30));
   bool cancelled = false, nothingNew = false;
 
   const auto failed = ReplaceThroughTemp(
