@@ -5,6 +5,7 @@
 //
 //   bench_adif [QSOS]            default 1000000, in a folder under /tmp (a real disk: fsync counts)
 //   bench_adif --make FILE QSOS   only writes the test log (for looking at it, or importing by hand)
+//   bench_adif --export-peak DIR FILE   exports DIR's journal to FILE, prints the peak resident KiB
 #include "adif/AdifExchange.h"
 #include "logbook/JournalRecord.h"
 #include "platform/AppDir.h"
@@ -14,13 +15,22 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 double Seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+// Processor time of the whole process (all threads, user and system) so far.
+double CpuSeconds() {
+  rusage u {};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 // A log as a current logger writes it: one QSO a line, UTF-8, Cyrillic names in a third.
 bool WriteLog(const QString& path, qint64 qsos, qint64 firstCall) {
@@ -80,6 +90,7 @@ bool FreshAppDir(const QString& path) {
 
 struct Timed {
   double seconds = 0;
+  double cpu = 0;
   AdifImportSummary import;
   AdifExportSummary exported;
   bool ok = false;
@@ -89,8 +100,10 @@ Timed Import(const QString& file, bool allowDuplicates = false) {
   Timed r;
   QElapsedTimer t;
   t.start();
+  const double cpu = CpuSeconds();
   const AdifImportResult res = ImportAdif(file, {allowDuplicates});
   r.seconds = Seconds(t);
+  r.cpu = CpuSeconds() - cpu;
   r.ok = res.ok;
   r.import = res.summary;
   if (!res.ok) std::fprintf(stderr, "import failed: %s\n", qPrintable(res.error));
@@ -103,8 +116,10 @@ Timed Export(const QString& file, long* memoryKb = nullptr) {
   const long before = ResidentKb();
   QElapsedTimer t;
   t.start();
+  const double cpu = CpuSeconds();
   const AdifExportResult res = ExportAdif(file);
   r.seconds = Seconds(t);
+  r.cpu = CpuSeconds() - cpu;
   if (memoryKb) *memoryKb = ProcessStatusKb("VmHWM:") - before;
   r.ok = res.ok;
   r.exported = res.summary;
@@ -112,9 +127,9 @@ Timed Export(const QString& file, long* memoryKb = nullptr) {
   return r;
 }
 
-void Line(const char* what, qint64 qsos, double seconds) {
-  std::printf("%-58s %9lld QSOs %7.2f s %10.0f QSOs/s\n", what, static_cast<long long>(qsos), seconds,
-              double(qsos) / seconds);
+void Line(const char* what, qint64 qsos, const Timed& t) {
+  std::printf("%-58s %9lld QSOs %7.2f s %10.0f QSOs/s  (processor %5.2f s)\n", what,
+              static_cast<long long>(qsos), t.seconds, double(qsos) / t.seconds, t.cpu);
 }
 
 }  // namespace
@@ -123,6 +138,12 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc == 4 && QByteArray(argv[1]) == "--make")
     return WriteLog(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong(), 0) ? 0 : 1;
+  if (argc == 4 && QByteArray(argv[1]) == "--export-peak") {
+    AppDir = QString::fromLocal8Bit(argv[2]);
+    if (!ExportAdif(QString::fromLocal8Bit(argv[3])).ok) return 1;
+    std::printf("%ld\n", ProcessStatusKb("VmHWM:"));
+    return 0;
+  }
   const qint64 qsos = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
   QTemporaryDir dir(QDir::tempPath() + "/bench_adif-XXXXXX");
   const QString log = dir.path() + "/log.adi", more = dir.path() + "/more.adi";
@@ -139,7 +160,7 @@ int main(int argc, char** argv) {
   const Timed imp = Import(log);
   const long importPeak = ProcessStatusKb("VmHWM:") - importBefore;
   if (!imp.ok || imp.import.imported != qsos) return 1;
-  Line("import into an empty journal", qsos, imp.seconds);
+  Line("import into an empty journal", qsos, imp);
   std::printf("  journal %.0f MB, companion %.0f MB, memory taken at the peak %ld MB\n",
               double(QFile(AppDir + "/Data/journal.dat").size()) / 1e6,
               double(QFile(AppDir + "/Data/journal.companion").size()) / 1e6, importPeak / 1024);
@@ -147,30 +168,40 @@ int main(int argc, char** argv) {
   long bigMemory = 0;
   const Timed exp = Export(dir.path() + "/out.adi", &bigMemory);
   if (!exp.ok || exp.exported.withCompanion != qsos) return 1;
-  Line("export ADI, companion merged", qsos, exp.seconds);
+  Line("export ADI, companion merged", qsos, exp);
   const Timed adx = Export(dir.path() + "/out.adx");
-  Line("export ADX, companion merged", qsos, adx.seconds);
+  Line("export ADX, companion merged", qsos, adx);
   QFile::remove(dir.path() + "/out.adx");
 
   const Timed again = Import(log);
   if (again.import.duplicatesSkipped != qsos) return 1;
-  Line("import again: every QSO a duplicate of the 1M journal", qsos, again.seconds);
+  Line("import again: every QSO a duplicate of the journal", qsos, again);
   const Timed into = Import(more);
   if (into.import.imported != qsos) return 1;
-  Line("import new QSOs into the 1M journal (copies it)", qsos, into.seconds);
+  Line("import new QSOs into that journal (copies it)", qsos, into);
 
   if (!FreshAppDir(dir.path() + "/small")) return 1;
   if (!Import(small).ok) return 1;
   long smallMemory = 0;
   const Timed smallExp = Export(dir.path() + "/small-out.adi", &smallMemory);
-  Line("export ADI of a tenth", qsos / 10, smallExp.seconds);
+  Line("export ADI of a tenth", qsos / 10, smallExp);
   std::printf("export memory (peak over resident before): %lld QSOs %ld KiB, %lld QSOs %ld KiB\n",
               static_cast<long long>(qsos / 10), smallMemory, static_cast<long long>(qsos), bigMemory);
+  // The same in a fresh process each: its whole peak, Qt's start-up included.
+  auto peak = [&](const QString& appDir) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {"--export-peak", appDir, dir.path() + "/peak.adi"});
+    p.waitForFinished(-1);
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+  };
+  std::printf("export peak resident memory of a fresh process: %lld QSOs %s KiB, %lld QSOs %s KiB\n",
+              static_cast<long long>(qsos / 10), qPrintable(peak(dir.path() + "/small")),
+              static_cast<long long>(qsos), qPrintable(peak(dir.path() + "/big")));
 
   // A journal typed here: no companion to merge.
   QFile::remove(dir.path() + "/big/Data/journal.companion");
   AppDir = dir.path() + "/big";
   const Timed bare = Export(dir.path() + "/out.adi");
-  Line("export ADI of the 2M journal without a companion", bare.exported.exported, bare.seconds);
+  Line("export ADI of the doubled journal without a companion", bare.exported.exported, bare);
   return 0;
 }

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
 #include <condition_variable>
@@ -152,6 +153,13 @@ bool IsDuplicate(quint64 seen, int band) {
 quint64 ExactKey(const char* record) { return RecordKey(record); }
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Starts writing records [first, first + n) of `f` to the disk without waiting, so that the
+// flush at the end finds little left to do. Only a hint: its failure changes nothing.
+void StartWriteback(const RecordFile& f, qint64 first, qint64 n) {
+  ::sync_file_range(f.handle(), off_t(first) * kJournalRecordSize, off_t(n) * kJournalRecordSize,
+                    SYNC_FILE_RANGE_WRITE);
+}
 
 int FileMode(const QString& path) {
   struct stat st {};
@@ -308,6 +316,9 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
   KeyMap dupes(count + qMin<qint64>(expected, 1 << 24));
   KeyMap occurrences(count + qMin<qint64>(expected, 1 << 24));
   QByteArray companion;
+  // Rows take about half the size of the file they come from: room for them at once saves
+  // copying the growing buffer (the memory is only taken as it is written).
+  companion.reserve(qMin<qint64>(bytes.size() / 2, qint64(1) << 30));
   bool cancelled = false, nothingNew = false;
 
   const auto failed = ReplaceThroughTemp(
@@ -380,6 +391,7 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
             ++sum.imported;
             if (++fill == kChunkRecords) {
               if (!f.write(buf.data(), fill)) return false;
+              StartWriteback(f, index - fill, fill);
               fill = 0;
             }
           }
@@ -397,6 +409,7 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
           if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; return false; }
           if (!old.read(buf.data(), k)) { res.journalFailure = JournalFailure::J7; return false; }
           if (!f.seek(n) || !f.write(buf.data(), k)) return false;
+          StartWriteback(f, n, k);
           n += k;
           Progress(control, count + expected + n, total);
         }
