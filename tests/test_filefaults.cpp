@@ -355,16 +355,6 @@ void CheckOutcome(Op op, const Outcome& got, bool changed) {
   QVERIFY(!got.tempLeft);
 }
 
-// Where the moment of a real fault is not known: the old content or the finished change.
-void CheckNothingLost(Op op, const Outcome& got) {
-  const Outcome& clean = Clean(op);
-  const QByteArray oldJournal = op == Op::JournalCreate ? QByteArray("<missing>") : kJournal;
-  const QByteArray oldFreq = op == Op::FreqCreate ? QByteArray("<missing>") : kFreq;
-  QVERIFY2(got.journal == oldJournal || got.journal == clean.journal, "journal.dat damaged");
-  QVERIFY2(got.freq == oldFreq || got.freq == clean.freq, "freq.dat damaged");
-  QVERIFY(!got.tempLeft);
-}
-
 }  // namespace
 
 class FileFaultsTest : public QObject {

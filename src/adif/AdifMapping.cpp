@@ -2,6 +2,7 @@
 
 #include "adif/AdifBands.h"
 #include "adif/AdifText.h"
+#include "cat/StatusDecode.h"
 #include "platform/CodePage.h"
 #include "platform/RecordFile.h"
 
@@ -216,20 +217,7 @@ std::optional<quint64> HzFromMhzText(QByteArrayView mhz) {
   return Scaled(d, 6);
 }
 
-QString FrequencyDisplayText(quint64 hz) {
-  // The front panel's layout for any number of digits: a blank before the thousands of kHz,
-  // a point before the last two digits.
-  const QString s = QString::number(hz / 10);
-  const qsizetype len = s.size();
-  QString out;
-  out.reserve(len + 2);
-  for (qsizetype i = 1; i <= len; ++i) {
-    out += s[i - 1];
-    if (i == len - 5) out += QLatin1Char(' ');
-    if (i == len - 2) out += QLatin1Char('.');
-  }
-  return out;
-}
+QString FrequencyDisplayText(quint64 hz) { return FormatFreqText(hz / 10); }
 
 QByteArray ModeFromReports(QByteArrayView rst1, QByteArrayView rst2) {
   for (QByteArrayView rst : {rst1, rst2}) {

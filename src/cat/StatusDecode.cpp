@@ -40,7 +40,7 @@ QColor ColorFromNumber(quint32 number) {
   return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
 }
 
-QString FormatFreqText(quint32 units10Hz) {
+QString FormatFreqText(quint64 units10Hz) {
   const QString s = QString::number(units10Hz);
   const qsizetype len = s.size();
   QString out;

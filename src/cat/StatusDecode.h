@@ -35,4 +35,4 @@ QColor ColorFromNumber(quint32 number);
 
 // The display text of a frequency in units of 10 Hz: kHz with two decimals and a blank
 // before the thousands ("14 100.00"); short numbers get only the marks that fit ("5", "1.23").
-QString FormatFreqText(quint32 units10Hz);
+QString FormatFreqText(quint64 units10Hz);
