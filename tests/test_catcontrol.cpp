@@ -295,7 +295,9 @@ class TestCatControl : public QObject {
     QCOMPARE(display->frameShape(), QFrame::Panel);
     QCOMPARE(display->frameWidth(), 1);
     QCOMPARE(display->palette().color(QPalette::Window), QColor(Qt::black));
-    QCOMPARE(display->findChildren<QLabel*>().size(), 25);  // 24 indicators and iFreq
+    // 24 indicators, the name of a mode without one of its own, and iFreq
+    QCOMPARE(display->findChildren<QLabel*>().size(), 26);
+    QVERIFY(r.label(QStringLiteral("iModeName"))->isHidden());
 
     QLabel* freq = r.label(QStringLiteral("iFreq"));
     QCOMPARE(freq->parentWidget(), display);

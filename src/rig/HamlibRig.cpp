@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -23,26 +24,40 @@ void QuietHamlib() {
   });
 }
 
-struct ModeRow {
-  RigMode mode;
-  rmode_t hamlib;
-};
-constexpr ModeRow kModes[] = {
-    {RigMode::Lsb, RIG_MODE_LSB}, {RigMode::Usb, RIG_MODE_USB}, {RigMode::Cw, RIG_MODE_CW},
-    {RigMode::Am, RIG_MODE_AM},   {RigMode::Fm, RIG_MODE_FM},
-};
-
-RigMode PanelMode(rmode_t mode) {
-  for (const ModeRow& r : kModes)
-    if (r.hamlib == mode) return r.mode;
-  return RigMode::None;
+// kRigModes holds Hamlib's mode bits as numbers, so that the table needs no Hamlib header;
+// they must be the ones this Hamlib defines.
+constexpr bool HamlibBitsAgree() {
+  constexpr std::pair<RigMode, rmode_t> kCheck[] = {
+      {RigMode::Lsb, RIG_MODE_LSB},         {RigMode::Usb, RIG_MODE_USB},
+      {RigMode::Cw, RIG_MODE_CW},           {RigMode::Am, RIG_MODE_AM},
+      {RigMode::Fm, RIG_MODE_FM},           {RigMode::CwR, RIG_MODE_CWR},
+      {RigMode::CwN, RIG_MODE_CWN},         {RigMode::Rtty, RIG_MODE_RTTY},
+      {RigMode::RttyR, RIG_MODE_RTTYR},     {RigMode::PktUsb, RIG_MODE_PKTUSB},
+      {RigMode::PktLsb, RIG_MODE_PKTLSB},   {RigMode::PktFm, RIG_MODE_PKTFM},
+      {RigMode::PktFmN, RIG_MODE_PKTFMN},   {RigMode::PktAm, RIG_MODE_PKTAM},
+      {RigMode::AmS, RIG_MODE_AMS},         {RigMode::Sam, RIG_MODE_SAM},
+      {RigMode::Sal, RIG_MODE_SAL},         {RigMode::Sah, RIG_MODE_SAH},
+      {RigMode::AmN, RIG_MODE_AMN},         {RigMode::EcssUsb, RIG_MODE_ECSSUSB},
+      {RigMode::EcssLsb, RIG_MODE_ECSSLSB}, {RigMode::Dsb, RIG_MODE_DSB},
+      {RigMode::Wfm, RIG_MODE_WFM},         {RigMode::FmN, RIG_MODE_FMN},
+      {RigMode::Fax, RIG_MODE_FAX},         {RigMode::Psk, RIG_MODE_PSK},
+      {RigMode::PskR, RIG_MODE_PSKR},       {RigMode::DStar, RIG_MODE_DSTAR},
+      {RigMode::C4fm, RIG_MODE_C4FM},       {RigMode::P25, RIG_MODE_P25},
+      {RigMode::Dpmr, RIG_MODE_DPMR},       {RigMode::NxdnVn, RIG_MODE_NXDNVN},
+      {RigMode::NxdnN, RIG_MODE_NXDN_N},    {RigMode::Dcr, RIG_MODE_DCR},
+      {RigMode::Dd, RIG_MODE_DD},           {RigMode::IsbUsb, RIG_MODE_ISBUSB},
+      {RigMode::IsbLsb, RIG_MODE_ISBLSB},   {RigMode::Spec, RIG_MODE_SPEC},
+      {RigMode::Iq, RIG_MODE_IQ},
+  };
+  if (std::size(kCheck) + 1 != std::size_t(kRigModeCount)) return false;
+  for (const auto& [mode, bit] : kCheck)
+    if (RigModeInfo(mode).hamlib != bit) return false;
+  return true;
 }
+static_assert(HamlibBitsAgree(), "every row of kRigModes carries Hamlib's own bit");
 
-rmode_t HamlibMode(RigMode mode) {
-  for (const ModeRow& r : kModes)
-    if (r.mode == mode) return r.hamlib;
-  return RIG_MODE_NONE;
-}
+RigMode ModeOf(rmode_t mode) { return RigModeOfHamlib(mode); }
+rmode_t HamlibMode(RigMode mode) { return rmode_t(RigModeInfo(mode).hamlib); }
 
 // Hamlib's S-meter reading (dB relative to S9; S0 is -54, S9+60 is +60) on the bar's scale,
 // where 200 is a full bar.
@@ -228,7 +243,7 @@ class HamlibSession : public QObject {
     rmode_t mode = RIG_MODE_NONE;
     pbwidth_t width = 0;
     if (rig_get_mode(m_rig, RIG_VFO_CURR, &mode, &width) == RIG_OK) {
-      s.mode = PanelMode(mode);
+      s.mode = ModeOf(mode);
       heard();
     }
     if (m_readsPtt) {
