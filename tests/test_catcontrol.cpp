@@ -412,6 +412,9 @@ class TestCatControl : public QObject {
       QVERIFY2(!r.shown(off), off);
     QCOMPARE(r.meter()->value(), 120);
     QCOMPARE(r.meter()->barColor(), QColor(0xCD, 0x55, 0));
+    // The FT-840's modes are logged through the same mode table as every other radio's.
+    QCOMPARE(r.ctl->reading(), (RigReading{true, 14'100'000, RigMode::Usb, u"SSB"_s, u"USB"_s}));
+    QVERIFY(r.label("iModeName")->isHidden());
 
     // The radio changes by itself: the next poll shows it.
     s.frequency = 704000;
@@ -420,6 +423,7 @@ class TestCatControl : public QObject {
     r.radio.setState(s);
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
     QTRY_VERIFY(r.shown("iCw") && !r.shown("iUsb") && r.shown("iTx") && !r.shown("iRx"));
+    QCOMPARE(r.ctl->reading(), (RigReading{true, 7'040'000, RigMode::Cw, u"CW"_s, QString()}));
 
     // Switching off clears everything but the frequency label, which says "Off...".
     QVERIFY(r.barrier());
@@ -769,11 +773,14 @@ class TestCatControl : public QObject {
     QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("14 195.10"));
     QVERIFY(r.label("iFreq")->palette().color(QPalette::WindowText) != lit);
     QCOMPARE(r.meter()->value(), 0);
+    // Nothing of the last answer stays lit as if it held: no mode, no indicator.
+    for (const IndicatorRow& row : kIndicators) QVERIFY2(!r.shown(row.name), row.name);
     QVERIFY(r.ctl->isCatOn());
     QCOMPARE(r.button(QStringLiteral("btnCAT"))->text(), QStringLiteral("CAT off"));
     for (const QString& name : kFrontPanel) QVERIFY(r.button(name)->isEnabled());
-    // A QSO added now gets no frequency.
+    // A QSO added now gets no frequency and no mode.
     QCOMPARE(r.ctl->frequencyForRecord(), QString());
+    QCOMPARE(r.ctl->reading(), RigReading{});
     tick();
     QVERIFY(r.ctl->showsNoLink());
     QVERIFY(!watch.seen());
@@ -786,6 +793,7 @@ class TestCatControl : public QObject {
     QVERIFY(WaitShowing(r, QStringLiteral("28 200.00")));
     QVERIFY(!r.ctl->showsNoLink());
     QVERIFY(sign->isHidden());
+    QVERIFY(r.shown("iUsb"));
     QCOMPARE(r.label("iFreq")->palette().color(QPalette::WindowText), lit);
     QCOMPARE(r.ctl->rigState().link, RigLink::On);
     QCOMPARE(r.ctl->frequencyForRecord(), QStringLiteral("28 200.00"));
