@@ -362,6 +362,44 @@ class TestHamlibRig : public QObject {
     QVERIFY(rig.waitForEndedSessions(10000));
   }
 
+  // Split set by another program shows, and a press of SPLIT toggles what the radio reports
+  // (the first press after "S 1 VFOB" turns it off). When the radio goes silent, nothing of
+  // its last answer stays lit.
+  void splitFromTheRadio() {
+    Rigctld daemon;
+    QVERIFY2(daemon.start(), qPrintable(daemon.error()));
+    Station st;
+    st.use(kRigctld, daemon.address());
+    st.click("btnCAT");
+    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->reading().valid, 5000);
+    QVERIFY(!st.shown("iSplit"));
+    auto radioSplit = [&daemon] {
+      return daemon.rigctl({u"s"_s}).value_or(QString()).section(u'\n', 0, 0);
+    };
+
+    QVERIFY2(daemon.rigctl({u"M"_s, u"PKTUSB"_s, u"0"_s, u"S"_s, u"1"_s, u"VFOB"_s}),
+             qPrintable(daemon.error()));
+    QTRY_VERIFY_WITH_TIMEOUT(st.shown("iSplit"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(st.modeRow(), u"PKTUSB"_s, 5000);
+    QVERIFY(st.ctl->reading().split);
+    QVERIFY(st.ctl->reading().txHz > 0);
+
+    st.click("btnSPLIT");
+    QTRY_COMPARE_WITH_TIMEOUT(radioSplit(), u"0"_s, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!st.shown("iSplit"), 5000);
+    QCOMPARE(st.ctl->reading().txHz, 0);
+    st.click("btnSPLIT");
+    QTRY_COMPARE_WITH_TIMEOUT(radioSplit(), u"1"_s, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(st.shown("iSplit"), 5000);
+
+    daemon.kill();
+    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->showsNoLink(), 10000);
+    QCOMPARE(st.modeRow(), QString());
+    for (const IndicatorRow& row : kIndicators) QVERIFY2(!st.shown(row.name), row.name);
+    QCOMPARE(st.ctl->reading(), RigReading{});
+    st.click("btnCAT");
+  }
+
   // ---- Two drivers of the same radio ----
 
   void hamlibFt840AgreesWithBuiltIn_data() {

@@ -201,6 +201,7 @@ class HamlibSession : public QObject {
     m_readsPtt = pttByCommand && c->get_ptt != nullptr;
     const bool setsPtt = pttByCommand ? c->set_ptt != nullptr : ptt != RIG_PTT_NONE;
     m_readsMeter = rig_has_get_level(m_rig, RIG_LEVEL_STRENGTH) != 0;
+    m_readsSplit = c->get_split_vfo != nullptr;
 
     const bool setMode = c->set_mode != nullptr;
     const bool tunes = c->set_freq != nullptr;
@@ -223,9 +224,11 @@ class HamlibSession : public QObject {
     return caps;
   }
 
-  // Frequency, mode, PTT and the S-meter where the radio has them. VFO, split and lock are
-  // not read back (that would double the poll): they are as last set from here, for the
-  // switching buttons, and their indicators stay dark.
+  // Frequency, mode, PTT, split (with the transmit frequency while it is on) and the S-meter
+  // where the radio has them. VFO and lock are not read back (that would double the poll):
+  // they are as last set from here, for the switching buttons, and their indicators stay
+  // dark. Split as last set stands in only where the radio cannot say it; its indicator
+  // then stays dark too.
   void readState() {
     freq_t freq = 0;
     if (rig_get_freq(m_rig, RIG_VFO_CURR, &freq) != RIG_OK) {
@@ -258,10 +261,25 @@ class HamlibSession : public QObject {
       if (rig_get_level(m_rig, RIG_VFO_CURR, RIG_LEVEL_STRENGTH, &v) == RIG_OK)
         s.meter = MeterFromStrength(v.i);
     }
+    bool splitRead = false;
+    if (m_readsSplit) {
+      split_t split = RIG_SPLIT_OFF;
+      vfo_t txVfo = RIG_VFO_NONE;
+      if (rig_get_split_vfo(m_rig, RIG_VFO_CURR, &split, &txVfo) == RIG_OK) {
+        m_split = split != RIG_SPLIT_OFF;
+        splitRead = true;
+        heard();
+      }
+      freq_t tx = 0;
+      if (splitRead && m_split && rig_get_split_freq(m_rig, RIG_VFO_CURR, &tx) == RIG_OK) {
+        s.txHz = std::llround(tx);
+        heard();
+      }
+    }
     s.vfo = m_vfo;
     s.split = m_split;
     s.lock = m_lock;
-    s.lit = IndicatorsFor(s, m_readsPtt, false, false, false);
+    s.lit = IndicatorsFor(s, m_readsPtt, false, splitRead, false);
     report([id = m_id, s](HamlibRig* r) { r->sessionAnswered(id, s); });
   }
 
@@ -323,6 +341,7 @@ class HamlibSession : public QObject {
   int m_failures = 0;
   bool m_readsPtt = false;
   bool m_readsMeter = false;
+  bool m_readsSplit = false;
   RigVfo m_vfo = RigVfo::None;
   bool m_split = false;
   bool m_lock = false;

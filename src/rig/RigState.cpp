@@ -63,5 +63,6 @@ RigReading ReadingOf(const RigState& s) {
   const AdifModeName adif = s.adifMode();
   return {true, s.frequencyHz, s.mode,
           QString::fromLatin1(adif.mode.data(), qsizetype(adif.mode.size())),
-          QString::fromLatin1(adif.submode.data(), qsizetype(adif.submode.size()))};
+          QString::fromLatin1(adif.submode.data(), qsizetype(adif.submode.size())),
+          s.split, s.split ? s.txHz : 0};
 }

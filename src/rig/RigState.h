@@ -26,7 +26,9 @@ enum class RigPtt : std::uint8_t { Unknown, Receive, Transmit };
 
 struct RigState {
   RigLink link = RigLink::Off;
-  qint64 frequencyHz = 0;
+  qint64 frequencyHz = 0;  // what the radio shows and listens on
+  // While split is on, the frequency it transmits on, where the radio says it; 0 otherwise.
+  qint64 txHz = 0;
   RigMode mode = RigMode::None;
   RigVfo vfo = RigVfo::None;
   bool split = false;
@@ -50,10 +52,12 @@ struct RigState {
 // is silent; then the rest is empty.
 struct RigReading {
   bool valid = false;
-  qint64 hz = 0;
+  qint64 hz = 0;  // the frequency the radio shows and receives on
   RigMode mode = RigMode::None;
   QString adifMode;     // "SSB", "CW", "PKT", ...; empty for a mode no QSO is made in
   QString adifSubmode;  // "USB", "LSB", "PSK31", ...; mostly empty
+  bool split = false;
+  qint64 txHz = 0;  // while split, the transmit frequency where the radio says it; else 0
   friend bool operator==(const RigReading&, const RigReading&) = default;
 };
 // The reading of a state: valid when the state is current.
@@ -106,7 +110,7 @@ struct RigRequest {
   bool up = false;
   bool bigStep = false;
   RigVfo vfo = RigVfo::None;
-  qint64 hz = 0;
+  qint64 hz = 0;  // the frequency the radio shows and receives on
   std::optional<RigMode> mode;
 
   static RigRequest Plain(Kind k) { RigRequest r; r.kind = k; return r; }
