@@ -2,6 +2,7 @@
 // programs share, and Hamlib's own FT-840 driver against the simulated radio, whose answers
 // must agree with the built-in link's.
 #include "rig/CatControl.h"
+#include "fixtures/PanelView.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/Rigctld.h"
 #include "fixtures/SimRadio.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -145,8 +147,8 @@ class TestHamlibRig : public QObject {
     QVERIFY(has(kHamlibFt840, "Yaesu", "FT-840"));
     for (std::size_t i = 1; i < models.size(); ++i)
       QVERIFY(QString::compare(models[i - 1].maker, models[i].maker, Qt::CaseInsensitive) <= 0);
-    QCOMPARE(HamlibModelInfo(kHamlibFt840).name, u"FT-840"_s);
-    QVERIFY(HamlibModelInfo(999999).name.isEmpty());
+    QVERIFY(std::none_of(models.begin(), models.end(),
+                         [](const HamlibModel& m) { return m.model == 999999; }));
   }
 
   // Frequency and mode set and read back through the Rig interface alone.
@@ -194,14 +196,14 @@ class TestHamlibRig : public QObject {
     st.click("btnCAT");
     QVERIFY(st.ctl->isCatOn());
     QTRY_VERIFY_WITH_TIMEOUT(!st.frequency().isEmpty(), 5000);
-    QCOMPARE(st.ctl->shownFreqText(), st.frequency());
+    QCOMPARE(ShownFreqText(&st.panel), st.frequency());
     QVERIFY(!st.button("btnMOX")->isEnabled());
     for (const char* b : {"btnSSB", "btnCW", "btnAM", "btnFM", "btnUP", "btnDOWN", "btnAB",
                           "btnSPLIT", "btnFreqUp", "btnFreqDown", "btn160", "btn20", "btn10"})
       QVERIFY2(st.button(b)->isEnabled(), b);
 
     st.click("btn20");
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"14 100.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"14 100.00"_s, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(st.shownModes(), u"iUsb"_s, 5000);
     st.click("btnCW");
     QTRY_COMPARE_WITH_TIMEOUT(st.shownModes(), u"iCw"_s, 5000);
@@ -210,9 +212,9 @@ class TestHamlibRig : public QObject {
     st.click("btnSSB");
     QTRY_COMPARE_WITH_TIMEOUT(st.shownModes(), u"iUsb"_s, 5000);
     st.click("btnUP");
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"14 200.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"14 200.00"_s, 5000);
     st.click("btn160");
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"1 840.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"1 840.00"_s, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(st.shownModes(), u"iLsb"_s, 5000);
     // Indicators the dummy cannot report stay dark.
     for (const char* dark : {"iTx", "iRx", "iGen", "iMTune", "iNar", "iSwr", "iTuner", "iWait",
@@ -221,7 +223,7 @@ class TestHamlibRig : public QObject {
 
     st.click("btnCAT");
     QVERIFY(!st.ctl->isCatOn());
-    QCOMPARE(st.ctl->shownFreqText(), u"Off..."_s);
+    QCOMPARE(ShownFreqText(&st.panel), u"Off..."_s);
     for (const char* b : {"btnSSB", "btn20", "btnMOX"}) QVERIFY(!st.button(b)->isEnabled());
   }
 
@@ -249,25 +251,25 @@ class TestHamlibRig : public QObject {
 
     // Another program tunes the radio: the display follows.
     QVERIFY2(daemon.rigctl({u"F"_s, u"7074000"_s}), qPrintable(daemon.error()));
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"7 074.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"7 074.00"_s, 5000);
     // A band button here: the other program reads it back.
     st.click("btn40");
     QTRY_COMPARE_WITH_TIMEOUT(daemon.rigctl({u"f"_s}).value_or(QString()), u"7040000"_s, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"7 040.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"7 040.00"_s, 5000);
 
     // The daemon dies: "Нет связи", the window answering all along; nothing modal.
     daemon.kill();
-    QVERIFY(RespondingUntil([&] { return st.ctl->showsNoLink(); }, 10000));
+    QVERIFY(RespondingUntil([&] { return ShowsNoLink(&st.panel); }, 10000));
     QVERIFY(st.ctl->isCatOn());
     QCOMPARE(st.frequency(), QString());
-    QCOMPARE(st.ctl->shownFreqText(), u"7 040.00"_s);  // greyed
+    QCOMPARE(ShownFreqText(&st.panel), u"7 040.00"_s);  // greyed
 
     // It comes back (a fresh dummy, on its own frequency): the display does too.
     QVERIFY2(daemon.start(), qPrintable(daemon.error()));
-    QVERIFY(RespondingUntil([&] { return !st.ctl->showsNoLink(); }, 10000));
+    QVERIFY(RespondingUntil([&] { return !ShowsNoLink(&st.panel); }, 10000));
     QVERIFY(!st.frequency().isEmpty());
     QVERIFY2(daemon.rigctl({u"F"_s, u"3600000"_s}), qPrintable(daemon.error()));
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"3 600.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"3 600.00"_s, 5000);
     QCOMPARE(modals.count(), 0);
 
     st.click("btnCAT");
@@ -348,11 +350,14 @@ class TestHamlibRig : public QObject {
       QVERIFY2(pollUntil([&] { return rig.state().mode == row.mode; }), row.label);
       front.showState(rig.state());
       const bool named = !row.indicator;
-      QCOMPARE(front.modeName()->isHidden(), !named);
-      if (named) QCOMPARE(front.modeName()->text(), QLatin1String(row.label));
+      const auto* name = panel.findChild<QLabel*>(u"iModeName"_s);
+      QCOMPARE(name->isHidden(), !named);
+      if (named) QCOMPARE(name->text(), QLatin1String(row.label));
       for (const RigModeRow& other : kRigModes)
         if (other.indicator)
-          QCOMPARE(front.indicator(*other.indicator)->isHidden(), other.mode != row.mode);
+          QCOMPARE(panel.findChild<QLabel*>(QLatin1String(kIndicators[*other.indicator].name))
+                       ->isHidden(),
+                   other.mode != row.mode);
       const AdifModeName adif = rig.state().adifMode();
       QCOMPARE(QByteArray(adif.mode.data(), adif.mode.size()), QByteArray(row.adifMode));
       ++tried;
@@ -393,7 +398,7 @@ class TestHamlibRig : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(st.shown("iSplit"), 5000);
 
     daemon.kill();
-    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->showsNoLink(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ShowsNoLink(&st.panel), 10000);
     QCOMPARE(st.modeRow(), QString());
     for (const IndicatorRow& row : kIndicators) QVERIFY2(!st.shown(row.name), row.name);
     QCOMPARE(st.ctl->reading(), RigReading{});
@@ -436,7 +441,7 @@ class TestHamlibRig : public QObject {
       st.click("btnCAT");
       if (!st.ctl->isCatOn()) return seen;
       if (!QTest::qWaitFor([&] { return !st.frequency().isEmpty(); }, 10000)) return seen;
-      seen.text = st.ctl->shownFreqText();
+      seen.text = ShownFreqText(&st.panel);
       seen.modes = st.shownModes();
       seen.txRx = st.shown("iTx") ? u"TX"_s : st.shown("iRx") ? u"BUSY"_s : QString();
       seen.hz = st.ctl->rigState().frequencyHz;
@@ -467,7 +472,7 @@ class TestHamlibRig : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!st.frequency().isEmpty(), 10000);
     st.click("btn20");
     QTRY_COMPARE_WITH_TIMEOUT(radio.state().frequency, 1410000u, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"14 100.00"_s, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"14 100.00"_s, 10000);
     st.click("btnCAT");
   }
 };

@@ -107,8 +107,6 @@ void CatControl::hideDisplay() {
   m_panel.setMeter(0);
 }
 
-QString CatControl::shownFreqText() const { return m_panel.shownFreqText(); }
-
 QString CatControl::frequencyForRecord() const {
   const RigState& s = m_rig->state();
   return isCatOn() && s.isCurrent() ? FrequencyText(s.frequencyHz) : QString();

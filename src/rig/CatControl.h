@@ -40,9 +40,6 @@ class CatControl : public QObject {
   // Hides the 24 indicators and iFreq and sets the S-meter to 0 (window creation).
   void hideDisplay();
 
-  // The frequency text while iFreq is shown; empty otherwise.
-  QString shownFreqText() const;
-
   // The frequency a new journal record takes: the radio's while it answers; empty while CAT
   // control is off, waits for the first answer or the radio is silent.
   QString frequencyForRecord() const;
@@ -56,8 +53,6 @@ class CatControl : public QObject {
   RigReading reading() const;
   // Asks the radio to carry out `request` (tuning from the frequency database).
   void request(const RigRequest& request);
-  // "Нет связи" is on the display.
-  bool showsNoLink() const { return m_panel.showsNoLink(); }
 
   // Display and polling.
   void ShowStatusBlock(const StatusBlock& block);

@@ -236,8 +236,6 @@ void FrontPanel::showNoLink() {
   iNoLink->show();
 }
 
-bool FrontPanel::showsNoLink() const { return !iNoLink->isHidden(); }
-
 void FrontPanel::setFreqGreyed(bool greyed) {
   if (m_greyed == greyed) return;
   m_greyed = greyed;
@@ -271,8 +269,4 @@ void FrontPanel::blankFreq() {
   setFreqGreyed(false);
   iFreq->setText(QString());
   iFreq->hide();
-}
-
-QString FrontPanel::shownFreqText() const {
-  return iFreq->isHidden() ? QString() : iFreq->text();
 }

@@ -26,10 +26,7 @@ class FrontPanel {
 
   QToolButton* catButton() const { return btnCAT; }
   QToolButton* button(PanelButton b) const { return m_buttons[int(b)]; }
-  QLabel* indicator(Ind::Indicator i) const { return m_indicators[i]; }
-  QLabel* modeName() const { return iModeName; }
   QLabel* freqLabel() const { return iFreq; }
-  SMeterBar* meter() const { return SMetr; }
 
   // The 22 controls, all together; or those of `enabled` on and the others off.
   void setControlsEnabled(bool enabled);
@@ -44,8 +41,6 @@ class FrontPanel {
   // an empty S-meter and no indicator or mode lit, as nothing of the last answer is known to
   // hold. Undone by the next showState(), a message or blankFreq().
   void showNoLink();
-  // Whether "Нет связи" is shown.
-  bool showsNoLink() const;
 
   // Hides the 24 indicators and the mode's name.
   void hideIndicators();
@@ -56,8 +51,6 @@ class FrontPanel {
   void setFreqMessage(const QString& text);
   // Empties the frequency label and hides it.
   void blankFreq();
-  // The frequency label's text while it is shown; empty otherwise.
-  QString shownFreqText() const;
 
  private:
   void buildControls(QWidget* trxPanel);

@@ -95,13 +95,6 @@ std::vector<HamlibModel> HamlibModels() {
   return models;
 }
 
-HamlibModel HamlibModelInfo(int model) {
-  QuietHamlib();
-  const rig_caps* caps = rig_get_caps(rig_model_t(model));
-  if (!caps) return {model, {}, {}};
-  return {model, QString::fromLatin1(caps->mfg_name), QString::fromLatin1(caps->model_name)};
-}
-
 // ---- The session: one RIG handle on a thread of its own ----
 
 class HamlibSession : public QObject {
