@@ -1,6 +1,7 @@
 #include "rig/FrontPanel.h"
 
 #include "rig/SMeterBar.h"
+#include "rig/ft840/StatusDecode.h"
 
 #include <QFontDatabase>
 #include <QFrame>

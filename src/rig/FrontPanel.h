@@ -1,5 +1,4 @@
 #pragma once
-#include "rig/ft840/StatusDecode.h"
 #include "rig/RigState.h"
 
 #include <QFont>
