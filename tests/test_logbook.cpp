@@ -180,6 +180,20 @@ const QDateTime kDec14 = QDateTime(QDate(2024, 12, 14), QTime(14, 30, 15), Qt::U
 
 }  // namespace
 
+// A line edit takes Ctrl+E (end of line) and Ctrl+K (delete to the end) for itself in the X11
+// key scheme, which the offscreen platform does not use; this claims them as it does.
+class X11LineKeys : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_E || k->key() == Qt::Key_K))
+        e->accept();
+    }
+    return false;
+  }
+};
+
 class LogbookTest : public QObject {
   Q_OBJECT
 
@@ -923,20 +937,32 @@ class LogbookTest : public QObject {
 
   // The keys reach the grid from the start (speed buttons take no focus), and the wheel moves
   // the selected row like the arrows; the commands follow.
+  // The record commands' shortcuts work alike from the grid and from the search line (whose
+  // line edit would take Ctrl+E as end-of-line); `opens` is the window a command showed (closed
+  // again at once, so nothing changes).
   void keysAndWheelMoveTheSelection_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<int>("row");
-    QTest::newRow("Up") << "up" << 4;
-    QTest::newRow("Up Up Down") << "up up down" << 4;
-    QTest::newRow("wheel towards the top") << "wheel+" << 4;
-    QTest::newRow("two notches at once") << "wheel++" << 3;
-    QTest::newRow("wheel back down to the empty row") << "wheel+ wheel-" << 5;
-    QTest::newRow("wheel past the top stays there") << "wheel+++++++++" << 0;
-    QTest::newRow("Space opens nothing") << "space" << 5;
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("Up") << "up" << 4 << "";
+    QTest::newRow("Up Up Down") << "up up down" << 4 << "";
+    QTest::newRow("wheel towards the top") << "wheel+" << 4 << "";
+    QTest::newRow("two notches at once") << "wheel++" << 3 << "";
+    QTest::newRow("wheel back down to the empty row") << "wheel+ wheel-" << 5 << "";
+    QTest::newRow("wheel past the top stays there") << "wheel+++++++++" << 0 << "";
+    QTest::newRow("Space opens nothing") << "space" << 5 << "";
+    QTest::newRow("Ctrl+N from the grid") << "ctrl+n" << 5 << "frmEditRecord";
+    QTest::newRow("Ctrl+N from the search line") << "ctrl+f ctrl+n" << 5 << "frmEditRecord";
+    QTest::newRow("Ctrl+E from the grid") << "up ctrl+e" << 4 << "frmEditRecord";
+    QTest::newRow("Ctrl+E from the search line") << "up ctrl+f ctrl+e" << 4 << "frmEditRecord";
+    QTest::newRow("Ctrl+D from the grid") << "up ctrl+d" << 4 << "TimedMsgForm";
+    QTest::newRow("Ctrl+D from the search line") << "up ctrl+f ctrl+d" << 4 << "TimedMsgForm";
+    QTest::newRow("Ctrl+F from the search line keeps it") << "ctrl+f ctrl+f up" << 4 << "";
   }
   void keysAndWheelMoveTheSelection() {
     QFETCH(QString, input);
     QFETCH(int, row);
+    QFETCH(QString, opens);
     Station s(Samples(5));
     s.w->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
@@ -945,11 +971,21 @@ class LogbookTest : public QObject {
     for (auto* b : s.w->findChild<QWidget*>("SpeedToolPanel")->findChildren<QToolButton*>())
       QCOMPARE(b->focusPolicy(), Qt::NoFocus);
     QVERIFY(s.editDisabled());
+    X11LineKeys x11;
+    s.w->findChild<QLineEdit*>("edtSearch")->installEventFilter(&x11);
     QWidget* vp = s.grid()->viewport();
+    const auto opened = std::make_shared<QString>();  // outlives a look that finds no window
     for (const QString& step : input.split(' ')) {
       if (step == "up") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
       if (step == "down") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
       if (step == "space") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      if (step.startsWith("ctrl+")) {
+        if (step != "ctrl+f")
+          WhenModalShows([opened](QWidget* m) { *opened = m->objectName(); m->close(); }, 2000);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_A + (step.back().unicode() - 'a')),
+                        Qt::ControlModifier);
+        if (step == "ctrl+f") QCOMPARE(QApplication::focusWidget()->objectName(), "edtSearch");
+      }
       if (step.startsWith("wheel")) {
         const int notches = int(step.count('+')) - int(step.count('-'));
         QWheelEvent e(QPointF(20, 20), vp->mapToGlobal(QPointF(20, 20)), QPoint(),
@@ -959,6 +995,7 @@ class LogbookTest : public QObject {
       }
     }
     QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(*opened, opens);
     QCOMPARE(s.currentRow(), row);
     QCOMPARE(s.editEnabled(), row < 5);
     QVERIFY(s.grid()->viewport()->rect().intersects(

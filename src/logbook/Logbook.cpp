@@ -505,6 +505,17 @@ bool Logbook::eventFilter(QObject* watched, QEvent* e) {
       return true;
     }
   }
+  // The record commands' shortcuts work from the search line as from the grid: the line edit
+  // would take some of them for itself (Ctrl+E is end-of-line in the X11 key scheme).
+  if (watched == m_c.searchLine && e->type() == QEvent::ShortcutOverride) {
+    const QKeySequence keys(static_cast<QKeyEvent*>(e)->keyCombination());
+    for (const QList<QAction*>* list : {&m_c.recordActions, &m_c.addActions})
+      for (const QAction* a : *list)
+        if (!a->shortcut().isEmpty() && a->shortcut() == keys) {
+          e->ignore();  // not the line edit's: the shortcut runs
+          return true;
+        }
+  }
   // From the search line the arrows and page keys move the grid's selection, and Enter goes
   // to the grid.
   if (watched == m_c.searchLine && e->type() == QEvent::KeyPress) {
