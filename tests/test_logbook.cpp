@@ -36,6 +36,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include <unistd.h>
 
@@ -1000,6 +1001,42 @@ class LogbookTest : public QObject {
     QCOMPARE(s.editEnabled(), row < 5);
     QVERIFY(s.grid()->viewport()->rect().intersects(
         s.grid()->visualRect(s.model()->index(row, 0))));
+  }
+
+  // The columns keep their widths; a cell whose text they cut to "…" shows it whole as a
+  // tooltip, and a cell that fits shows none.
+  void cutCellShowsItsWholeText_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("date fits") << 0 << int(colDate) << "";
+    QTest::newRow("long callsign") << 0 << int(colCallsign) << "UA3AA/KH6";
+    QTest::newRow("VHF frequency") << 0 << int(colFrequency) << "1296 200";
+    QTest::newRow("short name fits") << 0 << int(colName) << "";
+    QTest::newRow("long name") << 1 << int(colName) << U("Константин Константинович");
+    QTest::newRow("HF frequency fits") << 1 << int(colFrequency) << "";
+    QTest::newRow("empty last row") << 2 << int(colCallsign) << "";
+  }
+  void cutCellShowsItsWholeText() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, tip);
+    Station s(Rec("1.2.24", "10:00", "1296 200", "UA3AA/KH6", "Ivan", "59", "59", "Tula", 1, "") +
+              Rec("2.2.24", "11:00", "7 040.00", "UA3AA", Cp("Константин Константинович"), "59",
+                  "59", "Tula", 1, ""));
+    s.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
+    s.start();
+    QToolTip::hideText();
+    QTableView* g = s.grid();
+    QCOMPARE(g->columnWidth(colCallsign), 64);
+    QCOMPARE(g->columnWidth(colFrequency), 64);
+    QCOMPARE(g->columnWidth(colName), 150);
+    const QPoint at = g->visualRect(s.model()->index(row, column)).center();
+    QHelpEvent e(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(g->viewport(), &e);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+    QToolTip::hideText();
   }
 
   // A right click leaves the selection alone; the popup acts on the row selected before.

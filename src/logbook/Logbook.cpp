@@ -11,6 +11,7 @@
 #include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 #include "platform/Settings.h"
+#include "ui/CutText.h"
 #include "ui/FileFailure.h"
 
 #include <QAbstractButton>
@@ -39,11 +40,12 @@ namespace {
 
 bool Stopped(JournalFailure code) { return StopOnFailure(code, &JournalFailureText); }
 
-// Draws each cell as the grid would, then hands the colours to ListRecordDrawCell.
-class ListRecordDelegate : public QStyledItemDelegate {
+// Draws each cell as the grid would, then hands the colours to ListRecordDrawCell; a cell cut
+// to "…" shows its whole text as a tooltip.
+class ListRecordDelegate : public CutTextDelegate {
  public:
   ListRecordDelegate(const Logbook* owner, QObject* parent)
-      : QStyledItemDelegate(parent), m_owner(owner) {}
+      : CutTextDelegate(parent), m_owner(owner) {}
   void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
     m_owner->ListRecordDrawCell(p, o, i);
   }
