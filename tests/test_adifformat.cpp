@@ -183,7 +183,7 @@ void TestAdifFormat::readerQuirks_data() {
   QTest::newRow("missing <EOR> at the end") << QByteArray("<CALL:3>ABC<EOR>\n<CALL:3>DEF\n")
       << U("CALL=ABC / CALL=DEF") << 1 << utf8;
   QTest::newRow("garbage between records") << QByteArray("<CALL:3>ABC<EOR> junk <<< > <x y> <:3>zz <A:x>\x01\x02 <CALL:3>DEF<EOR> tail <")
-      << U("CALL=ABC / CALL=DEF") << 0 << utf8;
+      << U("CALL=ABC / CALL=DEF") << 1 << utf8;  // <A:x> is a field tag whose length cannot be read
   QTest::newRow("empty records are no QSOs") << QByteArray("<EOR><eor>  <EOR>") << QString() << 0 << utf8;
   QTest::newRow("empty file") << QByteArray() << QString() << 0 << utf8;
 }

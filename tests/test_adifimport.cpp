@@ -29,6 +29,9 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 QString Sample(const QString& name) { return QStringLiteral(MARLOX_TEST_DATA "/adif/") + name; }
 
+// The LoTW and eQSL samples are confirmation files; as test data their QSOs come in all the same.
+const AdifImportOptions kAsQsos{false, true};
+
 QString JournalPath() { return AppDir + "/Data/journal.dat"; }
 
 // The journal's records as grid rows: "date|time|frequency|call|name|rst1|rst2|qth|qsl|note".
@@ -199,7 +202,7 @@ void TestAdifImport::importsEachSample() {
   QFETCH(int, index);
   QFETCH(QString, row);
   TempAppDir dir(TempAppDir::WithEmptyJournal);
-  const AdifImportResult r = ImportAdif(Sample(file));
+  const AdifImportResult r = ImportAdif(Sample(file), kAsQsos);
   QVERIFY2(r.ok, qPrintable(r.error));
   QCOMPARE(Summary(r.summary), summary);
   const QStringList rows = Rows();
@@ -274,7 +277,7 @@ void TestAdifImport::adifToJournalToAdifKeepsEveryField_data() {
 void TestAdifImport::adifToJournalToAdifKeepsEveryField() {
   QFETCH(QString, file);
   TempAppDir dir(TempAppDir::WithEmptyJournal);
-  QVERIFY(ImportAdif(Sample(file)).ok);
+  QVERIFY(ImportAdif(Sample(file), kAsQsos).ok);
   QList<FieldMap> original = Maps(Bytes(Sample(file)), false);
   // ADI: every field of every QSO, cut texts and Cyrillic included.
   const AdifExportResult e = ExportAdif(dir.path() + "/back.adi");
@@ -363,9 +366,10 @@ void TestAdifImport::skippedQsosAreCounted() {
   QCOMPARE(ExportedQso(1).value("CALL"), QByteArray("ABCDEFGHIJKL"));
   // A file with no QSO to add leaves the journal file alone.
   const QByteArray before = Bytes(JournalPath());
-  PutBytes(file, "nothing here");
+  PutBytes(file, "<EOH>nothing here");
   const AdifImportResult none = ImportAdif(file);
   QVERIFY(none.ok);
+  QCOMPARE(none.kind, AdifFileKind::NoQsos);
   QCOMPARE(none.summary.read, qint64(0));
   QCOMPARE(Bytes(JournalPath()), before);
 }
@@ -456,7 +460,7 @@ void TestAdifImport::allOrNothingUnderFaults() {
 
 void TestAdifImport::cancelLeavesEverythingAsItWas() {
   TempAppDir dir(TempAppDir::WithEmptyJournal);
-  QVERIFY(ImportAdif(Sample("lotw_report.adi")).ok);
+  QVERIFY(ImportAdif(Sample("lotw_report.adi"), kAsQsos).ok);
   const QByteArray journal = Bytes(JournalPath());
   const QByteArray companion = Bytes(dir.path() + "/Data/journal.companion");
   const QString file = dir.path() + "/many.adi";
@@ -602,7 +606,7 @@ void TestAdifImport::journalChangedElsewhereStillExports() {
   // Another installation deletes and edits records without the companion: what still matches
   // goes out with its fields, the rest with what the journal says.
   TempAppDir dir(TempAppDir::WithEmptyJournal);
-  QVERIFY(ImportAdif(Sample("lotw_report.adi")).ok);
+  QVERIFY(ImportAdif(Sample("lotw_report.adi"), kAsQsos).ok);
   QByteArray journal = Bytes(JournalPath());
   journal.remove(0, 3 * kJournalRecordSize);  // the first three QSOs gone
   JournalTexts t = UnpackRecord(journal.constData() + 5 * kJournalRecordSize);
@@ -632,7 +636,7 @@ void TestAdifImport::journalChangedElsewhereStillExports() {
 
 void TestAdifImport::damagedCompanionNeverStopsAnything() {
   TempAppDir dir(TempAppDir::WithEmptyJournal);
-  QVERIFY(ImportAdif(Sample("lotw_report.adi")).ok);
+  QVERIFY(ImportAdif(Sample("lotw_report.adi"), kAsQsos).ok);
   const QString companion = dir.path() + "/Data/journal.companion";
   const QByteArray journal = Bytes(JournalPath());
   // Bytes overwritten in the middle: that row is lost, the others still go out.
@@ -657,7 +661,7 @@ void TestAdifImport::damagedCompanionNeverStopsAnything() {
   QVERIFY(r.ok);
   QCOMPARE(r.summary.withCompanion, qint64(0));
   QVERIFY(!r.summary.companionProblem.isEmpty());
-  AdifImportResult i = ImportAdif(Sample("eqsl_inbox.adi"));
+  AdifImportResult i = ImportAdif(Sample("eqsl_inbox.adi"), kAsQsos);
   QVERIFY(i.ok);
   QVERIFY(i.summary.companionProblem.isEmpty());
   QCOMPARE(Bytes(companion + ".damaged"), QByteArray("something else entirely"));
@@ -702,20 +706,20 @@ void TestAdifImport::commandLine() {
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   };
   QString out, err;
-  QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi")}, dir.path(), &out, &err), 0);
-  QVERIFY2(out.contains(U("Импортировано: 31")), qPrintable(out + err));
+  QCOMPARE(run({"--import-adif", Sample("jtdx_wsjtx_log.adi")}, dir.path(), &out, &err), 0);
+  QVERIFY2(out.contains(U("Импортировано: 30")), qPrintable(out + err));
   // The import took a backup of the journal as it was before: empty.
   const QStringList backups = QDir(dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   QCOMPARE(backups.size(), 1);
   QCOMPARE(Bytes(dir.path() + "/BakUp/" + backups[0] + "/journal.dat"), QByteArray());
-  QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi")}, dir.path(), &out), 0);
-  QVERIFY(out.contains(U("Пропущено дубликатов: 31")));
-  QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi"), "--allow-duplicates"}, dir.path(), &out), 0);
-  QVERIFY(out.contains(U("Импортировано: 31")));
+  QCOMPARE(run({"--import-adif", Sample("jtdx_wsjtx_log.adi")}, dir.path(), &out), 0);
+  QVERIFY(out.contains(U("Пропущено дубликатов: 30")));
+  QCOMPARE(run({"--import-adif", Sample("jtdx_wsjtx_log.adi"), "--allow-duplicates"}, dir.path(), &out), 0);
+  QVERIFY(out.contains(U("Импортировано: 30")));
   // From another folder with --data-dir; a relative file name is the caller's.
   QCOMPARE(run({"--data-dir", dir.path(), "--export-adif", "log.adi"}, elsewhere.path(), &out), 0);
-  QVERIFY(out.contains(U("Экспортировано QSO: 62")));
-  QCOMPARE(Maps(Bytes(elsewhere.path() + "/log.adi"), false).size(), 62);
+  QVERIFY(out.contains(U("Экспортировано QSO: 60")));
+  QCOMPARE(Maps(Bytes(elsewhere.path() + "/log.adi"), false).size(), 60);
   QCOMPARE(run({"--export-adif=" + elsewhere.path() + "/log.adx", "--data-dir=" + dir.path()}, "/", &out), 0);
   QVERIFY(Bytes(elsewhere.path() + "/log.adx").startsWith("<?xml"));
   QCOMPARE(run({"--export-adif", elsewhere.path() + "/a.adi", "--ascii"}, dir.path()), 0);
@@ -738,7 +742,7 @@ void TestAdifImport::commandLine() {
   };
   const Bad bad[] = {
       {{"--import-adif", dir.path() + "/missing.adi"}, "Не могу открыть файл"},
-      {{"--import-adif", Sample("eqsl_inbox.adi"), "--data-dir", elsewhere.path()}, "Журнал не найден"},
+      {{"--import-adif", Sample("jtdx_wsjtx_log.adi"), "--data-dir", elsewhere.path()}, "Журнал не найден"},
       {{"--export-adif", "x.adi", "--data-dir", elsewhere.path()}, "Не могу открыть файл журнала"},
       {{"--export-adif", "x.adi", "--import-adif", "y.adi"}, "нельзя давать вместе"},
       {{"--export-adif", "x.adi", "--allow-duplicates"}, "--allow-duplicates"},
