@@ -174,6 +174,9 @@ void AdiReader::decideEncoding() {
     }
     m_encoding = AdifTextEncoding::Cp1251;
     // One Windows-1251 value must not turn the UTF-8 of all the others: are there any?
+    // (Values are cut as in a mixed file, so that one counted in characters is seen whole.)
+    m_mixed = true;
+    bool utf8Value = false;
     qint64 at = m_start;
     Tag tag;
     LengthEvidence ignored;
@@ -183,11 +186,12 @@ void AdiReader::decideEncoding() {
       const qint64 end = valueEnd(tag, at, false, &ignored);
       const QByteArrayView value = m_data.sliced(at, end - at);
       if (!IsAscii(value) && IsValidUtf8(value)) {
-        m_mixed = true;
+        utf8Value = true;
         break;
       }
       at = end;
     }
+    m_mixed = utf8Value;
     return;
   }
   m_encoding = AdifTextEncoding::Utf8;
