@@ -161,6 +161,9 @@ class TestAdifImport : public QObject {
   void companionEntriesReadBack();
   void journalChangedElsewhereStillExports();
   void damagedCompanionNeverStopsAnything();
+  void hostileFiles_data();
+  void hostileFiles();
+  void repeatedFieldsExportOnce();
   void commandLine();
 };
 
@@ -684,6 +687,108 @@ void TestAdifImport::damagedCompanionNeverStopsAnything() {
   // The hooks report and go on.
   const QByteArray j = Bytes(JournalPath());
   QVERIFY(!CompanionAfterAdd(View(j), AdifModeOfCat(CatMode::Cw)).isEmpty());
+}
+
+void TestAdifImport::hostileFiles_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("summary");
+  QTest::addColumn<QString>("rows");         // all rows, joined by " / "
+  QTest::addColumn<QStringList>("warnings");  // each a part of one warning, in order
+  const int log = int(AdifFileKind::Log);
+  QTest::newRow("one Windows-1251 name among UTF-8 ones") << U("mixed_encoding.adi") << log
+      << U("read 21 imported 21 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 1") << QString()
+      << QStringList{U("строка 23: поле NAME: текст не в UTF-8")};
+  QTest::newRow("repeated fields: the first wins") << U("repeated_fields.adi") << log
+      << U("read 1 imported 1 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 3")
+      << U("5.1.2024|12:0:||UA3AA|Bob||||No QSL|")
+      << QStringList{U("строка 2: поле CALL повторяется"), U("строка 2: поле NAME повторяется"), U("строка 2: поле MODE повторяется")};
+  QTest::newRow("a cut and control characters") << U("cut_and_nul.adi") << log
+      << U("read 1 imported 1 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 3")
+      << U("5.1.2024|12:0:||UA3BB|Bob|||Tver |No QSL|")
+      << QStringList{U("строка 2: поле CALL: длина 8"), U("строка 3: поле NAME: удалено управляющих символов: 2"),
+                     U("строка 3: поле QTH: удалено управляющих символов: 1")};
+  QTest::newRow("broken tags and a bad date: every skipped QSO with its line") << U("broken_tags.adi") << log
+      << U("read 5 imported 1 dup 0 nocall 3 nodate 1 cut  replaced 0 warnings 7") << U("5.1.2024|12:0:||UA3AA|||||No QSL|")
+      << QStringList{U("строка 3: тег <CALL:-5> испорчен"), U("строка 4: тег <CALL:5x> испорчен"), U("строка 5: тег <CALL:> испорчен"),
+                     U("строка 3: QSO пропущено: нет позывного"), U("строка 4: QSO пропущено: нет позывного"),
+                     U("строка 5: QSO пропущено: нет позывного"), U("строка 6: QSO с UA3EE пропущено: нет даты")};
+  QTest::newRow("a binary file") << U("binary.adi") << int(AdifFileKind::NotAdif)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+  QTest::newRow("an empty file") << U("empty.adi") << int(AdifFileKind::NoQsos)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+  QTest::newRow("a header alone") << U("header_only.adi") << int(AdifFileKind::NoQsos)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+  QTest::newRow("a LoTW report") << U("../lotw_report.adi") << int(AdifFileKind::LotwReport)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+  QTest::newRow("an eQSL inbox") << U("../eqsl_inbox.adi") << int(AdifFileKind::EqslInbox)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+  QTest::newRow("LoTW fields without a header") << U("lotw_noheader.adi") << int(AdifFileKind::LotwReport)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+}
+
+void TestAdifImport::hostileFiles() {
+  QFETCH(QString, file);
+  QFETCH(int, kind);
+  QFETCH(QString, summary);
+  QFETCH(QString, rows);
+  QFETCH(QStringList, warnings);
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  PutRecords({Typed("1.1.2020", "10:0:0", "", "UA1A", "", "", "", "", false, "")});
+  const QByteArray before = Bytes(JournalPath());
+  const QString path = Sample("hostile/" + file);
+  QCOMPARE(int(InspectAdifFile(path)), kind);
+  const AdifImportResult r = ImportAdif(path);
+  QCOMPARE(int(r.kind), kind);
+  QCOMPARE(Summary(r.summary), summary);
+  QCOMPARE(r.summary.warnings.size(), warnings.size());
+  for (int i = 0; i < warnings.size(); ++i)
+    QVERIFY2(r.summary.warnings[i].startsWith(warnings[i]), qPrintable(r.summary.warnings[i]));
+  if (kind != int(AdifFileKind::Log)) {
+    // Nothing changes; the words say what the file is.
+    QCOMPARE(r.ok, kind == int(AdifFileKind::NoQsos));
+    QCOMPARE(r.error, r.ok ? QString() : AdifKindText(AdifFileKind(kind), path));
+    QCOMPARE(Bytes(JournalPath()), before);
+    QVERIFY(!QFile::exists(dir.path() + "/Data/journal.companion"));
+    return;
+  }
+  QVERIFY2(r.ok, qPrintable(r.error));
+  const QStringList all = Rows().mid(1);
+  if (!rows.isEmpty()) QCOMPARE(all.join(u" / "), rows);
+  if (file == u"mixed_encoding.adi") {
+    // Twenty names in UTF-8 as written, the one in Windows-1251 read as such; the export agrees.
+    QCOMPARE(all.filter(U("|Николай|")).size(), 20);
+    QVERIFY(all.last().contains(U("|Пётр|")));
+    const QList<FieldMap> out = Maps(Bytes(ExportAdif(AppDir + "/o.adi").ok ? AppDir + "/o.adi" : QString()), false);
+    QCOMPARE(out.size(), 22);
+    QCOMPARE(out[1].value("NAME"), U("Николай").toUtf8());
+    QCOMPARE(out[21].value("NAME"), U("Пётр").toUtf8());
+  }
+}
+
+void TestAdifImport::repeatedFieldsExportOnce() {
+  // The journal and the export both take the first of a repeated field, and the export
+  // writes each field once, even from a companion entry written with a field twice.
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  QVERIFY(ImportAdif(Sample("hostile/repeated_fields.adi")).ok);
+  const QString out = dir.path() + "/o.adi";
+  QVERIFY(ExportAdif(out).ok);
+  QByteArray text = Bytes(out);
+  QCOMPARE(text.count("<MODE:"), qsizetype(1));
+  QCOMPARE(text.count("<CALL:"), qsizetype(1));
+  QVERIFY(text.contains("<MODE:2>CW"));
+  QVERIFY(text.contains("<CALL:5>UA3AA"));
+  QVERIFY(text.contains("<NAME:3>Bob"));
+  const QByteArray journal = Bytes(JournalPath());
+  QFile::remove(dir.path() + "/Data/journal.companion");
+  QCOMPARE(AppendCompanionEntries(CompanionEntry(MakeCompanionRow(
+               journal.constData(), 0, 0, "<MODE:2>CW<MODE:3>SSB<GRIDSQUARE:4>KO85<GRIDSQUARE:4>KO86"))),
+           QString());
+  QVERIFY(ExportAdif(out).ok);
+  text = Bytes(out);
+  QCOMPARE(text.count("<MODE:"), qsizetype(1));
+  QCOMPARE(text.count("<GRIDSQUARE:"), qsizetype(1));
+  QVERIFY(text.contains("<MODE:2>CW") && text.contains("<GRIDSQUARE:4>KO85"));
 }
 
 void TestAdifImport::commandLine() {
