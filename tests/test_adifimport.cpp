@@ -13,6 +13,7 @@
 #include "logbook/JournalRecord.h"
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
+#include "platform/CountText.h"
 #include "platform/RecordFile.h"
 
 #include <QDir>
@@ -165,6 +166,8 @@ class TestAdifImport : public QObject {
   void hostileFiles();
   void repeatedFieldsExportOnce();
   void commandLine();
+  void commandLineFilesThatAreNoLog();
+  void commandLineUnknownOptionsAndNoDisplay();
 };
 
 void TestAdifImport::importsEachSample_data() {
@@ -791,24 +794,40 @@ void TestAdifImport::repeatedFieldsExportOnce() {
   QVERIFY(text.contains("<MODE:2>CW") && text.contains("<GRIDSQUARE:4>KO85"));
 }
 
+namespace {
+
+// The program run with `args` in `cwd`, without any display (a window would fail to start)
+// unless `platform` names one; the exit code, -1 for a crash.
+int RunMarlox(const QStringList& args, const QString& cwd, const QString& xdg, QString* out = nullptr,
+              QString* err = nullptr, const QString& platform = QStringLiteral("xcb")) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.insert("QT_QPA_PLATFORM", platform);
+  env.insert("XDG_DATA_HOME", xdg);
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(cwd);
+  p.start(QStringLiteral(MARLOX_PATH), args);
+  if (!p.waitForFinished(60000)) {
+    p.kill();
+    p.waitForFinished();
+    return -2;
+  }
+  if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
+  if (err) *err = QString::fromUtf8(p.readAllStandardError());
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+int Backups(const QString& dir) { return int(QDir(dir + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+}  // namespace
+
 void TestAdifImport::commandLine() {
   TempAppDir dir(TempAppDir::WithEmptyJournal);
   QTemporaryDir elsewhere;
   auto run = [&](const QStringList& args, const QString& cwd, QString* out = nullptr, QString* err = nullptr) {
-    QProcess p;
-    // No display at all: a window would fail to start.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_DATA_HOME", elsewhere.path() + "/xdg");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(cwd);
-    p.start(QStringLiteral(MARLOX_PATH), args);
-    if (!p.waitForFinished(60000)) return -2;
-    if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
-    if (err) *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return RunMarlox(args, cwd, elsewhere.path() + "/xdg", out, err);
   };
   QString out, err;
   QCOMPARE(run({"--import-adif", Sample("jtdx_wsjtx_log.adi")}, dir.path(), &out, &err), 0);
@@ -852,7 +871,6 @@ void TestAdifImport::commandLine() {
       {{"--export-adif", "x.adi", "--import-adif", "y.adi"}, "нельзя давать вместе"},
       {{"--export-adif", "x.adi", "--allow-duplicates"}, "--allow-duplicates"},
       {{"--import-adif", "y.adi", "--ascii"}, "--ascii"},
-      {{"--export-adif", "x.adi", "--bogus"}, "неизвестный параметр"},
       {{"--export-adif"}, "--export-adif"},
       {{"--data-dir", "/no/such/folder"}, "нет такой папки"},
       {{"--data-dir", "/tmp", "--user-data"}, "нельзя давать вместе"},
@@ -864,6 +882,75 @@ void TestAdifImport::commandLine() {
     QVERIFY(out.isEmpty());
   }
   QCOMPARE(Bytes(dir.path() + "/Data/journal.dat"), journal);
+}
+
+void TestAdifImport::commandLineFilesThatAreNoLog() {
+  // A confirmation file or a file without ADIF: exit 1 with the reason; a file without QSOs:
+  // exit 0 and a word. Neither changes the journal or makes a backup.
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  PutRecords({Typed("1.1.2020", "10:0:0", "", "UA1A", "", "", "", "", false, "")});
+  const QByteArray journal = Bytes(JournalPath());
+  QTemporaryDir xdg;
+  struct Case {
+    const char* file;
+    int code;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"lotw_report.adi", 1, "отчёт LoTW о подтверждениях"},
+      {"eqsl_inbox.adi", 1, "входящие eQSL (подтверждения)"},
+      {"hostile/binary.adi", 1, "не является файлом ADIF"},
+      {"hostile/empty.adi", 0, "нет ни одного QSO"},
+      {"hostile/header_only.adi", 0, "нет ни одного QSO"},
+  };
+  for (const Case& c : cases) {
+    QString out, err;
+    QCOMPARE(RunMarlox({"--import-adif", Sample(c.file)}, dir.path(), xdg.path(), &out, &err), c.code);
+    QVERIFY2((c.code ? err : out).contains(U(c.words)), qPrintable(c.file + (": " + out + err)));
+    if (c.code) QVERIFY(err.startsWith("marlox: ") && out.isEmpty());
+    QCOMPARE(Backups(dir.path()), 0);
+    QCOMPARE(Bytes(JournalPath()), journal);
+  }
+  // Counts in the summary as the status bar writes them.
+  PutBytes(dir.path() + "/many.adi", ManyQsos(1500));
+  QString out;
+  QCOMPARE(RunMarlox({"--import-adif", dir.path() + "/many.adi"}, dir.path(), xdg.path(), &out), 0);
+  QVERIFY(CountText(1500) != "1500");
+  QVERIFY2(out.contains(U("Импортировано: ") + CountText(1500)), qPrintable(out));
+  QCOMPARE(RunMarlox({"--export-adif", dir.path() + "/o.adi"}, dir.path(), xdg.path(), &out), 0);
+  QVERIFY2(out.contains(U("Экспортировано QSO: ") + CountText(1501)), qPrintable(out));
+  QVERIFY(ImportSummaryText(AdifImportSummary{2000070}).contains(U("Прочитано QSO из файла: ") + CountText(2000070)));
+}
+
+void TestAdifImport::commandLineUnknownOptionsAndNoDisplay() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  QTemporaryDir xdg;
+  const QByteArray journal = Bytes(JournalPath());
+  QString out, err;
+  // An argument that is neither ours nor Qt's: the usage and the argument, exit 2, with a
+  // display or without, with a job or without.
+  for (const QStringList& args : {QStringList{"--bogus"}, QStringList{"-nonsense"}, QStringList{"stray"},
+                                  QStringList{"--export-adif", "x.adi", "--bogus"}, QStringList{"-style", "fusion", "--bogus=1"}}) {
+    for (const char* platform : {"xcb", "offscreen"}) {
+      err.clear();
+      QCOMPARE(RunMarlox(args, dir.path(), xdg.path(), &out, &err, platform), 2);
+      QVERIFY2(err.startsWith(U("marlox: неизвестный параметр: ") + (args.size() > 2 ? args.last() : args.first())),
+               qPrintable(err));
+      QVERIFY(err.contains(U("Использование: marlox")) && err.contains("--import-adif"));
+      QVERIFY(out.isEmpty());
+    }
+  }
+  QVERIFY(!QFile::exists(dir.path() + "/x.adi"));
+  // No job and no display: said plainly, exit 1, no core dump.
+  for (const QStringList& args : {QStringList{}, QStringList{"--data-dir", dir.path()}, QStringList{"-style", "fusion"}}) {
+    err.clear();
+    QCOMPARE(RunMarlox(args, dir.path(), xdg.path(), &out, &err), 1);
+    QVERIFY2(err.startsWith(U("marlox: для окна программы нужен дисплей")), qPrintable(err));
+  }
+  // Qt's own options go with a job as before.
+  QCOMPARE(RunMarlox({"-style", "fusion", "--version"}, dir.path(), xdg.path(), &out), 0);
+  QCOMPARE(out.trimmed(), U("Marlox 1.0"));
+  QCOMPARE(Bytes(JournalPath()), journal);
 }
 
 QTEST_GUILESS_MAIN(TestAdifImport)
