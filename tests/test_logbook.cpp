@@ -1,7 +1,8 @@
 // The logbook through the real main window: loading the journal, the grid, the record editor,
 // adding, editing and deleting, each checked against the bytes of journal.dat.
 #include "app/TfrmMain.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
+#include "fixtures/PanelView.h"
 #include "fixtures/ExitWatch.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/ModalHelper.h"
@@ -514,9 +515,9 @@ class LogbookTest : public QObject {
     s.w->findChild<QToolButton*>("btnCAT")->click();
     QVERIFY(s.w->cat()->isCatOn());
     if (answers)
-      QTRY_COMPARE_WITH_TIMEOUT(s.w->cat()->shownFreqText(), QString("7 040.00"), 5000);
+      QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(s.w.get()), QString("7 040.00"), 5000);
     else
-      QCOMPARE(s.w->cat()->shownFreqText(), QString("Wait..."));
+      QCOMPARE(ShownFreqText(s.w.get()), QString("Wait..."));
     QString seen = "<not shown>";
     InEditor([&](TfrmEditRecord* ed) { seen = ed->Data2->text(); }, "btnCancel");
     s.w->mnuAddRecordClick();

@@ -8,6 +8,7 @@
 #include "logbook/JournalModel.h"
 #include "logbook/JournalSearch.h"
 #include "logbook/TfrmEditRecord.h"
+#include "platform/CountText.h"
 #include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 #include "platform/Settings.h"
@@ -69,11 +70,7 @@ JournalView journalView(const JournalModel* model) {
           [model](qint64 i) { return model->recordBytes() + i * kJournalRecordSize; }};
 }
 
-QString Grouped(qint64 n) {
-  QLocale locale;
-  locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-  return locale.toString(n);
-}
+QString Grouped(qint64 n) { return CountText(n); }
 
 }  // namespace
 
