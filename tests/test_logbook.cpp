@@ -117,12 +117,12 @@ struct Station {
 
 // Waits for the ADIF summary box (a progress window may come first, on a slow machine), records
 // it and presses OK.
-void PressOkInAdifSummary(ModalSeen* seen) {
+void PressOkInAdifSummary(ModalSeen* seen, const char* name = "AdifSummaryBox") {
   auto* t = new QTimer;
   t->setInterval(10);
-  QObject::connect(t, &QTimer::timeout, [t, seen] {
+  QObject::connect(t, &QTimer::timeout, [t, seen, name] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || box->objectName() != "AdifSummaryBox") return;
+    if (!box || box->objectName() != name) return;
     seen->seen = true;
     seen->text = box->text();
     t->stop();
@@ -917,6 +917,37 @@ class LogbookTest : public QObject {
     QVERIFY(again.seen);
     QCOMPARE(Bytes(to.file()), before);
     QCOMPARE(to.count(), U("QSO - 7"));
+  }
+
+  // A confirmation file, a file without ADIF and one without QSOs: the window says what the
+  // file is, and the journal, the grid and the backups stay as they were.
+  void adifFilesThatAreNoLogThroughTheWindow() {
+    Station s(Samples(2));
+    s.start();
+    const QByteArray before = Bytes(s.file());
+    struct Case {
+      QByteArray content;
+      const char* words;
+    };
+    const Case cases[] = {
+        {"<PROGRAMID:4>LoTW<EOH><CALL:5>UA3AA<QSO_DATE:8>20240105<TIME_ON:4>1200<QSL_RCVD:1>Y<EOR>", "отчёт LoTW"},
+        {"<PROGRAMID:21>eQSL.cc DownloadInBox<EOH><CALL:5>UA3AA<QSO_DATE:8>20240105<EOR>", "входящие eQSL"},
+        {QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "не является файлом ADIF"},
+        {"<ADIF_VER:5>3.1.4<EOH>\n", "нет ни одного QSO"},
+    };
+    for (const Case& c : cases) {
+      const QString file = s.dir.path() + "/in.adi";
+      PutBytes(file, c.content);
+      s.w->adif()->setChoices(file, false, false);
+      ModalSeen box;
+      PressOkInAdifSummary(&box, "AdifKindBox");
+      s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+      QVERIFY(box.seen);
+      QVERIFY2(box.text.contains(U(c.words)), qPrintable(box.text));
+      QCOMPARE(Bytes(s.file()), before);
+      QCOMPARE(s.count(), U("QSO - 2"));
+      QVERIFY(QDir(s.dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
   }
 
   // ---- Keys, wheel and mouse in the grid ----
