@@ -939,11 +939,22 @@ class LogbookTest : public QObject {
       const QString file = s.dir.path() + "/in.adi";
       PutBytes(file, c.content);
       s.w->adif()->setChoices(file, false, false);
-      ModalSeen box;
-      PressOkInAdifSummary(&box, "AdifKindBox");
+      // Whatever box comes first is closed and named (a progress window is let be).
+      QString name, text;
+      QTimer closer;
+      closer.setInterval(10);
+      QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() == "AdifProgress" || !name.isEmpty()) return;
+        name = d->objectName();
+        if (auto* box = qobject_cast<QMessageBox*>(d)) text = box->text();
+        d->done(0);
+      });
+      closer.start();
       s.w->findChild<QAction*>("mnuImportAdif")->trigger();
-      QVERIFY(box.seen);
-      QVERIFY2(box.text.contains(U(c.words)), qPrintable(box.text));
+      closer.stop();
+      QCOMPARE(name, QString("AdifKindBox"));
+      QVERIFY2(text.contains(U(c.words)), qPrintable(text));
       QCOMPARE(Bytes(s.file()), before);
       QCOMPARE(s.count(), U("QSO - 2"));
       QVERIFY(QDir(s.dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
