@@ -560,6 +560,54 @@ class LogbookTest : public QObject {
     QVERIFY(s.editEnabled());
   }
 
+  // An imported QSO without name, QTH or reports: its QSL state is changed in the editor and
+  // saved as it came; emptying a field that held text is still refused.
+  void editKeepsWhatTheQsoCameWith_data() {
+    QTest::addColumn<bool>("emptyCall");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("QSL changed, name and QTH empty as they came") << false << true;
+    QTest::newRow("the callsign emptied") << true << false;
+  }
+  void editKeepsWhatTheQsoCameWith() {
+    QFETCH(bool, emptyCall);
+    QFETCH(bool, saved);
+    JournalTexts t;
+    t[colDate] = "5.1.24";
+    t[colTime] = "12:0:";
+    t[colCallsign] = "UA3AA";
+    const JournalRecord imported = PackRecord(t, false);
+    const QByteArray old(imported.bytes.data(), kJournalRecordSize);
+    Station s(old);
+    s.start();
+    s.select(0);
+    QString question, check;
+    InEditor([&](TfrmEditRecord* ed) {
+      ed->Data8->setCurrentIndex(0);  // "Yes QSL"
+      if (emptyCall) ed->Data3->clear();
+      WhenModalShows([&, ed](QWidget* q) {
+        if (auto* box = qobject_cast<QMessageBox*>(q); box && box->objectName() == "EntryCheckBox") {
+          check = box->text();
+          box->close();
+          QTimer::singleShot(0, ed, [ed] { ed->btnCancel->click(); });
+          return;
+        }
+        question = q->findChild<QLabel*>("lMessage")->text();
+        q->findChild<QPushButton*>("Yes")->click();
+      });
+    });
+    s.w->findChild<QAction*>("mnuEditRecord")->trigger();
+    QTRY_VERIFY(!s.w->logbook()->editor()->isVisible());
+    if (saved) {
+      QCOMPARE(check, QString());
+      QCOMPARE(question, U("Сохранить изменения?"));
+      QCOMPARE(Bytes(s.file()), QByteArray(PackRecord(t, true).bytes.data(), kJournalRecordSize));
+      QCOMPARE(s.cell(0, colQsl), QString("Yes QSL"));
+    } else {
+      QCOMPARE(check, U("Не указан позывной корреспондента!"));
+      QCOMPARE(Bytes(s.file()), old);
+    }
+  }
+
   void editOnEmptyRowDoesNothing() {
     Station s(Samples(2));
     s.start();
