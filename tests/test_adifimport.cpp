@@ -21,6 +21,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <vector>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(FileStep)
 
@@ -162,6 +168,7 @@ class TestAdifImport : public QObject {
   void companionEntriesReadBack();
   void journalChangedElsewhereStillExports();
   void damagedCompanionNeverStopsAnything();
+  void exportIntoWhatIsNoPlainFile();
   void hostileFiles_data();
   void hostileFiles();
   void repeatedFieldsExportOnce();
@@ -690,6 +697,57 @@ void TestAdifImport::damagedCompanionNeverStopsAnything() {
   // The hooks report and go on.
   const QByteArray j = Bytes(JournalPath());
   QVERIFY(!CompanionAfterAdd(View(j), AdifModeOfCat(CatMode::Cw)).isEmpty());
+}
+
+void TestAdifImport::exportIntoWhatIsNoPlainFile() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  PutRecords(std::vector<JournalRecord>(3, Typed("1.1.2020", "10:0:0", "", "UA1A", "", "", "", "", false, "")));
+  auto isChar = [](const char* p) {
+    struct stat st {};
+    return ::stat(p, &st) == 0 && S_ISCHR(st.st_mode);
+  };
+  // A device: written into, its error reported; the node stays a device. As root the test
+  // makes its own node of the same device, so that a fault cannot replace the system's one.
+  QByteArray full = "/dev/full";
+  if (::geteuid() == 0) {
+    full = QFile::encodeName(dir.path() + "/full");
+    QCOMPARE(::mknod(full.constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  }
+  QVERIFY(isChar(full.constData()));
+  AdifExportResult r = ExportAdif(QFile::decodeName(full));
+  QVERIFY(!r.ok);
+  QVERIFY2(r.error.contains(QFile::decodeName(full)) && r.error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+           qPrintable(r.error));
+  QVERIFY(isChar(full.constData()));
+  QVERIFY(!QFile::exists(QFile::decodeName(full) + ".tmp"));
+  // A symbolic link: its target gets the export, the link stays; a dangling one makes its target.
+  const QString real = dir.path() + "/real.adi", link = dir.path() + "/link.adi";
+  PutBytes(real, "old");
+  QVERIFY(QFile::link(real, link));
+  r = ExportAdif(link);
+  QVERIFY2(r.ok, qPrintable(r.error));
+  QVERIFY(QFileInfo(link).isSymLink());
+  QCOMPARE(Maps(Bytes(real), false).size(), 3);
+  QVERIFY(!QFile::exists(real + ".tmp") && !QFile::exists(link + ".tmp"));
+  const QString later = dir.path() + "/later.adi", dangling = dir.path() + "/dangling.adi";
+  QVERIFY(QFile::link(later, dangling));
+  QVERIFY(ExportAdif(dangling).ok);
+  QVERIFY(QFileInfo(dangling).isSymLink());
+  QCOMPARE(Maps(Bytes(later), false).size(), 3);
+  // A FIFO: its reader gets the whole export.
+  const QString fifo = dir.path() + "/pipe.adi";
+  QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QByteArray got;
+  std::thread reader([&] {
+    QFile f(fifo);
+    if (f.open(QIODevice::ReadOnly)) got = f.readAll();
+  });
+  r = ExportAdif(fifo);
+  reader.join();
+  QVERIFY2(r.ok, qPrintable(r.error));
+  QCOMPARE(Maps(got, false).size(), 3);
+  struct stat st {};
+  QVERIFY(::stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 void TestAdifImport::hostileFiles_data() {

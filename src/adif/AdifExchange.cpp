@@ -560,6 +560,26 @@ class RowMatcher {
 
 }  // namespace
 
+namespace {
+
+// The file an export to `path` writes: a symbolic link's target (one that does not exist yet
+// is created), else `path`.
+QString ExportTargetOf(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isSymLink()) return path;
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+// A character or block device, a FIFO or a socket: something to write into, not to replace.
+bool IsDeviceOrPipe(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
 void AddCountryFields(const CountryTable& countries, AdifRecord& qso) {
   const CountryInfo c = countries.describe(QString::fromUtf8(qso.value("CALL")));
   if (!c.found) return;
@@ -593,7 +613,12 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
     }
   }
 
-  const QString temp = path + u".tmp"_s;
+  // A link is followed to its target, as the data files' links are; a device or a pipe is
+  // written straight into (a temporary file would replace the node); a plain file is
+  // replaced through a temporary file beside it, only when complete.
+  const QString written = ExportTargetOf(path);
+  const bool direct = IsDeviceOrPipe(written);
+  const QString temp = direct ? written : written + u".tmp"_s;
   QFile out(temp);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     res.error = u"Не могу создать файл %1: %2"_s.arg(Shown(temp), out.errorString());
@@ -601,7 +626,7 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
   }
   auto giveUp = [&](const QString& error) {
     out.close();
-    QFile::remove(temp);
+    if (!direct) QFile::remove(temp);
     res.error = error;
     return res;
   };
@@ -662,8 +687,8 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
   out.close();
   if (out.error() != QFileDevice::NoError)
     return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
-  if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
-    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(path), ErrnoText()));
+  if (!direct && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(written).constData()) != 0)
+    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(written), ErrnoText()));
 
   sum.transliterated = adi.transliterated();
   if (rows.damaged() > 0 && sum.companionProblem.isEmpty())
