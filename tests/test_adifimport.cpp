@@ -169,6 +169,7 @@ class TestAdifImport : public QObject {
   void journalChangedElsewhereStillExports();
   void damagedCompanionNeverStopsAnything();
   void exportIntoWhatIsNoPlainFile();
+  void hugeValuesNeverDamageTheCompanion();
   void hostileFiles_data();
   void hostileFiles();
   void repeatedFieldsExportOnce();
@@ -697,6 +698,36 @@ void TestAdifImport::damagedCompanionNeverStopsAnything() {
   // The hooks report and go on.
   const QByteArray j = Bytes(JournalPath());
   QVERIFY(!CompanionAfterAdd(View(j), AdifModeOfCat(CatMode::Cw)).isEmpty());
+}
+
+void TestAdifImport::hugeValuesNeverDamageTheCompanion() {
+  // A 16.7 MB field is cut to the stated limit with its name and line; a QSO whose other fields
+  // together would make an entry too long to read back keeps none of them, with a warning.
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  const QByteArray huge(16'700'000, 'x');
+  QByteArray file = "<EOH>\n<CALL:5>UA3AA<QSO_DATE:8>20240105<TIME_ON:4>1200<MODE:3>FT8<NOTES:" +
+                    QByteArray::number(huge.size()) + ">" + huge + "<EOR>\n<CALL:5>UA3BB<QSO_DATE:8>20240105<TIME_ON:4>1300<MODE:2>CW";
+  const QByteArray mib(int(kMaxAdifValueBytes), 'y');
+  for (int i = 0; i < 17; ++i) file += "<APP_T_F" + QByteArray::number(i) + ":" + QByteArray::number(mib.size()) + ">" + mib;
+  file += "<EOR>\n<CALL:5>UA3CC<QSO_DATE:8>20240105<TIME_ON:4>1400<MODE:3>SSB<EOR>\n";
+  const QString path = dir.path() + "/huge.adi";
+  PutBytes(path, file);
+  const AdifImportResult r = ImportAdif(path);
+  QVERIFY2(r.ok, qPrintable(r.error));
+  QCOMPARE(r.summary.imported, qint64(3));
+  QVERIFY(r.summary.companionProblem.isEmpty());
+  QCOMPARE(r.summary.warnings.size(), 2);
+  QVERIFY2(r.summary.warnings[0].startsWith(U("строка 2: поле NOTES: значение длиннее 1048576 байт")), qPrintable(r.summary.warnings[0]));
+  QVERIFY2(r.summary.warnings[1].startsWith(U("строка 3: QSO с UA3BB: поля, которых нет в журнале")), qPrintable(r.summary.warnings[1]));
+  const AdifExportResult e = ExportAdif(dir.path() + "/o.adi");
+  QVERIFY(e.ok);
+  QVERIFY2(e.summary.companionProblem.isEmpty(), qPrintable(e.summary.companionProblem));
+  QCOMPARE(e.summary.withCompanion, qint64(2));
+  const QList<FieldMap> out = Maps(Bytes(dir.path() + "/o.adi"), false);
+  QCOMPARE(out.size(), 3);
+  QCOMPARE(out[0].value("MODE"), QByteArray("FT8"));
+  QCOMPARE(out[0].value("NOTES").size(), kMaxAdifValueBytes);
+  QCOMPARE(out[2].value("MODE"), QByteArray("SSB"));
 }
 
 void TestAdifImport::exportIntoWhatIsNoPlainFile() {

@@ -370,10 +370,10 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
         Mapper mapper;
         std::vector<AdifRecord> batch(static_cast<size_t>(kBatch));
         std::vector<qint64> where(static_cast<size_t>(kBatch));  // for the messages of skipped QSOs
-        auto skipped = [&](int i, const char* why) {
+        auto skipped = [&](int i, const char* why, const QString& withCall = u"QSO с %1 пропущено: %2"_s) {
           const QString call = batch[size_t(i)].text("CALL");
           input.warnAt(where[size_t(i)], call.isEmpty() ? u"QSO пропущено: %1"_s.arg(QString::fromUtf8(why))
-                                                        : u"QSO с %1 пропущено: %2"_s.arg(call, QString::fromUtf8(why)));
+                                                        : withCall.arg(call, QString::fromUtf8(why)));
         };
         qint64 index = count, fill = 0;
         for (;;) {
@@ -413,7 +413,10 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
 
             const char* r = m.import.record.bytes.data();
             const quint32 occ = quint32(occurrences[m.exactKey]++);
-            if (!m.fields.isEmpty()) AppendCompanionEntry(companion, r, m.prints, index, occ, m.fields);
+            if (m.fields.size() > kMaxCompanionFields)
+              skipped(i, "поля, которых нет в журнале, вместе длиннее 16 МБ; они не сохранены", u"QSO с %1: %2"_s);
+            else if (!m.fields.isEmpty())
+              AppendCompanionEntry(companion, r, m.prints, index, occ, m.fields);
             std::memcpy(buf.data() + fill * kJournalRecordSize, r, kJournalRecordSize);
             ++index;
             ++sum.imported;
