@@ -550,7 +550,7 @@ void Logbook::mnuAddRecordClick() {
   t[colQsl] = kNoQsl;
   m_editing = -1;
   m_ownLocator = ReadStationLocator();
-  ed->setTexts(t);
+  ed->startNew(t);
   ed->btnOk->setText(u"Добавить"_s);
   ed->btnOk->setEnabled(false);
   ed->Data3->setFocus();
@@ -601,7 +601,7 @@ void Logbook::mnuEditRecordClick() {
   ed->setWindowTitle(u"Редактирование записи"_s);
   m_editing = record;
   m_ownLocator = ReadStationLocator();
-  ed->setTexts(m_model->texts(row));
+  ed->startEdit(m_model->texts(row));
   ed->btnOk->setText(u"Сохранить"_s);
   ed->btnOk->setEnabled(false);
   ed->btnCancel->setFocus();
