@@ -3,6 +3,8 @@
 //
 //   bench_journal [RECORDS]          measures (default 1000000), in a folder under /tmp
 //   bench_journal --make DIR RECORDS  only writes DIR/Data/journal.dat (for looking at it)
+//   BENCH_PHASES=1: a search's phases timed apart; BENCH_SMAPS=1: the big mappings after the
+//   load and after the index; BENCH_SEARCH_ONLY=N: the searches N times, then the end (perf)
 #include "app/TfrmMain.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalModel.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
@@ -138,7 +141,8 @@ void TimeSearches(TfrmMain& w, QApplication& app) {
     for (int round = 0; round < 5; ++round) {
       QElapsedTimer t;
       t.start();
-      const auto found = SearchJournal(w.journal()->recordBytes(), w.journal()->recordCount(), q);
+      const auto found = SearchJournal(w.journal()->recordBytes(), w.journal()->recordCount(), q,
+                                       {}, w.journal()->callColumn());
       core.push_back(Ms(t));
     }
     std::printf("search %-22s %7.1f ms to the grid, %7.1f ms the scan; median of 5 (%s)\n",
@@ -147,6 +151,51 @@ void TimeSearches(TfrmMain& w, QApplication& app) {
   line->clear();
   wide->setChecked(false);
   app.processEvents();
+}
+
+// Typing a callsign one key at a time, each key through the event loop as the window gets it:
+// the longest time from a key to the grid painted, over five rounds.
+void TimeTyping(TfrmMain& w, QApplication& app, const char* call) {
+  auto* line = w.findChild<QLineEdit*>("edtSearch");
+  w.mnuSearchClick();
+  std::vector<double> worst;
+  for (int round = 0; round < 5; ++round) {
+    line->clear();
+    app.processEvents();
+    double longest = 0;
+    for (const char* c = call; *c; ++c) {
+      QElapsedTimer t;
+      t.start();
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
+      QApplication::sendEvent(line, &press);
+      app.processEvents();
+      w.listRecord()->viewport()->repaint();
+      longest = std::max(longest, Ms(t));
+    }
+    worst.push_back(longest);
+  }
+  std::sort(worst.begin(), worst.end());
+  std::printf("typing %s key by key: the longest key to the painted grid %.1f ms min, %.1f ms "
+              "median of 5 (%s)\n", call, worst.front(), Median(worst),
+              qPrintable(w.statusPanel(1)->text()));
+  line->clear();
+  app.processEvents();
+}
+
+// BENCH_SMAPS: the mappings that hold more than 512 KiB resident, to see what the memory is.
+void DumpMaps(const char* when) {
+  QFile f(QStringLiteral("/proc/self/smaps"));
+  if (!f.open(QIODevice::ReadOnly)) return;
+  QByteArray head;
+  std::printf("-- %s\n", when);
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    if (!line.isEmpty() && !line.contains(':')) continue;
+    if (line.size() > 0 && ((line[0] >= '0' && line[0] <= '9') || (line[0] >= 'a' && line[0] <= 'f')) && line.contains('-') && !line.startsWith("Rss")) { head = line; continue; }
+    if (line.startsWith("Rss:")) {
+      const long kb = line.mid(4).trimmed().split(' ').value(0).toLong();
+      if (kb > 512) std::printf("%8ld KiB %s\n", kb, head.constData());
+    }
+  }
 }
 
 // A plain sequential copy with fsync.
@@ -255,7 +304,57 @@ int main(int argc, char** argv) {
               double(rssAfter - rssBefore) * 1024.0 / double(fileBytes));
   std::printf("rows: %d, count text: %s\n", w.journal()->rowCount(),
               qPrintable(w.statusPanel(1)->text()));
+  if (qEnvironmentVariableIsSet("BENCH_SMAPS")) DumpMaps("loaded");
+  // What the program keeps beside the file once the worked-before index is built as well.
+  w.logbook()->finishIndexing();
+  app.processEvents();
+  const long rssIndexed = ResidentKb();
+  std::printf("memory with the worked-before index: %ld KiB, growth %.0f MB = %.3f x file size\n",
+              rssIndexed, double(rssIndexed - rssBefore) * 1024.0 / 1e6,
+              double(rssIndexed - rssBefore) * 1024.0 / double(fileBytes));
+  if (qEnvironmentVariableIsSet("BENCH_SMAPS")) DumpMaps("indexed");
+  if (qEnvironmentVariableIsSet("BENCH_SEARCH_ONLY")) {
+    // For a profiler: the searches over and over, nothing else.
+    for (int i = 0; i < qEnvironmentVariableIntValue("BENCH_SEARCH_ONLY"); ++i) TimeSearches(w, app);
+    return 0;
+  }
+  if (qEnvironmentVariableIsSet("BENCH_PHASES")) {
+    // Where a search's time goes: the scan, the model's reset, the selection, the paint.
+    JournalModel* m = w.journal();
+    QTableView* g = w.listRecord();
+    for (const char* text : {"UA12", "ua1234abc", "ZZ9ZZ", "U", "UA1"}) {
+      for (int round = 0; round < 3; ++round) {
+        JournalQuery q;
+        q.text = QString::fromUtf8(text);
+        m->clearFilter();
+        g->setCurrentIndex(m->index(m->rowCount() - 1, 0));
+        app.processEvents();
+        QElapsedTimer t;
+        t.start();
+        auto found = SearchJournal(m->recordBytes(), m->recordCount(), q, {}, m->callColumn());
+        const double scan = Ms(t);
+        m->setFilter(std::move(found));
+        const double reset = Ms(t);
+        const QModelIndex at = m->index(int(m->shownCount()) - 1, 0);
+        g->setCurrentIndex(at);
+        const double current = Ms(t);
+        g->scrollTo(at, QAbstractItemView::PositionAtCenter);
+        const double scroll = Ms(t);
+        g->viewport()->repaint();
+        const double paint = Ms(t);
+        std::printf("%-10s scan %.1f reset %.1f current %.1f scroll %.1f paint %.1f\n", text, scan,
+                    reset - scan, current - reset, scroll - current, paint - scroll);
+      }
+    }
+    m->clearFilter();
+    app.processEvents();
+  }
   TimeSearches(w, app);
+  TimeTyping(w, app, "UA123");
+  TimeTyping(w, app, "RA9XYZ");
+  const long rssSearched = ResidentKb();
+  std::printf("memory after the searches: %ld KiB, growth %.3f x file size\n", rssSearched,
+              double(rssSearched - rssBefore) * 1024.0 / double(fileBytes));
 
   // Where the file cannot be mapped it is read into memory by a worker: the same figures.
   {

@@ -43,11 +43,43 @@ class TextPattern {
   QRegularExpression m_shown;
 };
 
+// The callsign and QSL state of every record in compact form, for the callsign search: each
+// different stored callsign once, and per record the number of its callsign with the QSL state.
+// A search over a million QSOs then reads 4 MB in order instead of a cache line of each
+// 342-byte record. Built over the records once, then kept in step with every add, edit and
+// delete; a callsign changed by an edit takes a new entry (the old one stays, unused).
+class CallColumn {
+ public:
+  // The `count` records at `records`.
+  void build(const char* records, qint64 count);
+  void append(const char* record);
+  void replace(qint64 index, const char* record);
+  void remove(qint64 index);
+  qint64 count() const { return qint64(m_rows.size()); }
+
+  // Entry `i`: the callsign field as stored (length byte, then its characters, zero filled).
+  static constexpr int kEntry = 11;
+  qint64 entries() const { return qint64(m_calls.size()) / kEntry; }
+  const char* entry(qint64 i) const { return m_calls.data() + i * kEntry; }
+  // Per record: its entry's number, and kConfirmed when its QSL state is "Yes".
+  static constexpr quint32 kConfirmed = 0x80000000u;
+  const quint32* rows() const { return m_rows.data(); }
+
+ private:
+  quint32 row(const char* record, quint32 entry) const;
+  quint32 addEntry(const char* record);
+
+  std::vector<quint32> m_rows;
+  std::vector<char> m_calls;
+};
+
 // Whether record `record` (342 stored bytes) matches.
 bool RecordMatches(const char* record, const TextPattern& pattern, const JournalQuery& query);
 
 // The numbers of the matching records among the `count` at `records`, in file order. Rows
 // changed in this session keep the texts they show (longer than the file holds) in `shown`;
-// those are matched by what they show.
+// those are matched by what they show. `calls`, when it holds the `count` records, answers a
+// callsign search in place of the records.
 std::vector<int> SearchJournal(const char* records, qint64 count, const JournalQuery& query,
-                               const std::map<qint64, JournalTexts>& shown = {});
+                               const std::map<qint64, JournalTexts>& shown = {},
+                               const CallColumn* calls = nullptr);
