@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -154,30 +155,35 @@ void TimeSearches(TfrmMain& w, QApplication& app) {
 }
 
 // Typing a callsign one key at a time, each key through the event loop as the window gets it:
-// the longest time from a key to the grid painted, over five rounds.
+// per key the median of five rounds from the key to the grid painted, and the longest.
 void TimeTyping(TfrmMain& w, QApplication& app, const char* call) {
   auto* line = w.findChild<QLineEdit*>("edtSearch");
   w.mnuSearchClick();
+  const int keys = int(std::strlen(call));
+  std::vector<std::vector<double>> perKey(static_cast<size_t>(keys));
   std::vector<double> worst;
   for (int round = 0; round < 5; ++round) {
     line->clear();
     app.processEvents();
     double longest = 0;
-    for (const char* c = call; *c; ++c) {
+    for (int k = 0; k < keys; ++k) {
       QElapsedTimer t;
       t.start();
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(call[k])));
       QApplication::sendEvent(line, &press);
-      app.processEvents();
-      w.listRecord()->viewport()->repaint();
+      app.processEvents();  // the search, then the grid's paint
+      perKey[size_t(k)].push_back(Ms(t));
       longest = std::max(longest, Ms(t));
     }
     worst.push_back(longest);
   }
   std::sort(worst.begin(), worst.end());
+  QByteArray keyTimes;
+  for (int k = 0; k < keys; ++k)
+    keyTimes += QByteArray(1, call[k]) + ' ' + QByteArray::number(Median(perKey[size_t(k)]), 'f', 1) + ' ';
   std::printf("typing %s key by key: the longest key to the painted grid %.1f ms min, %.1f ms "
-              "median of 5 (%s)\n", call, worst.front(), Median(worst),
-              qPrintable(w.statusPanel(1)->text()));
+              "median of 5; per key (median): %s(%s)\n", call, worst.front(), Median(worst),
+              keyTimes.constData(), qPrintable(w.statusPanel(1)->text()));
   line->clear();
   app.processEvents();
 }
@@ -313,6 +319,15 @@ int main(int argc, char** argv) {
               rssIndexed, double(rssIndexed - rssBefore) * 1024.0 / 1e6,
               double(rssIndexed - rssBefore) * 1024.0 / double(fileBytes));
   if (qEnvironmentVariableIsSet("BENCH_SMAPS")) DumpMaps("indexed");
+  if (qEnvironmentVariableIsSet("BENCH_PAINTS")) {
+    // For a profiler: the grid's repaint over and over.
+    QElapsedTimer pt;
+    pt.start();
+    const int n = qEnvironmentVariableIntValue("BENCH_PAINTS");
+    for (int i = 0; i < n; ++i) w.listRecord()->viewport()->repaint();
+    std::printf("repaint: %.2f ms each\n", Ms(pt) / n);
+    return 0;
+  }
   if (qEnvironmentVariableIsSet("BENCH_SEARCH_ONLY")) {
     // For a profiler: the searches over and over, nothing else.
     for (int i = 0; i < qEnvironmentVariableIntValue("BENCH_SEARCH_ONLY"); ++i) TimeSearches(w, app);
@@ -352,6 +367,7 @@ int main(int argc, char** argv) {
   TimeSearches(w, app);
   TimeTyping(w, app, "UA123");
   TimeTyping(w, app, "RA9XYZ");
+  if (qEnvironmentVariableIsSet("BENCH_SMAPS")) DumpMaps("searched");
   const long rssSearched = ResidentKb();
   std::printf("memory after the searches: %ld KiB, growth %.3f x file size\n", rssSearched,
               double(rssSearched - rssBefore) * 1024.0 / double(fileBytes));
