@@ -3,6 +3,7 @@
 //
 //   bench_journal [RECORDS]          measures (default 1000000), in a folder under /tmp
 //   bench_journal --make DIR RECORDS  only writes DIR/Data/journal.dat (for looking at it)
+//   BENCH_CALLS=N: N different callsigns in the journal (10,000 unless told)
 //   BENCH_PHASES=1: a search's phases timed apart; BENCH_SMAPS=1: the big mappings after the
 //   load and after the index; BENCH_SEARCH_ONLY=N: the searches N times, then the end (perf)
 #include "app/TfrmMain.h"
@@ -54,7 +55,11 @@ JournalRecord Sample(qint64 i) {
   t[colDate] = QStringLiteral("%1.%2.%3").arg(i % 28 + 1).arg(i % 12 + 1).arg(2000 + i % 25);
   t[colTime] = QStringLiteral("%1:%2").arg(i % 24).arg(i % 60);
   t[colFrequency] = QStringLiteral("%1 %2.00").arg(1 + i % 28).arg(i % 1000, 3, 10, QChar('0'));
-  t[colCallsign] = QStringLiteral("UA%1ABC").arg(i % 10000);
+  // BENCH_CALLS: how many different callsigns (10,000 unless told).
+  static const qint64 calls = qEnvironmentVariableIsSet("BENCH_CALLS")
+                                  ? qMax(1, qEnvironmentVariableIntValue("BENCH_CALLS"))
+                                  : 10000;
+  t[colCallsign] = QStringLiteral("UA%1ABC").arg(i % calls);
   t[colName] = U(names[i % 6]);
   t[colRst1] = QStringLiteral("599");
   t[colRst2] = QStringLiteral("579");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -52,7 +53,7 @@ void CallEntryOf(const char* record, char* entry) {
 // power of two of slots, at most half full. Only the build keeps it.
 class EntryTable {
  public:
-  explicit EntryTable(const std::vector<char>* calls) : m_calls(calls) { m_slots.assign(1024, kFree); }
+  explicit EntryTable(const SystemBlockVector<char>* calls) : m_calls(calls) { m_slots.assign(1024, kFree); }
   // The number of the entry equal to `entry`; `fresh` (and remembered) when there is none.
   quint32 findOrAdd(const char* entry, quint32 fresh) {
     if ((m_count + 1) * 2 > m_slots.size()) grow();
@@ -82,7 +83,7 @@ class EntryTable {
     return size_t(z ^ (z >> 31));
   }
   void grow() {
-    std::vector<quint32> old(m_slots.size() * 2, kFree);
+    SystemBlockVector<quint32> old(m_slots.size() * 2, kFree);
     old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
     for (const quint32 id : old) {
@@ -93,8 +94,8 @@ class EntryTable {
     }
   }
 
-  const std::vector<char>* m_calls;
-  std::vector<quint32> m_slots;
+  const SystemBlockVector<char>* m_calls;
+  SystemBlockVector<quint32> m_slots;
   size_t m_count = 0;
 };
 
@@ -111,6 +112,29 @@ int InParts(qint64 n, qint64 perThread, Work work) {
   return parts;
 }
 
+// The numbers i in [0, n) for which `test(from, to, i)` holds, in order, the parts on threads
+// of their own. Every part writes into its own range of one scratch array and only the calling
+// thread allocates: memory a helper thread takes stays with its heap once freed, and grew the
+// program by some megabytes a search.
+template <typename Test>
+std::vector<int> FindInParts(qint64 n, qint64 perThread, Test test) {
+  std::unique_ptr<int[]> scratch(new int[size_t(std::max<qint64>(n, 1))]);
+  std::vector<qint64> ends(std::thread::hardware_concurrency() + 1);
+  const int used = InParts(n, perThread, [&](qint64 from, qint64 to, int part) {
+    qint64 at = from;
+    for (qint64 i = from; i < to; ++i)
+      if (test(to, i)) scratch[size_t(at++)] = int(i);
+    ends[size_t(part)] = at;
+  });
+  qint64 total = 0;
+  for (int i = 0; i < used; ++i) total += ends[size_t(i)] - n * i / used;
+  std::vector<int> found;
+  found.reserve(size_t(total));
+  for (int i = 0; i < used; ++i)
+    found.insert(found.end(), scratch.get() + n * i / used, scratch.get() + ends[size_t(i)]);
+  return found;
+}
+
 // The callsign search over the compact column: first which entries match, then which records.
 std::vector<int> SearchCalls(const CallColumn& calls, const TextPattern& pattern, QslFilter qsl) {
   std::vector<unsigned char> hit(size_t(calls.entries()), 1);
@@ -122,21 +146,10 @@ std::vector<int> SearchCalls(const CallColumn& calls, const TextPattern& pattern
   const quint32 want = qsl == QslFilter::Confirmed ? CallColumn::kConfirmed : 0;
   const quint32 stateMask = qsl == QslFilter::All ? 0 : CallColumn::kConfirmed;
   const quint32* rows = calls.rows();
-  std::vector<std::vector<int>> parts(std::thread::hardware_concurrency() + 1);
-  const int used = InParts(calls.count(), 250000, [&](qint64 from, qint64 to, int part) {
-    std::vector<int>& out = parts[size_t(part)];
-    for (qint64 r = from; r < to; ++r) {
-      const quint32 v = rows[r];
-      if ((v & stateMask) == want && hit[v & ~CallColumn::kConfirmed]) out.push_back(int(r));
-    }
+  return FindInParts(calls.count(), 250000, [&](qint64, qint64 r) {
+    const quint32 v = rows[r];
+    return (v & stateMask) == want && hit[v & ~CallColumn::kConfirmed];
   });
-  if (used == 1) return std::move(parts[0]);
-  size_t total = 0;
-  for (int i = 0; i < used; ++i) total += parts[size_t(i)].size();
-  std::vector<int> found;
-  found.reserve(total);
-  for (int i = 0; i < used; ++i) found.insert(found.end(), parts[size_t(i)].begin(), parts[size_t(i)].end());
-  return found;
 }
 
 }  // namespace
@@ -258,18 +271,11 @@ namespace {
 // The records one by one, the machine's cores sharing the work.
 std::vector<int> ScanRecords(const char* records, qint64 count, const TextPattern& pattern,
                              const JournalQuery& query) {
-  std::vector<std::vector<int>> parts(std::thread::hardware_concurrency() + 1);
-  const int used = InParts(count, kRecordsPerThread, [&](qint64 from, qint64 to, int part) {
-    std::vector<int>& out = parts[size_t(part)];
-    for (qint64 r = from; r < to; ++r) {
-      // The records are far apart for the caches: ask for the ones a few steps ahead.
-      if (r + 16 < to) __builtin_prefetch(records + (r + 16) * kJournalRecordSize + 24);
-      if (RecordMatches(records + r * kJournalRecordSize, pattern, query)) out.push_back(int(r));
-    }
+  return FindInParts(count, kRecordsPerThread, [&](qint64 to, qint64 r) {
+    // The records are far apart for the caches: ask for the ones a few steps ahead.
+    if (r + 16 < to) __builtin_prefetch(records + (r + 16) * kJournalRecordSize + 24);
+    return RecordMatches(records + r * kJournalRecordSize, pattern, query);
   });
-  std::vector<int> found;
-  for (int i = 0; i < used; ++i) found.insert(found.end(), parts[size_t(i)].begin(), parts[size_t(i)].end());
-  return found;
 }
 
 // Rows changed in this session are matched by the texts they show.

@@ -4,6 +4,9 @@
 #include <QRegularExpression>
 #include <QString>
 #include <map>
+#include <memory>
+#include <new>
+#include <sys/mman.h>
 #include <vector>
 
 // Finding QSOs in the journal's stored records: the search line's text against the callsign (or
@@ -43,6 +46,31 @@ class TextPattern {
   QRegularExpression m_shown;
 };
 
+// Big blocks straight from the system and back to it when freed: the column is built on a
+// worker thread, whose heap would keep what the build frees (some megabytes at a million QSOs).
+template <typename T>
+struct SystemBlockAllocator {
+  using value_type = T;
+  static constexpr std::size_t kBig = std::size_t(128) << 10;
+  SystemBlockAllocator() = default;
+  template <typename U>
+  SystemBlockAllocator(const SystemBlockAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    if (n * sizeof(T) < kBig) return std::allocator<T>().allocate(n);
+    void* p = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n * sizeof(T) < kBig) std::allocator<T>().deallocate(p, n);
+    else ::munmap(p, n * sizeof(T));
+  }
+  template <typename U>
+  bool operator==(const SystemBlockAllocator<U>&) const { return true; }
+};
+template <typename T>
+using SystemBlockVector = std::vector<T, SystemBlockAllocator<T>>;
+
 // The callsign and QSL state of every record in compact form, for the callsign search: each
 // different stored callsign once, and per record the number of its callsign with the QSL state.
 // A search over a million QSOs then reads 4 MB in order instead of a cache line of each
@@ -69,8 +97,8 @@ class CallColumn {
   quint32 row(const char* record, quint32 entry) const;
   quint32 addEntry(const char* record);
 
-  std::vector<quint32> m_rows;
-  std::vector<char> m_calls;
+  SystemBlockVector<quint32> m_rows;
+  SystemBlockVector<char> m_calls;
 };
 
 // Whether record `record` (342 stored bytes) matches.
