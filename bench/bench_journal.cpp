@@ -5,7 +5,8 @@
 //   bench_journal --make DIR RECORDS  only writes DIR/Data/journal.dat (for looking at it)
 //   BENCH_CALLS=N: N different callsigns in the journal (10,000 unless told)
 //   BENCH_PHASES=1: a search's phases timed apart; BENCH_SMAPS=1: the big mappings after the
-//   load and after the index; BENCH_SEARCH_ONLY=N: the searches N times, then the end (perf)
+//   load, the index and the searches; BENCH_SEARCH_ONLY=N / BENCH_PAINTS=N: the searches / the
+//   grid's repaint N times, then the end (for perf)
 #include "app/TfrmMain.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalModel.h"
@@ -193,6 +194,38 @@ void TimeTyping(TfrmMain& w, QApplication& app, const char* call) {
   app.processEvents();
 }
 
+// Where a search's time goes: the scan, the model's reset, the selection, the paint.
+void TimePhases(TfrmMain& w, QApplication& app) {
+  JournalModel* m = w.journal();
+  QTableView* g = w.listRecord();
+  for (const char* text : {"UA12", "ua1234abc", "ZZ9ZZ", "U", "UA1"}) {
+    for (int round = 0; round < 3; ++round) {
+      JournalQuery q;
+      q.text = QString::fromUtf8(text);
+      m->clearFilter();
+      g->setCurrentIndex(m->index(m->rowCount() - 1, 0));
+      app.processEvents();
+      QElapsedTimer t;
+      t.start();
+      auto found = SearchJournal(m->recordBytes(), m->recordCount(), q, {}, m->callColumn());
+      const double scan = Ms(t);
+      m->setFilter(std::move(found));
+      const double reset = Ms(t);
+      const QModelIndex at = m->index(int(m->shownCount()) - 1, 0);
+      g->setCurrentIndex(at);
+      const double current = Ms(t);
+      g->scrollTo(at, QAbstractItemView::PositionAtCenter);
+      const double scroll = Ms(t);
+      g->viewport()->repaint();
+      const double paint = Ms(t);
+      std::printf("%-10s ms: scan %.1f, reset %.1f, select %.1f, scroll %.1f, paint %.1f\n", text, scan,
+                  reset - scan, current - reset, scroll - current, paint - scroll);
+    }
+  }
+  m->clearFilter();
+  app.processEvents();
+}
+
 // BENCH_SMAPS: the mappings that hold more than 512 KiB resident, to see what the memory is.
 void DumpMaps(const char* when) {
   QFile f(QStringLiteral("/proc/self/smaps"));
@@ -200,9 +233,12 @@ void DumpMaps(const char* when) {
   QByteArray head;
   std::printf("-- %s\n", when);
   for (const QByteArray& line : f.readAll().split('\n')) {
-    if (!line.isEmpty() && !line.contains(':')) continue;
-    if (line.size() > 0 && ((line[0] >= '0' && line[0] <= '9') || (line[0] >= 'a' && line[0] <= 'f')) && line.contains('-') && !line.startsWith("Rss")) { head = line; continue; }
-    if (line.startsWith("Rss:")) {
+    // A mapping's line starts with its address range ("7f12...-7f13... rw-p ..."), its
+    // figures with a name and a colon.
+    const int space = int(line.indexOf(' '));
+    if (space > 0 && line.left(space).contains('-') && !line.left(space).contains(':')) {
+      head = line;
+    } else if (line.startsWith("Rss:")) {
       const long kb = line.mid(4).trimmed().split(' ').value(0).toLong();
       if (kb > 512) std::printf("%8ld KiB %s\n", kb, head.constData());
     }
@@ -316,11 +352,12 @@ int main(int argc, char** argv) {
   std::printf("rows: %d, count text: %s\n", w.journal()->rowCount(),
               qPrintable(w.statusPanel(1)->text()));
   if (qEnvironmentVariableIsSet("BENCH_SMAPS")) DumpMaps("loaded");
-  // What the program keeps beside the file once the worked-before index is built as well.
+  // What the program keeps beside the file once the worked-before index and the search's
+  // callsign column are built as well.
   w.logbook()->finishIndexing();
   app.processEvents();
   const long rssIndexed = ResidentKb();
-  std::printf("memory with the worked-before index: %ld KiB, growth %.0f MB = %.3f x file size\n",
+  std::printf("memory with the indexes: %ld KiB, growth %.0f MB = %.3f x file size\n",
               rssIndexed, double(rssIndexed - rssBefore) * 1024.0 / 1e6,
               double(rssIndexed - rssBefore) * 1024.0 / double(fileBytes));
   if (qEnvironmentVariableIsSet("BENCH_SMAPS")) DumpMaps("indexed");
@@ -338,37 +375,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < qEnvironmentVariableIntValue("BENCH_SEARCH_ONLY"); ++i) TimeSearches(w, app);
     return 0;
   }
-  if (qEnvironmentVariableIsSet("BENCH_PHASES")) {
-    // Where a search's time goes: the scan, the model's reset, the selection, the paint.
-    JournalModel* m = w.journal();
-    QTableView* g = w.listRecord();
-    for (const char* text : {"UA12", "ua1234abc", "ZZ9ZZ", "U", "UA1"}) {
-      for (int round = 0; round < 3; ++round) {
-        JournalQuery q;
-        q.text = QString::fromUtf8(text);
-        m->clearFilter();
-        g->setCurrentIndex(m->index(m->rowCount() - 1, 0));
-        app.processEvents();
-        QElapsedTimer t;
-        t.start();
-        auto found = SearchJournal(m->recordBytes(), m->recordCount(), q, {}, m->callColumn());
-        const double scan = Ms(t);
-        m->setFilter(std::move(found));
-        const double reset = Ms(t);
-        const QModelIndex at = m->index(int(m->shownCount()) - 1, 0);
-        g->setCurrentIndex(at);
-        const double current = Ms(t);
-        g->scrollTo(at, QAbstractItemView::PositionAtCenter);
-        const double scroll = Ms(t);
-        g->viewport()->repaint();
-        const double paint = Ms(t);
-        std::printf("%-10s scan %.1f reset %.1f current %.1f scroll %.1f paint %.1f\n", text, scan,
-                    reset - scan, current - reset, scroll - current, paint - scroll);
-      }
-    }
-    m->clearFilter();
-    app.processEvents();
-  }
+  if (qEnvironmentVariableIsSet("BENCH_PHASES")) TimePhases(w, app);
   TimeSearches(w, app);
   TimeTyping(w, app, "UA123");
   TimeTyping(w, app, "RA9XYZ");
