@@ -796,6 +796,35 @@ class LogbookTest : public QObject {
     QCOMPARE(s.currentRow(), 2);  // the empty last row
   }
 
+  // The search's callsign column, built after the load, follows an edit, an add and a delete:
+  // the search then finds what the file holds.
+  void searchFollowsEditsAddsAndDeletes() {
+    Station s(Journal6());
+    s.start();
+    s.w->logbook()->finishIndexing();
+    QVERIFY(s.model()->callColumn());
+    auto* line = s.w->findChild<QLineEdit*>("edtSearch");
+    s.select(1);  // RA9XYZ
+    InEditor([](TfrmEditRecord* ed) { ed->Data3->setText("N0EDIT"); });
+    PressInNextModal("Yes");
+    s.w->mnuEditRecordClick();
+    InEditor([](TfrmEditRecord* ed) {
+      for (QLineEdit* e : {ed->Data3, ed->Data4, ed->Data5, ed->Data6, ed->Data7}) e->setText("N0NEW");
+    });
+    s.w->mnuAddRecordClick();
+    s.select(0);  // UA3ABC
+    PressInNextModal("Yes");
+    s.w->mnuDelRecordClick();
+    s.w->mnuSearchClick();
+    line->setText("n0");
+    QCOMPARE(Calls(s), (QStringList{"N0EDIT", "N0NEW"}));
+    line->setText("RA9");
+    QCOMPARE(Calls(s), (QStringList{"RA9XY"}));
+    line->setText("UA3ABC");
+    QCOMPARE(Calls(s), (QStringList{"ua3abc/p", "DL/UA3ABC"}));
+    QVERIFY(s.model()->callColumn());
+  }
+
   // After an add the filter is cleared and the new QSO is selected.
   void addClearsTheFilterAndSelectsTheNewQso() {
     Station s(Journal6());
