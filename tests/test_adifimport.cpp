@@ -404,54 +404,66 @@ void TestAdifImport::exportCountsUnreadableDates() {
 void TestAdifImport::allOrNothingUnderFaults_data() {
   QTest::addColumn<FileStep>("step");
   QTest::addColumn<int>("nth");
-  QTest::addColumn<bool>("journalChanged");
-  // 3000 records in the journal: two copy writes; 5000 new QSOs: three more.
-  QTest::newRow("temporary file not created") << FileStep::Create << 1 << false;
-  QTest::newRow("first copy write") << FileStep::Write << 1 << false;
-  QTest::newRow("second copy write") << FileStep::Write << 2 << false;
-  QTest::newRow("first new write") << FileStep::Write << 3 << false;
-  QTest::newRow("last new write") << FileStep::Write << 5 << false;
-  QTest::newRow("reading the journal") << FileStep::Read << 2 << false;
-  QTest::newRow("flush") << FileStep::Sync << 1 << false;
-  QTest::newRow("close") << FileStep::Close << 2 << false;
-  QTest::newRow("rename") << FileStep::Rename << 1 << false;
-  QTest::newRow("companion write: journal imported") << FileStep::Write << 7 << true;
-  QTest::newRow("companion flush: journal imported") << FileStep::Sync << 2 << true;
+  QTest::addColumn<bool>("companionExisted");
+  // 3000 records in the journal: two copy writes; 5000 new QSOs: three more; then the intent
+  // (write 6, flush 2, rename 1), the companion's entries (write 7, flush 3) and the journal's
+  // rename (2). Whatever fails, neither file changes: the companion cannot be torn from the
+  // journal (it once kept the QSOs in the journal and lost their other fields).
+  for (const bool existed : {false, true}) {
+    const char* c = existed ? ", companion there" : "";
+    QTest::addRow("temporary file not created%s", c) << FileStep::Create << 1 << existed;
+    QTest::addRow("first copy write%s", c) << FileStep::Write << 1 << existed;
+    QTest::addRow("second copy write%s", c) << FileStep::Write << 2 << existed;
+    QTest::addRow("first new write%s", c) << FileStep::Write << 3 << existed;
+    QTest::addRow("last new write%s", c) << FileStep::Write << 5 << existed;
+    QTest::addRow("reading the journal%s", c) << FileStep::Read << 2 << existed;
+    QTest::addRow("flush%s", c) << FileStep::Sync << 1 << existed;
+    QTest::addRow("close%s", c) << FileStep::Close << 2 << existed;
+    QTest::addRow("intent write%s", c) << FileStep::Write << 6 << existed;
+    QTest::addRow("intent flush%s", c) << FileStep::Sync << 2 << existed;
+    QTest::addRow("intent rename%s", c) << FileStep::Rename << 1 << existed;
+    QTest::addRow("companion write%s", c) << FileStep::Write << 7 << existed;
+    QTest::addRow("companion flush%s", c) << FileStep::Sync << 3 << existed;
+    QTest::addRow("journal rename%s", c) << FileStep::Rename << 2 << existed;
+  }
 }
 
 void TestAdifImport::allOrNothingUnderFaults() {
   QFETCH(FileStep, step);
   QFETCH(int, nth);
-  QFETCH(bool, journalChanged);
+  QFETCH(bool, companionExisted);
   TempAppDir dir(TempAppDir::WithEmptyJournal);
   std::vector<JournalRecord> old;
   for (int i = 0; i < 3000; ++i)
     old.push_back(Typed("1.1.2020", "10:0:0", "7 000.00", QByteArray("UA" + QByteArray::number(i)).constData(),
                         "Иван", "599", "599", "Омск", i % 2, ""));
   PutRecords(old);
+  const QString companion = dir.path() + "/Data/journal.companion";
+  if (companionExisted) {
+    // A companion of other QSOs (none of them in this journal): its bytes must stay as they are.
+    PutBytes(companion, "MARLOXCOMPANION1");
+    QCOMPARE(AppendCompanionEntries(CompanionEntry(MakeCompanionRow(old[0].bytes.data(), 0, 0, "<MODE:2>CW"))),
+             QString());
+  }
   const QByteArray before = Bytes(JournalPath());
+  const QByteArray companionBefore = Bytes(companion);
   const QString file = dir.path() + "/many.adi";
   PutBytes(file, ManyQsos(5000));
 
   SetFileStepFault(step, nth);
   const AdifImportResult r = ImportAdif(file);
   ClearFileStepFaults();
-  QVERIFY(!QFile::exists(dir.path() + "/Data/journal.tmp"));
-  if (!journalChanged) {
-    QVERIFY(!r.ok);
-    QVERIFY(r.error.contains(U("Журнал не изменён")) || r.journalFailure != JournalFailure::None);
-    QVERIFY(r.journalFailure != JournalFailure::None);
-    QCOMPARE(Bytes(JournalPath()), before);
-    QVERIFY(!QFile::exists(dir.path() + "/Data/journal.companion"));
-  } else {
-    // The companion failed after the journal had taken the QSOs: they stay, the failure is told.
-    QVERIFY(r.ok);
-    QCOMPARE(r.summary.imported, qint64(5000));
-    QVERIFY(!r.summary.companionProblem.isEmpty());
-    QCOMPARE(Bytes(JournalPath()).size(), qsizetype(8000 * kJournalRecordSize));
-    QVERIFY(Bytes(JournalPath()).startsWith(before));
-    QVERIFY(ImportSummaryText(r.summary).contains(U("файл-спутник")));
-  }
+  QVERIFY(!r.ok);
+  QVERIFY2(r.error.contains(U("Журнал не изменён")), qPrintable(r.error));
+  // The message names the file that failed and the system's reason.
+  QVERIFY2(r.error.contains(dir.path() + "/Data/journal.") && r.error.contains(U("Input/output error")),
+           qPrintable(r.error));
+  QCOMPARE(Bytes(JournalPath()), before);
+  if (companionExisted) QCOMPARE(Bytes(companion), companionBefore);
+  else QVERIFY(!QFile::exists(companion));
+  const QStringList left = QDir(dir.path() + "/Data").entryList(QDir::Files | QDir::Hidden);
+  const QStringList expected = companionExisted ? QStringList{"journal.companion", "journal.dat"} : QStringList{"journal.dat"};
+  QCOMPARE(left, expected);
 }
 
 void TestAdifImport::cancelLeavesEverythingAsItWas() {
@@ -664,19 +676,23 @@ void TestAdifImport::damagedCompanionNeverStopsAnything() {
   QCOMPARE(ExportAdif(out).summary.withCompanion, qint64(31));
   // A companion that cannot be used or moved aside (folders in its place): the QSOs come in
   // all the same.
+  // A companion that cannot be written (folders in its place): the import does not happen,
+  // since its QSOs would lose their other fields.
   QFile::remove(companion);
   QFile::remove(companion + ".damaged");
   QVERIFY(QDir().mkdir(companion));
   QVERIFY(QDir().mkpath(companion + ".damaged/full"));
+  const QByteArray withEqsl = Bytes(JournalPath());
   i = ImportAdif(Sample("n1mm_logger_plus.adi"));
-  QVERIFY(i.ok);
-  QCOMPARE(i.summary.imported, qint64(19));
-  QVERIFY(!i.summary.companionProblem.isEmpty());
-  QCOMPARE(Rows().size(), 30 + 31 + 19);
+  QVERIFY(!i.ok);
+  QVERIFY2(i.error.contains(U("файл-спутник")) && i.error.contains(U("Журнал не изменён")), qPrintable(i.error));
+  QCOMPARE(Bytes(JournalPath()), withEqsl);
+  QVERIFY(!QFile::exists(dir.path() + "/Data/journal.tmp"));
+  QCOMPARE(Rows().size(), 30 + 31);
   QVERIFY(Bytes(JournalPath()).startsWith(journal));
   r = ExportAdif(out);
   QVERIFY(r.ok);
-  QCOMPARE(r.summary.exported, qint64(80));
+  QCOMPARE(r.summary.exported, qint64(61));
   // The hooks report and go on.
   const QByteArray j = Bytes(JournalPath());
   QVERIFY(!CompanionAfterAdd(View(j), AdifModeOfCat(CatMode::Cw)).isEmpty());
@@ -704,14 +720,18 @@ void TestAdifImport::commandLine() {
   QString out, err;
   QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi")}, dir.path(), &out, &err), 0);
   QVERIFY2(out.contains(U("Импортировано: 31")), qPrintable(out + err));
-  // The import took a backup of the journal as it was before: empty.
-  const QStringList backups = QDir(dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  QCOMPARE(backups.size(), 1);
-  QCOMPARE(Bytes(dir.path() + "/BakUp/" + backups[0] + "/journal.dat"), QByteArray());
+  // The journal was empty: nothing to back up. Then duplicates only: no change, no backup.
+  auto backups = [&] { return QDir(dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+  QCOMPARE(backups().size(), 0);
   QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi")}, dir.path(), &out), 0);
   QVERIFY(out.contains(U("Пропущено дубликатов: 31")));
+  QCOMPARE(backups().size(), 0);
+  // A change of a journal with QSOs: the backup holds it as it was before.
+  const QByteArray with31 = Bytes(dir.path() + "/Data/journal.dat");
   QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi"), "--allow-duplicates"}, dir.path(), &out), 0);
   QVERIFY(out.contains(U("Импортировано: 31")));
+  QCOMPARE(backups().size(), 1);
+  QCOMPARE(Bytes(dir.path() + "/BakUp/" + backups()[0] + "/journal.dat"), with31);
   // From another folder with --data-dir; a relative file name is the caller's.
   QCOMPARE(run({"--data-dir", dir.path(), "--export-adif", "log.adi"}, elsewhere.path(), &out), 0);
   QVERIFY(out.contains(U("Экспортировано QSO: 62")));
@@ -738,7 +758,6 @@ void TestAdifImport::commandLine() {
   };
   const Bad bad[] = {
       {{"--import-adif", dir.path() + "/missing.adi"}, "Не могу открыть файл"},
-      {{"--import-adif", Sample("eqsl_inbox.adi"), "--data-dir", elsewhere.path()}, "Журнал не найден"},
       {{"--export-adif", "x.adi", "--data-dir", elsewhere.path()}, "Не могу открыть файл журнала"},
       {{"--export-adif", "x.adi", "--import-adif", "y.adi"}, "нельзя давать вместе"},
       {{"--export-adif", "x.adi", "--allow-duplicates"}, "--allow-duplicates"},

@@ -62,6 +62,9 @@ struct AdifExportSummary {
 
 struct AdifImportOptions {
   bool allowDuplicates = false;  // import duplicates instead of skipping them
+  // Called once the new journal is ready and just before it takes effect: only an import that
+  // changes the journal calls it (a backup of the files as they are). From the import's thread.
+  std::function<void()> beforeChange;
 };
 
 struct AdifImportSummary {

@@ -207,9 +207,10 @@ void KeepOwnerAndMode(const QString& from, const QString& to) {
   ::close(fd);
 }
 
-std::optional<FileStep> ReplaceThroughTemp(const QString& linkPath, const QString& linkTemp,
+std::optional<FileStep> PrepareReplacement(const QString& linkPath, const QString& linkTemp,
                                            const QString& linkFolder, int recordSize, int mode,
-                                           const std::function<bool(RecordFile&)>& writeRecords) {
+                                           const std::function<bool(RecordFile&)>& writeRecords,
+                                           PreparedReplacement* out) {
   // A symlinked data file: the new content goes beside the file the link points to.
   const QString path = ResolvedDataPath(linkPath);
   QString temp = linkTemp;
@@ -218,6 +219,7 @@ std::optional<FileStep> ReplaceThroughTemp(const QString& linkPath, const QStrin
     folder = QFileInfo(path).absolutePath();
     temp = folder + u'/' + QFileInfo(linkTemp).fileName();
   }
+  *out = {path, temp, folder};
   std::optional<FileStep> failed;
   {
     RecordFile f(recordSize);
@@ -234,14 +236,28 @@ std::optional<FileStep> ReplaceThroughTemp(const QString& linkPath, const QStrin
     else if (!f.sync()) failed = FileStep::Sync;
     else if (!f.close()) failed = FileStep::Close;
   }
-  if (!failed && !RenameFileStep(temp, path)) failed = FileStep::Rename;
-  if (failed) {
-    RemoveKeepingErrno(temp);  // `path` is still the old file
-    return failed;
+  if (failed) RemoveKeepingErrno(temp);  // `path` is still the old file
+  return failed;
+}
+
+std::optional<FileStep> CommitReplacement(const PreparedReplacement& prepared) {
+  if (!RenameFileStep(prepared.temp, prepared.path)) {
+    RemoveKeepingErrno(prepared.temp);
+    return FileStep::Rename;
   }
   // The rename itself must reach the disk before the change counts as done.
-  if (!SyncFolderStep(folder)) return FileStep::SyncFolder;
+  if (!SyncFolderStep(prepared.folder)) return FileStep::SyncFolder;
   return std::nullopt;
+}
+
+std::optional<FileStep> ReplaceThroughTemp(const QString& linkPath, const QString& linkTemp,
+                                           const QString& linkFolder, int recordSize, int mode,
+                                           const std::function<bool(RecordFile&)>& writeRecords) {
+  PreparedReplacement prepared;
+  if (const auto failed = PrepareReplacement(linkPath, linkTemp, linkFolder, recordSize, mode,
+                                             writeRecords, &prepared))
+    return failed;
+  return CommitReplacement(prepared);
 }
 
 bool FileExists(const QString& path) {

@@ -101,5 +101,18 @@ std::optional<FileStep> ReplaceThroughTemp(const QString& path, const QString& t
                                            const QString& folder, int recordSize, int mode,
                                            const std::function<bool(RecordFile&)>& writeRecords);
 
+// The same in two halves, for a change of several files made as one: the new content complete
+// on the disk in the temporary file (nothing renamed yet), then the rename. `out` names the
+// file the rename will replace (its link followed), the temporary file and its folder.
+struct PreparedReplacement {
+  QString path, temp, folder;
+};
+std::optional<FileStep> PrepareReplacement(const QString& path, const QString& temp,
+                                           const QString& folder, int recordSize, int mode,
+                                           const std::function<bool(RecordFile&)>& writeRecords,
+                                           PreparedReplacement* out);
+// Renames the prepared file over its file and flushes the folder; a failed rename removes it.
+std::optional<FileStep> CommitReplacement(const PreparedReplacement& prepared);
+
 // Whether `path` names an existing file.
 bool FileExists(const QString& path);
