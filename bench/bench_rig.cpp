@@ -12,7 +12,7 @@
 // excluded; the daemon is another process) over a steady stretch of polling.
 //
 //   bench_rig [--cpu-seconds S] [--rounds N]
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
 #include "fixtures/Rigctld.h"
 #include "fixtures/SimRadio.h"
 #include "fixtures/TempAppDir.h"

@@ -8,7 +8,7 @@
 #include "adif/AdifText.h"
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"
-#include "cat/StatusDecode.h"
+#include "rig/ft840/StatusDecode.h"
 #include "platform/CodePage.h"
 
 #include <QBuffer>

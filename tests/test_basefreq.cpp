@@ -2,8 +2,8 @@
 // pseudo-terminal and real files in a temporary AppDir.
 #include "app/Forms.h"
 #include "app/TfrmMain.h"
-#include "cat/CatControl.h"
-#include "cat/CommCAT.h"
+#include "rig/CatControl.h"
+#include "rig/ft840/CommCAT.h"
 #include "fixtures/ExitWatch.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/CatText.h"

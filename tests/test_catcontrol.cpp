@@ -1,11 +1,11 @@
 // The transceiver panel against a simulated radio on a real pseudo-terminal: switching CAT
 // control, polling, the display and what each front-panel button puts on the line.
 #include "platform/Settings.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
 #include "rig/Rig.h"
-#include "cat/CommCAT.h"
-#include "cat/SMeterBar.h"
-#include "cat/StatusDecode.h"
+#include "rig/ft840/CommCAT.h"
+#include "rig/SMeterBar.h"
+#include "rig/ft840/StatusDecode.h"
 #include "fixtures/CatText.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"

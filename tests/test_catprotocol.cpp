@@ -1,7 +1,7 @@
 // The protocol's named data: packed-BCD frequencies, the band presets, the two sets of
 // mode numbers and the indicator table.
-#include "cat/CatProtocol.h"
-#include "cat/StatusDecode.h"
+#include "rig/ft840/CatProtocol.h"
+#include "rig/ft840/StatusDecode.h"
 #include "fixtures/CatText.h"
 
 #include <QSet>

@@ -5,7 +5,7 @@
 // replaced by a folder, a file-size limit and a full file system.
 #include "app/Forms.h"
 #include "app/TfrmMain.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
 #include "fixtures/ExitWatch.h"
 #include "fixtures/FileSizeLimit.h"
 #include "fixtures/ModalHelper.h"

@@ -1,6 +1,6 @@
 // What each front-panel press sends, decided from the indicators the display shows and the
 // DOWN/UP step, without widgets or a line.
-#include "cat/FrontPanelPress.h"
+#include "rig/ft840/FrontPanelPress.h"
 #include "fixtures/CatText.h"
 
 #include <QTest>

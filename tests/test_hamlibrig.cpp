@@ -1,7 +1,7 @@
 // Radios driven by Hamlib: its dummy radio in this process, a rigctld daemon that other
 // programs share, and Hamlib's own FT-840 driver against the simulated radio, whose answers
 // must agree with the built-in link's.
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/Rigctld.h"
 #include "fixtures/SimRadio.h"

@@ -1,7 +1,7 @@
 // The logbook through the real main window: loading the journal, the grid, the record editor,
 // adding, editing and deleting, each checked against the bytes of journal.dat.
 #include "app/TfrmMain.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
 #include "fixtures/ExitWatch.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/ModalHelper.h"

@@ -15,7 +15,7 @@
 #include "app/TfrmOptions.h"
 #include "app/TimedMsgBox.h"
 #include "backup/BackupControl.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
 #include "freqdb/TfrmBaseFreq.h"
 #include "logbook/JournalGrid.h"
 #include "logbook/JournalModel.h"

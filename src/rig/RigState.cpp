@@ -1,6 +1,6 @@
 #include "rig/RigState.h"
 
-#include "cat/StatusDecode.h"
+#include "rig/ft840/StatusDecode.h"
 
 RigRequest PanelRequest(PanelButton button, const RigState& s, const QString& downUpStep) {
   using R = RigRequest;

@@ -1,6 +1,6 @@
 #pragma once
-#include "cat/FrontPanelPress.h"
-#include "cat/StatusDecode.h"
+#include "rig/ft840/FrontPanelPress.h"
+#include "rig/ft840/StatusDecode.h"
 #include "rig/RigState.h"
 
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "cat/FrontPanelPress.h"
+#include "rig/ft840/FrontPanelPress.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "cat/FrontPanel.h"
+#include "rig/FrontPanel.h"
 
-#include "cat/SMeterBar.h"
+#include "rig/SMeterBar.h"
 
 #include <QFontDatabase>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
-#include "cat/CatSettings.h"
-#include "cat/CommCAT.h"
-#include "cat/FrontPanel.h"
+#include "rig/CatSettings.h"
+#include "rig/ft840/CommCAT.h"
+#include "rig/FrontPanel.h"
 #include "rig/Rig.h"
 
 #include <QObject>
