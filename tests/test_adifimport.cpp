@@ -8,6 +8,7 @@
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"
 #include "fixtures/FileBytes.h"
+#include "fixtures/ReadOnlyFile.h"
 #include "fixtures/TempAppDir.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalRecord.h"
@@ -19,6 +20,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <vector>
 
 Q_DECLARE_METATYPE(FileStep)
@@ -127,6 +130,31 @@ JournalView View(const QByteArray& bytes) {
   return {bytes.size() / kJournalRecordSize, [&bytes](qint64 i) { return bytes.constData() + i * kJournalRecordSize; }};
 }
 
+// The program run as a script runs it, without a display; its exit code (-1: it crashed).
+int RunMarlox(const QStringList& args, const QString& cwd, QString* out = nullptr, QString* err = nullptr) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(cwd);
+  p.start(QStringLiteral(MARLOX_PATH), args);
+  if (!p.waitForFinished(60000)) return -2;
+  if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
+  if (err) *err = QString::fromUtf8(p.readAllStandardError());
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QStringList Backups(const QString& app) {
+  return QDir(app + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+qint64 FreeBytes(const QString& folder) {
+  struct statvfs st {};
+  return ::statvfs(QFile::encodeName(folder).constData(), &st) == 0 ? qint64(st.f_bavail) * qint64(st.f_frsize) : -1;
+}
+
 }  // namespace
 
 class TestAdifImport : public QObject {
@@ -159,6 +187,11 @@ class TestAdifImport : public QObject {
   void journalChangedElsewhereStillExports();
   void damagedCompanionNeverStopsAnything();
   void commandLine();
+  void companionThatCannotBeWrittenFailsTheImport_data();
+  void companionThatCannotBeWrittenFailsTheImport();
+  void backupsOnlyBeforeAChange();
+  void firstImportInANewFolder();
+  void readOnlyDataFolderNamesFileAndReason();
 };
 
 void TestAdifImport::importsEachSample_data() {
@@ -774,6 +807,121 @@ void TestAdifImport::commandLine() {
     QVERIFY(out.isEmpty());
   }
   QCOMPARE(Bytes(dir.path() + "/Data/journal.dat"), journal);
+}
+
+void TestAdifImport::companionThatCannotBeWrittenFailsTheImport_data() {
+  QTest::addColumn<QString>("fault");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("read-only companion") << "read-only" << "Operation not permitted";
+  // 40 QSOs, then 7,000 imported onto a 3 MB file system: the new journal fits, the
+  // companion's entries do not.
+  QTest::newRow("full disk") << "full disk" << "No space left on device";
+}
+
+void TestAdifImport::companionThatCannotBeWrittenFailsTheImport() {
+  QFETCH(QString, fault);
+  QFETCH(QString, reason);
+  TempAppDir dir;
+  const QString data = dir.path() + "/Data";
+  QVERIFY(QDir().mkdir(data));
+  bool mounted = false;
+  if (fault == "full disk") {
+    mounted = ::mount("tmpfs", QFile::encodeName(data).constData(), "tmpfs", 0, "size=3m") == 0;
+    if (!mounted) QSKIP("no tmpfs can be mounted here");
+  }
+  struct Unmount {
+    QString at;
+    bool on;
+    ~Unmount() {
+      if (on) ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+    }
+  } unmount{data, mounted};
+  PutBytes(JournalPath(), {});
+  PutBytes(dir.path() + "/first.adi", ManyQsos(40, 100000));
+  QVERIFY(ImportAdif(dir.path() + "/first.adi").ok);
+  const QString companion = data + "/journal.companion";
+  const QByteArray journal = Bytes(JournalPath()), companionBefore = Bytes(companion);
+  QCOMPARE(journal.size(), 40 * kJournalRecordSize);
+  PutBytes(dir.path() + "/more.adi", ManyQsos(7000));
+  const qint64 free = FreeBytes(data);
+  std::unique_ptr<ReadOnlyFile> ro;
+  if (fault == "read-only") {
+    ro = std::make_unique<ReadOnlyFile>(companion);
+    if (!ro->isReadOnly()) QSKIP("the file system cannot make a file read-only");
+    if (::geteuid() != 0) reason = "Permission denied";
+  }
+  QString out, err;
+  QCOMPARE(RunMarlox({"--import-adif", dir.path() + "/more.adi"}, dir.path(), &out, &err), 1);
+  ro.reset();
+  // The reason, on standard error, with the file; nothing on standard output; nothing changed.
+  QVERIFY2(err.startsWith("marlox: ") && err.contains(companion) && err.contains(reason), qPrintable(err));
+  QVERIFY2(err.contains(U("Журнал не изменён")), qPrintable(err));
+  QVERIFY2(out.isEmpty(), qPrintable(out));
+  QCOMPARE(Bytes(JournalPath()), journal);
+  QCOMPARE(Bytes(companion), companionBefore);
+  QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden).join(" "), QString("journal.companion journal.dat"));
+  // The small disk is left as free as it was (the temporary journal gone, the companion cut
+  // back); the big one is shared with other programs.
+  if (mounted) QCOMPARE(FreeBytes(data), free);
+}
+
+void TestAdifImport::backupsOnlyBeforeAChange() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  // An older backup, different from the files now.
+  PutBytes(dir.path() + "/first.adi", ManyQsos(5));
+  QVERIFY(ImportAdif(dir.path() + "/first.adi").ok);
+  QString out, err;
+  PutBytes(dir.path() + "/second.adi", ManyQsos(5, 10));
+  QCOMPARE(RunMarlox({"--import-adif", dir.path() + "/second.adi"}, dir.path(), &out, &err), 0);
+  const QStringList older = Backups(dir.path());
+  QCOMPARE(older.size(), 1);
+  QCOMPARE(Bytes(dir.path() + "/BakUp/" + older[0] + "/journal.dat").size(), 5 * kJournalRecordSize);
+  // Eleven imports that change nothing (no QSOs; duplicates only) with the default keep of 10:
+  // no backup of an unchanged journal, so the older one stays.
+  PutBytes(dir.path() + "/empty.adi", "made for a test\n<EOH>\n");
+  for (int i = 0; i < 11; ++i) {
+    QCOMPARE(RunMarlox({"--import-adif", dir.path() + (i % 2 ? "/empty.adi" : "/second.adi")}, dir.path(), &out, &err), 0);
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+  }
+  QCOMPARE(Backups(dir.path()), older);
+  // An import that adds: one backup of the journal as it was before it.
+  const QByteArray ten = Bytes(JournalPath());
+  PutBytes(dir.path() + "/third.adi", ManyQsos(5, 20));
+  QCOMPARE(RunMarlox({"--import-adif", dir.path() + "/third.adi"}, dir.path(), &out, &err), 0);
+  const QStringList now = Backups(dir.path());
+  QCOMPARE(now.size(), 2);
+  QCOMPARE(Bytes(dir.path() + "/BakUp/" + now.last() + "/journal.dat"), ten);
+}
+
+void TestAdifImport::firstImportInANewFolder() {
+  // A data directory without Data/: the import makes the folder and the journal, as the window
+  // does at its first start, and imports into it.
+  QTemporaryDir fresh;
+  QString out, err;
+  QCOMPARE(RunMarlox({"--data-dir", fresh.path(), "--import-adif", Sample("eqsl_inbox.adi")}, "/", &out, &err), 0);
+  QVERIFY2(out.contains(U("Импортировано: 31")), qPrintable(out + err));
+  QCOMPARE(QFileInfo(fresh.path() + "/Data/journal.dat").size(), 31 * kJournalRecordSize);
+  QVERIFY(Backups(fresh.path()).isEmpty());  // nothing was there to keep
+}
+
+void TestAdifImport::readOnlyDataFolderNamesFileAndReason() {
+  TempAppDir dir;
+  const QString data = dir.path() + "/Data";
+  QVERIFY(QDir().mkdir(data));
+  if (::mount("tmpfs", QFile::encodeName(data).constData(), "tmpfs", 0, "size=1m") != 0)
+    QSKIP("no tmpfs can be mounted here");
+  PutBytes(JournalPath(), {});
+  PutBytes(dir.path() + "/first.adi", ManyQsos(3));
+  QVERIFY(ImportAdif(dir.path() + "/first.adi").ok);
+  const QByteArray journal = Bytes(JournalPath());
+  const bool ro = ::mount("tmpfs", QFile::encodeName(data).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m") == 0;
+  QString out, err;
+  const int rc = ro ? RunMarlox({"--import-adif", Sample("eqsl_inbox.adi")}, dir.path(), &out, &err) : -3;
+  ::umount2(QFile::encodeName(data).constData(), MNT_DETACH);
+  if (!ro) QSKIP("the file system cannot be made read-only here");
+  QCOMPARE(rc, 1);
+  QVERIFY2(err.contains(JournalPath()) && err.contains("Read-only file system"), qPrintable(err));
+  Q_UNUSED(journal);
 }
 
 QTEST_GUILESS_MAIN(TestAdifImport)

@@ -225,8 +225,10 @@ bool FileUnit::commit() {
     if (s.kind != Step::Write) continue;
     if (const auto failed = WriteAt(s.path, s.offset, s.bytes)) {
       fail(*failed, s.path);
-      // The write that failed may have changed part of its file: undone with the others.
-      if (needIntent) undo(writes + 1);
+      // A write that failed once its file was open may have changed part of it: undone with
+      // the others. One that could not open or create its file left it as it was.
+      const bool touched = *failed != FileStep::Open;
+      if (needIntent) undo(writes + (touched ? 1 : 0));
       return false;
     }
     ++writes;
