@@ -9,6 +9,7 @@
 #include "fixtures/SimRadio.h"
 #include "fixtures/TempAppDir.h"
 #include "adif/AdifDialogs.h"
+#include "backup/BackupControl.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalModel.h"
 #include "logbook/Logbook.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -917,6 +919,45 @@ class LogbookTest : public QObject {
     QVERIFY(again.seen);
     QCOMPARE(Bytes(to.file()), before);
     QCOMPARE(to.count(), U("QSO - 7"));
+  }
+
+  // The backup before an import runs while the progress window shows (it takes seconds for a
+  // large journal), and only for an import that changes the journal.
+  void adifImportBacksUpUnderTheProgressWindow() {
+    Station s(Samples(1));
+    s.start();
+    const QString file = s.dir.path() + "/in.adi";
+    PutBytes(file, "<CALL:4>UA1A<QSO_DATE:8>20240101<TIME_ON:4>1200<MODE:3>FT8<EOR>\n");
+    s.w->adif()->setChoices(file, false, false);
+    int calls = 0;
+    bool progressShown = false;
+    BackupControl* backup = s.w->backup();
+    s.w->adif()->setBeforeImport([&] {
+      ++calls;
+      QMetaObject::invokeMethod(
+          s.w.get(),
+          [&] {
+            auto* p = s.w->findChild<QProgressDialog*>("AdifProgress");
+            progressShown = p && p->isVisible();
+          },
+          Qt::BlockingQueuedConnection);
+      return backup->BackupBeforeChange();
+    });
+    ModalSeen summary;
+    PressOkInAdifSummary(&summary);
+    s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(summary.seen);
+    QCOMPARE(calls, 1);
+    QVERIFY(progressShown);
+    const QStringList backups = QDir(s.dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(Bytes(s.dir.path() + "/BakUp/" + backups[0] + "/journal.dat"), Samples(1));
+    // The same file again changes nothing: no backup.
+    ModalSeen again;
+    PressOkInAdifSummary(&again);
+    s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(again.seen);
+    QCOMPARE(calls, 1);
   }
 
   // ---- Keys, wheel and mouse in the grid ----
