@@ -321,7 +321,8 @@ class LogbookTest : public QObject {
     ModalSeen fatal;
     RecordAndPressInNextModal(&fatal, "OK");
     s.start();
-    QCOMPARE(fatal.text, U("Не могу открыть файл журнала.\nПриложение будет закрыто."));
+    // The file and the system's reason follow the code's text.
+    QCOMPARE(fatal.text, U("Не могу открыть файл журнала.\n") + s.file() + U(": Operation not permitted\nПриложение будет закрыто."));
     QCOMPARE(fatal.icon, int(QMessageBox::Critical));
     QCOMPARE(exit.calls, 1);
     QCOMPARE(exit.code, 0);
@@ -1053,7 +1054,8 @@ class LogbookTest : public QObject {
     });
     SetFileStepFault(FileStep::Write, 1);
     s.w->mnuDelRecordClick();
-    QCOMPARE(fatal.text, U("Не могу записать данные в файл журнала.\nПриложение будет закрыто."));
+    QCOMPARE(fatal.text, U("Не могу записать данные в файл журнала.\n") + s.dir.path() +
+                             U("/Data/journal.tmp: Input/output error\nПриложение будет закрыто."));
     QCOMPARE(exit.calls, 1);
     QCOMPARE(exit.code, 0);
     QCOMPARE(Bytes(s.file()), old);
@@ -1071,7 +1073,8 @@ class LogbookTest : public QObject {
     });
     SetFileStepFault(FileStep::Write, 1);
     s.w->mnuAddRecordClick();
-    QCOMPARE(fatal.text, U("Не могу произвести запись в файл журнала.\nПриложение будет закрыто."));
+    QCOMPARE(fatal.text, U("Не могу произвести запись в файл журнала.\n") + s.file() +
+                             U(": Input/output error\nПриложение будет закрыто."));
     QCOMPARE(exit.calls, 1);
     QCOMPARE(Bytes(s.file()), old);
   }

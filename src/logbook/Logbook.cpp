@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -33,13 +34,24 @@
 #include <QSocketNotifier>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <cstring>
 #include <new>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-bool Stopped(JournalFailure code) { return StopOnFailure(code, &JournalFailureText); }
+// The code's text, then the file and the system's reason of the step that failed.
+QString FailureWithCause(JournalFailure code) {
+  QString text = JournalFailureText(code);
+  const FileFailure& cause = LastFileFailure();
+  if (code != JournalFailure::NoMemory && !cause.path.isEmpty())
+    text += u"\n"_s + QDir::toNativeSeparators(cause.path) + u": "_s +
+            QString::fromLocal8Bit(std::strerror(cause.err));
+  return text;
+}
+
+bool Stopped(JournalFailure code) { return StopOnFailure(code, &FailureWithCause); }
 
 // A change of the journal together with the companion's (a FileUnit holding both): made as one,
 // or the program stops naming the file and the reason. True when it stopped.

@@ -40,6 +40,14 @@ void SetFileStepHook(FileStepHook hook);
 void SetFileStepFault(FileStep step, int nth);
 void ClearFileStepFaults();
 
+// The file and errno of the last step that failed on this thread, for a message that names
+// them (empty path: none yet).
+struct FileFailure {
+  QString path;
+  int err = 0;
+};
+const FileFailure& LastFileFailure();
+
 // One open record file. Every call is one step; false when it failed (errno tells why).
 // The handle is closed by close(); the destructor only releases a handle left open after a
 // failure, without checking.
@@ -76,6 +84,7 @@ class RecordFile {
  private:
   int m_size;
   int m_fd = -1;
+  QString m_path;
 };
 
 // Renames `from` over `to` in one step, and flushes a folder's entries to the disk.
