@@ -961,6 +961,46 @@ class LogbookTest : public QObject {
     QCOMPARE(calls, 1);
   }
 
+  // A companion that cannot be written fails the window's import as a whole: the box names the
+  // file and the reason, and neither file nor the grid changes.
+  void adifImportWithAReadOnlyCompanionChangesNothing() {
+    Station s(Samples(1));
+    s.start();
+    const QString file = s.dir.path() + "/in.adi";
+    PutBytes(file, "<CALL:4>UA1A<QSO_DATE:8>20240101<TIME_ON:4>1200<MODE:3>FT8<EOR>\n");
+    s.w->adif()->setChoices(file, false, false);
+    ModalSeen first;
+    PressOkInAdifSummary(&first);
+    s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(first.seen);
+    QTRY_VERIFY(s.w->logbook()->loaded());
+    const QString companion = s.dir.path() + "/Data/journal.companion";
+    const QByteArray journal = Bytes(s.file()), companionBefore = Bytes(companion);
+    PutBytes(file, "<CALL:4>UA2B<QSO_DATE:8>20240101<TIME_ON:4>1300<MODE:3>FT8<EOR>\n");
+    ReadOnlyFile ro(companion);
+    if (!ro.isReadOnly()) QSKIP("this file system cannot make the file read-only for root");
+    ModalSeen box;
+    auto* t = new QTimer;
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, &box] {
+      auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!b || b->objectName() != "ErrorReportBox") return;
+      box.seen = true;
+      box.text = b->text();
+      t->stop();
+      t->deleteLater();
+      b->button(QMessageBox::Ok)->click();
+    });
+    t->start();
+    s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(box.seen);
+    QVERIFY2(box.text.contains(companion) && box.text.contains(U("Журнал не изменён")), qPrintable(box.text));
+    QCOMPARE(Bytes(s.file()), journal);
+    QCOMPARE(Bytes(companion), companionBefore);
+    QCOMPARE(s.count(), U("QSO - 2"));
+    QVERIFY(!QFile::exists(s.dir.path() + "/Data/journal.tmp"));
+  }
+
   // ---- Keys, wheel and mouse in the grid ----
 
   // The keys reach the grid from the start (speed buttons take no focus), and the wheel moves
