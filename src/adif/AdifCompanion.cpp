@@ -402,7 +402,9 @@ QString AddCompanionEntries(FileUnit& unit, const QByteArray& entries) {
     if (!S_ISREG(st.st_mode)) return u"%1 не является файлом"_s.arg(QDir::toNativeSeparators(path));
     unit.write(path, qint64(st.st_size), entries);
   } else {
-    unit.write(path, 0, QByteArray(kFileHeader, kHeaderSize) + entries);
+    // The header and the entries apart: the entries are not copied.
+    unit.write(path, 0, QByteArray(kFileHeader, kHeaderSize));
+    unit.write(path, kHeaderSize, entries);
   }
   return QString();
 }
