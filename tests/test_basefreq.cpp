@@ -4,6 +4,7 @@
 #include "app/TfrmMain.h"
 #include "rig/CatControl.h"
 #include "rig/ft840/CommCAT.h"
+#include "fixtures/PanelView.h"
 #include "fixtures/ExitWatch.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/CatText.h"
@@ -106,7 +107,7 @@ class TestBaseFreq : public QObject {
     m_radio->setState(s);
     frmMain->findChild<QToolButton*>("btnCAT")->click();
     QVERIFY(frmMain->cat()->isCatOn());
-    QTRY_COMPARE_WITH_TIMEOUT(frmMain->cat()->shownFreqText(), shown, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(frmMain), shown, 5000);
   }
 
   void catOff() {
@@ -363,7 +364,7 @@ class TestBaseFreq : public QObject {
 
     // CAT off: the next showing keeps frequency and mode, and empties the description.
     catOff();
-    QTRY_VERIFY_WITH_TIMEOUT(frmMain->cat()->shownFreqText().isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ShownFreqText(frmMain).isEmpty(), 5000);
     w = showWindow();
     QTest::keyClicks(op3, "x");
     w->hide();
@@ -389,7 +390,7 @@ class TestBaseFreq : public QObject {
     s.frequency = 705000;
     s.modeCode = 0;  // LSB
     m_radio->setState(s);
-    QTRY_COMPARE_WITH_TIMEOUT(frmMain->cat()->shownFreqText(), QString("7 050.00"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(frmMain), QString("7 050.00"), 5000);
     QTest::keyClicks(child<QLineEdit>("Op3"), "a");
     child<QPushButton>("btnAdd")->click();
     QCOMPARE(Bytes(FreqFilePath()), Rec(kNone, "7 050.00", "LSB", "a"));
@@ -399,7 +400,7 @@ class TestBaseFreq : public QObject {
     emit op2->activated(2);
     s.frequency = 1010000;
     m_radio->setState(s);
-    QTRY_COMPARE_WITH_TIMEOUT(frmMain->cat()->shownFreqText(), QString("10 100.00"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(frmMain), QString("10 100.00"), 5000);
     QTest::keyClicks(child<QLineEdit>("Op3"), "b");
     child<QPushButton>("btnAdd")->click();
     QCOMPARE(Bytes(FreqFilePath()),

@@ -3,6 +3,7 @@
 #include "rig/ft840/CatProtocol.h"
 #include "rig/ft840/StatusDecode.h"
 #include "fixtures/CatText.h"
+#include "fixtures/RadioSide.h"
 
 #include <QSet>
 #include <QTest>

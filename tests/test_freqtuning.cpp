@@ -2,7 +2,7 @@
 #include "fixtures/CatText.h"
 #include "freqdb/FreqTuning.h"
 #include "freqdb/FreqWindowRules.h"
-#include "rig/ft840/FrontPanelPress.h"
+#include "rig/ft840/Ft840Commands.h"
 
 #include <QtTest>
 

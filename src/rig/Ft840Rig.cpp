@@ -1,6 +1,6 @@
 #include "rig/Ft840Rig.h"
 
-#include "rig/ft840/FrontPanelPress.h"
+#include "rig/ft840/Ft840Commands.h"
 #include "rig/ft840/StatusDecode.h"
 
 Ft840Rig::~Ft840Rig() {

@@ -5,7 +5,7 @@
 #include "freqdb/FreqTuning.h"
 #include "platform/CodePage.h"
 #include "qso/FrequencyText.h"
-#include "rig/ft840/FrontPanelPress.h"
+#include "rig/ft840/Ft840Commands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QString text = FromCp1251(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));

@@ -26,20 +26,6 @@ constexpr std::optional<CatMode> ReportedMode(std::uint8_t code) {
   return kReportedModes[code];
 }
 
-// The status code the radio reports for `mode`.
-constexpr std::uint8_t ReportedModeCode(CatMode mode) {
-  std::uint8_t code = 0;
-  while (kReportedModes[code] != mode) ++code;
-  return code;
-}
-
-// A Mode command's byte as a mode, when it names one.
-constexpr std::optional<CatMode> CatModeFromByte(std::uint8_t value) {
-  for (CatMode m : kReportedModes)
-    if (std::uint8_t(m) == value) return m;
-  return std::nullopt;
-}
-
 // ---- The status block ----
 
 // Offsets of the fields read from a 29-byte status block. Bytes 0..4 answer ReadMeter,
