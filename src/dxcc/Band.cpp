@@ -2,6 +2,8 @@
 
 #include "qso/FrequencyText.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 Band SlotOf(std::optional<quint64> hz) {
@@ -13,8 +15,8 @@ Band SlotOf(std::optional<quint64> hz) {
 }  // namespace
 
 QString BandName(Band band) {
-  if (band == kOutOfBand) return QStringLiteral("вне диапазонов");
-  if (int(band) >= kHamBands) return QStringLiteral("без частоты");
+  if (band == kOutOfBand) return QCoreApplication::translate("Band", "вне диапазонов");
+  if (int(band) >= kHamBands) return QCoreApplication::translate("Band", "без частоты");
   return QString::fromLatin1(kBandPlan[size_t(band)].name);
 }
 
