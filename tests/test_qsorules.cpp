@@ -40,6 +40,7 @@ class TestQsoRules : public QObject {
     QTest::addColumn<quint64>("freqDatHz");
     QTest::addColumn<QByteArray>("mhz");     // ADIF's FREQ
     QTest::addColumn<QString>("band");
+    QTest::newRow("NDB, below 1 MHz") << quint64(432'100) << "432.10" << QByteArray("432.10") << quint64(432'100) << "432.10" << quint64(432'100) << QByteArray("0.4321") << "";
     QTest::newRow("MW, below 1 MHz") << quint64(756'430) << "756.43" << QByteArray("756.43") << quint64(756'430) << "756.43" << quint64(756'430) << QByteArray("0.75643") << "";
     QTest::newRow("160m") << quint64(1'840'000) << "1 840.00" << QByteArray("1 840.00") << quint64(1'840'000) << "1 840.00" << quint64(1'840'000) << QByteArray("1.840") << "160m";
     QTest::newRow("40m") << quint64(7'050'000) << "7 050.00" << QByteArray("7 050.00") << quint64(7'050'000) << "7 050.00" << quint64(7'050'000) << QByteArray("7.050") << "40m";
@@ -94,6 +95,10 @@ class TestQsoRules : public QObject {
     QTest::newRow("23cm as MHz") << "1296.2" << hz(1'296'200'000);
     QTest::newRow("3cm as MHz") << "10368.1" << hz(10'368'100'000);
     QTest::newRow("LF stays kHz") << "136" << hz(136'000);
+    // What the display writes below 1 MHz stays kHz, though as MHz it would name 70cm or 2m.
+    QTest::newRow("NDB as the display writes it") << "432.10" << hz(432'100);
+    QTest::newRow("LW as the display writes it") << "144.30" << hz(144'300);
+    QTest::newRow("2m typed with three decimals") << "144.300" << hz(144'300'000);
     QTest::newRow("in no band either way") << "9500" << hz(9'500'000);
     QTest::newRow("blanks around") << " 14 195.0 " << hz(14'195'000);
     QTest::newRow("no-break blank") << u"14\u00A0195.00"_s << hz(14'195'000);

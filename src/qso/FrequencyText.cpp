@@ -101,18 +101,23 @@ std::optional<quint64> HzFromFrequencyText(QByteArrayView text) {
     hz = whole * 1'000'000 + kHz * 1000 + hzOfKHz;
   } else {
     quint64 fraction = 0;  // in millionths
+    qsizetype decimals = 0;
     if (p < text.size()) {
       if (text[p] != '.' && text[p] != ',') return std::nullopt;
       ++p;
       const qsizetype fractionAt = p;
       if (!ReadDecimals(text, p, 6, &fraction)) return std::nullopt;
-      if (wholeDigits == 0 && p == fractionAt) return std::nullopt;  // "." alone
+      decimals = p - fractionAt;
+      if (wholeDigits == 0 && decimals == 0) return std::nullopt;  // "." alone
     } else if (wholeDigits == 0) {
       return std::nullopt;
     }
     const quint64 asKHz = whole * 1000 + fraction / 1000;
     const quint64 asMHz = whole * 1'000'000 + fraction;
-    hz = BandOfHz(asKHz) < 0 && BandOfHz(asMHz) >= 0 ? asMHz : asKHz;
+    // The display's own text below 1 MHz ("432.10", an NDB) is kHz whatever band its digits
+    // would name as MHz: what the program writes reads back as written.
+    const bool displayForm = wholeDigits == 3 && decimals == 2;
+    hz = !displayForm && BandOfHz(asKHz) < 0 && BandOfHz(asMHz) >= 0 ? asMHz : asKHz;
   }
   if (hz == 0) return std::nullopt;
   return hz;

@@ -15,9 +15,10 @@
 //
 // Read: a text with one blank is MHz, blank, kHz: up to three kHz digits, a cut group counting
 // from its left ("10368 10" is 10368.100 MHz), then the kHz decimals. A text without a blank is
-// kHz ("3650", "756.43") unless only its reading as MHz lies in a band ("7.050", "144.3",
-// "10368.1"). A comma reads as the point; blanks around the text are skipped. None for anything
-// else (a letter, a sign, two points, two blanks, an empty text, zero).
+// kHz ("3650") unless only its reading as MHz lies in a band ("7.050", "144.3", "10368.1"); the
+// display's own form below 1 MHz, three digits and two decimals ("756.43", "432.10"), is always
+// kHz. A comma reads as the point; blanks around the text are skipped. None for anything else
+// (a letter, a sign, two points, two blanks, an empty text, zero).
 
 inline constexpr int kJournalFrequencyChars = 8;  // the journal record's frequency field
 

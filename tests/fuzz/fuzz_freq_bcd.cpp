@@ -17,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::optional<quint64> hz = HzFromFrequencyText(text);
   FUZZ_CHECK(hz && plan.request.hz == qint64(*hz));
-  // The display's own text of a frequency reads back as that frequency (to its 10 Hz).
+  // The display's own text of a frequency reads back as that frequency (to its 10 Hz); below
+  // 100 kHz, where no radio of the program tunes, "50.00" is taken for 6 m.
   const std::optional<quint64> again = HzFromFrequencyText(FrequencyDisplayText(*hz));
-  FUZZ_CHECK(!again || *again / 10 == *hz / 10 || *hz < 1'000'000);
+  FUZZ_CHECK(!again || *again / 10 == *hz / 10 || *hz < 100'000);
   const std::vector<CatCommand> commands = Ft840Commands(plan.request);
   if (*hz / 10 > 99'999'999u || commands.empty()) return 0;
   const CatCommand& c = commands[0];
