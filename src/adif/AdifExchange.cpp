@@ -370,10 +370,10 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
         Mapper mapper;
         std::vector<AdifRecord> batch(static_cast<size_t>(kBatch));
         std::vector<qint64> where(static_cast<size_t>(kBatch));  // for the messages of skipped QSOs
-        auto skipped = [&](int i, const char* why) {
+        auto skipped = [&](int i, const char* why, const QString& withCall = u"QSO с %1 пропущено: %2"_s) {
           const QString call = batch[size_t(i)].text("CALL");
           input.warnAt(where[size_t(i)], call.isEmpty() ? u"QSO пропущено: %1"_s.arg(QString::fromUtf8(why))
-                                                        : u"QSO с %1 пропущено: %2"_s.arg(call, QString::fromUtf8(why)));
+                                                        : withCall.arg(call, QString::fromUtf8(why)));
         };
         qint64 index = count, fill = 0;
         for (;;) {
@@ -413,7 +413,10 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
 
             const char* r = m.import.record.bytes.data();
             const quint32 occ = quint32(occurrences[m.exactKey]++);
-            if (!m.fields.isEmpty()) AppendCompanionEntry(companion, r, m.prints, index, occ, m.fields);
+            if (m.fields.size() > kMaxCompanionFields)
+              skipped(i, "поля, которых нет в журнале, вместе длиннее 16 МБ; они не сохранены", u"QSO с %1: %2"_s);
+            else if (!m.fields.isEmpty())
+              AppendCompanionEntry(companion, r, m.prints, index, occ, m.fields);
             std::memcpy(buf.data() + fill * kJournalRecordSize, r, kJournalRecordSize);
             ++index;
             ++sum.imported;
@@ -560,6 +563,26 @@ class RowMatcher {
 
 }  // namespace
 
+namespace {
+
+// The file an export to `path` writes: a symbolic link's target (one that does not exist yet
+// is created), else `path`.
+QString ExportTargetOf(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isSymLink()) return path;
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+// A character or block device, a FIFO or a socket: something to write into, not to replace.
+bool IsDeviceOrPipe(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
 void AddCountryFields(const CountryTable& countries, AdifRecord& qso) {
   const CountryInfo c = countries.describe(QString::fromUtf8(qso.value("CALL")));
   if (!c.found) return;
@@ -593,7 +616,12 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
     }
   }
 
-  const QString temp = path + u".tmp"_s;
+  // A link is followed to its target, as the data files' links are; a device or a pipe is
+  // written straight into (a temporary file would replace the node); a plain file is
+  // replaced through a temporary file beside it, only when complete.
+  const QString written = ExportTargetOf(path);
+  const bool direct = IsDeviceOrPipe(written);
+  const QString temp = direct ? written : written + u".tmp"_s;
   QFile out(temp);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     res.error = u"Не могу создать файл %1: %2"_s.arg(Shown(temp), out.errorString());
@@ -601,7 +629,7 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
   }
   auto giveUp = [&](const QString& error) {
     out.close();
-    QFile::remove(temp);
+    if (!direct) QFile::remove(temp);
     res.error = error;
     return res;
   };
@@ -662,8 +690,8 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
   out.close();
   if (out.error() != QFileDevice::NoError)
     return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
-  if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
-    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(path), ErrnoText()));
+  if (!direct && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(written).constData()) != 0)
+    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(written), ErrnoText()));
 
   sum.transliterated = adi.transliterated();
   if (rows.damaged() > 0 && sum.companionProblem.isEmpty())
