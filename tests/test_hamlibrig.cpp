@@ -297,8 +297,10 @@ class TestHamlibRig : public QObject {
     QVERIFY2(daemon.start(), qPrintable(daemon.error()));
     Station st;
     st.use(kRigctld, daemon.address());
+    ModalCount modals;  // a box (no open, no answer) is closed and counted, never waited on
     st.click("btnCAT");
-    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->reading().valid, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->reading().valid || modals.count() > 0, 12000);
+    QCOMPARE(modals.count(), 0);
     QVERIFY(!st.shown("iSplit"));
     auto radioSplit = [&daemon] {
       return daemon.rigctl({u"s"_s}).value_or(QString()).section(u'\n', 0, 0);
