@@ -24,6 +24,12 @@
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <vector>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(FileStep)
 
@@ -174,6 +180,8 @@ class TestAdifImport : public QObject {
   void companionEntriesReadBack();
   void journalChangedElsewhereStillExports();
   void damagedCompanionNeverStopsAnything();
+  void exportIntoWhatIsNoPlainFile();
+  void hugeValuesNeverDamageTheCompanion();
   void hostileFiles_data();
   void hostileFiles();
   void repeatedFieldsExportOnce();
@@ -723,6 +731,87 @@ void TestAdifImport::damagedCompanionNeverStopsAnything() {
   // The hooks report and go on.
   const QByteArray j = Bytes(JournalPath());
   QVERIFY(!CompanionAfterAdd(View(j), AdifModeOfCat(CatMode::Cw)).isEmpty());
+}
+
+void TestAdifImport::hugeValuesNeverDamageTheCompanion() {
+  // A 16.7 MB field is cut to the stated limit with its name and line; a QSO whose other fields
+  // together would make an entry too long to read back keeps none of them, with a warning.
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  const QByteArray huge(16'700'000, 'x');
+  QByteArray file = "<EOH>\n<CALL:5>UA3AA<QSO_DATE:8>20240105<TIME_ON:4>1200<MODE:3>FT8<NOTES:" +
+                    QByteArray::number(huge.size()) + ">" + huge + "<EOR>\n<CALL:5>UA3BB<QSO_DATE:8>20240105<TIME_ON:4>1300<MODE:2>CW";
+  const QByteArray mib(int(kMaxAdifValueBytes), 'y');
+  for (int i = 0; i < 17; ++i) file += "<APP_T_F" + QByteArray::number(i) + ":" + QByteArray::number(mib.size()) + ">" + mib;
+  file += "<EOR>\n<CALL:5>UA3CC<QSO_DATE:8>20240105<TIME_ON:4>1400<MODE:3>SSB<EOR>\n";
+  const QString path = dir.path() + "/huge.adi";
+  PutBytes(path, file);
+  const AdifImportResult r = ImportAdif(path);
+  QVERIFY2(r.ok, qPrintable(r.error));
+  QCOMPARE(r.summary.imported, qint64(3));
+  QVERIFY(r.summary.companionProblem.isEmpty());
+  QCOMPARE(r.summary.warnings.size(), 2);
+  QVERIFY2(r.summary.warnings[0].startsWith(U("строка 2: поле NOTES: значение длиннее 1048576 байт")), qPrintable(r.summary.warnings[0]));
+  QVERIFY2(r.summary.warnings[1].startsWith(U("строка 3: QSO с UA3BB: поля, которых нет в журнале")), qPrintable(r.summary.warnings[1]));
+  const AdifExportResult e = ExportAdif(dir.path() + "/o.adi");
+  QVERIFY(e.ok);
+  QVERIFY2(e.summary.companionProblem.isEmpty(), qPrintable(e.summary.companionProblem));
+  QCOMPARE(e.summary.withCompanion, qint64(2));
+  const QList<FieldMap> out = Maps(Bytes(dir.path() + "/o.adi"), false);
+  QCOMPARE(out.size(), 3);
+  QCOMPARE(out[0].value("MODE"), QByteArray("FT8"));
+  QCOMPARE(out[0].value("NOTES").size(), kMaxAdifValueBytes);
+  QCOMPARE(out[2].value("MODE"), QByteArray("SSB"));
+}
+
+void TestAdifImport::exportIntoWhatIsNoPlainFile() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  PutRecords(std::vector<JournalRecord>(3, Typed("1.1.2020", "10:0:0", "", "UA1A", "", "", "", "", false, "")));
+  auto isChar = [](const char* p) {
+    struct stat st {};
+    return ::stat(p, &st) == 0 && S_ISCHR(st.st_mode);
+  };
+  // A device: written into, its error reported; the node stays a device. As root the test
+  // makes its own node of the same device, so that a fault cannot replace the system's one.
+  QByteArray full = "/dev/full";
+  if (::geteuid() == 0) {
+    full = QFile::encodeName(dir.path() + "/full");
+    QCOMPARE(::mknod(full.constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  }
+  QVERIFY(isChar(full.constData()));
+  AdifExportResult r = ExportAdif(QFile::decodeName(full));
+  QVERIFY(!r.ok);
+  QVERIFY2(r.error.contains(QFile::decodeName(full)) && r.error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+           qPrintable(r.error));
+  QVERIFY(isChar(full.constData()));
+  QVERIFY(!QFile::exists(QFile::decodeName(full) + ".tmp"));
+  // A symbolic link: its target gets the export, the link stays; a dangling one makes its target.
+  const QString real = dir.path() + "/real.adi", link = dir.path() + "/link.adi";
+  PutBytes(real, "old");
+  QVERIFY(QFile::link(real, link));
+  r = ExportAdif(link);
+  QVERIFY2(r.ok, qPrintable(r.error));
+  QVERIFY(QFileInfo(link).isSymLink());
+  QCOMPARE(Maps(Bytes(real), false).size(), 3);
+  QVERIFY(!QFile::exists(real + ".tmp") && !QFile::exists(link + ".tmp"));
+  const QString later = dir.path() + "/later.adi", dangling = dir.path() + "/dangling.adi";
+  QVERIFY(QFile::link(later, dangling));
+  QVERIFY(ExportAdif(dangling).ok);
+  QVERIFY(QFileInfo(dangling).isSymLink());
+  QCOMPARE(Maps(Bytes(later), false).size(), 3);
+  // A FIFO: its reader gets the whole export.
+  const QString fifo = dir.path() + "/pipe.adi";
+  QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QByteArray got;
+  std::thread reader([&] {
+    QFile f(fifo);
+    if (f.open(QIODevice::ReadOnly)) got = f.readAll();
+  });
+  r = ExportAdif(fifo);
+  reader.join();
+  QVERIFY2(r.ok, qPrintable(r.error));
+  QCOMPARE(Maps(got, false).size(), 3);
+  struct stat st {};
+  QVERIFY(::stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 void TestAdifImport::hostileFiles_data() {

@@ -3,7 +3,6 @@
 #include "dxcc/CountryFile.h"
 
 #include "adif/AdiReader.h"
-#include "adif/AdifBands.h"
 #include "adif/AdifCompanion.h"
 #include "adif/AdifMapping.h"
 #include "adif/AdifWriter.h"
@@ -13,6 +12,7 @@
 #include "platform/CountText.h"
 #include "platform/FileUnit.h"
 #include "platform/RecordFile.h"
+#include "qso/BandPlan.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,13 +137,13 @@ quint64 DupeKey(const char* record) {
 }
 
 int RecordBand(const char* record) {
-  const std::optional<quint64> hz = JournalTextHz(FieldChars(record, colFrequency));
-  return hz ? AdifBandForHz(*hz) : -1;
+  const std::optional<quint64> hz = HzFromFrequencyText(FieldChars(record, colFrequency));
+  return hz ? BandOfHz(*hz) : -1;
 }
 
 // The bands seen under one duplicate key: a bit per band, the top bit for "no band".
 constexpr quint64 kNoBand = quint64(1) << 63;
-static_assert(kAdifBands.size() < 63);
+static_assert(kBandPlan.size() < 63);
 quint64 BandBit(int band) { return band < 0 ? kNoBand : quint64(1) << band; }
 bool IsDuplicate(quint64 seen, int band) {
   // Same call, date and time; the band decides only where both sides have one.
@@ -378,10 +378,10 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
         Mapper mapper;
         std::vector<AdifRecord> batch(static_cast<size_t>(kBatch));
         std::vector<qint64> where(static_cast<size_t>(kBatch));  // for the messages of skipped QSOs
-        auto skipped = [&](int i, const char* why) {
+        auto skipped = [&](int i, const char* why, const QString& withCall = u"QSO с %1 пропущено: %2"_s) {
           const QString call = batch[size_t(i)].text("CALL");
           input.warnAt(where[size_t(i)], call.isEmpty() ? u"QSO пропущено: %1"_s.arg(QString::fromUtf8(why))
-                                                        : u"QSO с %1 пропущено: %2"_s.arg(call, QString::fromUtf8(why)));
+                                                        : withCall.arg(call, QString::fromUtf8(why)));
         };
         qint64 index = count, fill = 0;
         for (;;) {
@@ -421,7 +421,10 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
 
             const char* r = m.import.record.bytes.data();
             const quint32 occ = quint32(occurrences[m.exactKey]++);
-            if (!m.fields.isEmpty()) AppendCompanionEntry(companion, r, m.prints, index, occ, m.fields);
+            if (m.fields.size() > kMaxCompanionFields)
+              skipped(i, "поля, которых нет в журнале, вместе длиннее 16 МБ; они не сохранены", u"QSO с %1: %2"_s);
+            else if (!m.fields.isEmpty())
+              AppendCompanionEntry(companion, r, m.prints, index, occ, m.fields);
             std::memcpy(buf.data() + fill * kJournalRecordSize, r, kJournalRecordSize);
             ++index;
             ++sum.imported;
@@ -589,6 +592,26 @@ class RowMatcher {
 
 }  // namespace
 
+namespace {
+
+// The file an export to `path` writes: a symbolic link's target (one that does not exist yet
+// is created), else `path`.
+QString ExportTargetOf(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isSymLink()) return path;
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+// A character or block device, a FIFO or a socket: something to write into, not to replace.
+bool IsDeviceOrPipe(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
 void AddCountryFields(const CountryTable& countries, AdifRecord& qso) {
   const CountryInfo c = countries.describe(QString::fromUtf8(qso.value("CALL")));
   if (!c.found) return;
@@ -626,7 +649,12 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
     }
   }
 
-  const QString temp = path + u".tmp"_s;
+  // A link is followed to its target, as the data files' links are; a device or a pipe is
+  // written straight into (a temporary file would replace the node); a plain file is
+  // replaced through a temporary file beside it, only when complete.
+  const QString written = ExportTargetOf(path);
+  const bool direct = IsDeviceOrPipe(written);
+  const QString temp = direct ? written : written + u".tmp"_s;
   QFile out(temp);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     res.error = u"Не могу создать файл %1: %2"_s.arg(Shown(temp), out.errorString());
@@ -634,7 +662,7 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
   }
   auto giveUp = [&](const QString& error) {
     out.close();
-    QFile::remove(temp);
+    if (!direct) QFile::remove(temp);
     res.error = error;
     return res;
   };
@@ -695,8 +723,8 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
   out.close();
   if (out.error() != QFileDevice::NoError)
     return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
-  if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
-    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(path), ErrnoText()));
+  if (!direct && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(written).constData()) != 0)
+    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(written), ErrnoText()));
 
   sum.transliterated = adi.transliterated();
   if (rows.damaged() > 0 && sum.companionProblem.isEmpty())

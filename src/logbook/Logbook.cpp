@@ -143,6 +143,7 @@ struct Logbook::Indexed {
   std::shared_ptr<const CountryTable> countries;
   QString error;  // the list could not be read: why
   std::unique_ptr<WorkedIndex> index;
+  std::unique_ptr<CallColumn> calls;  // the search's callsign column
   bool listRead = false;  // the list was read by this build (the first)
 };
 
@@ -372,6 +373,8 @@ void Logbook::startIndexing() {
     }
     done->index = std::make_unique<WorkedIndex>(done->countries);
     done->index->build(records, count);
+    done->calls = std::make_unique<CallColumn>();
+    done->calls->build(records, count);
     m_indexed = std::move(done);
     QMetaObject::invokeMethod(this, [this] { finishIndexing(); }, Qt::QueuedConnection);
   });
@@ -383,6 +386,7 @@ void Logbook::finishIndexing() {
   std::unique_ptr<Indexed> done = std::move(m_indexed);
   if (!done) return;
   m_worked = std::move(done->index);
+  m_model->setCallColumn(std::move(done->calls));
   if (done->listRead) {
     m_countries = done->countries;
     m_model->setCountries(m_countries);
@@ -493,7 +497,7 @@ void Logbook::ApplySearch() {
     selectRecordOrEmptyRow(keep);
   } else {
     m_model->setFilter(SearchJournal(m_model->recordBytes(), m_model->recordCount(), q,
-                                     m_model->typedTexts()));
+                                     m_model->typedTexts(), m_model->callColumn()));
     // The QSO selected before stays selected when it matches; else the newest match.
     if (m_model->rowOf(keep) >= 0) selectRecordOrEmptyRow(keep);
     else if (m_model->shownCount() > 0) selectRecordOrEmptyRow(m_model->recordAt(m_model->shownCount() - 1));
@@ -585,7 +589,7 @@ void Logbook::mnuAddRecordClick() {
   t[colQsl] = kNoQsl;
   m_editing = -1;
   m_ownLocator = ReadStationLocator();
-  ed->setTexts(t);
+  ed->startNew(t);
   ed->btnOk->setText(u"Добавить"_s);
   ed->btnOk->setEnabled(false);
   ed->Data3->setFocus();
@@ -646,7 +650,7 @@ void Logbook::mnuEditRecordClick() {
   ed->setWindowTitle(u"Редактирование записи"_s);
   m_editing = record;
   m_ownLocator = ReadStationLocator();
-  ed->setTexts(m_model->texts(row));
+  ed->startEdit(m_model->texts(row));
   ed->btnOk->setText(u"Сохранить"_s);
   ed->btnOk->setEnabled(false);
   ed->btnCancel->setFocus();
