@@ -4,7 +4,7 @@
 #include "app/TfrmAbout.h"
 #include "app/TfrmMain.h"
 #include "dxcc/CountryFile.h"
-#include "dxcc/WorkedIndex.h"
+#include "store/WorkedIndex.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"

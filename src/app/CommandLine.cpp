@@ -1,10 +1,10 @@
 #include "app/CommandLine.h"
 
-#include "adif/AdifExchange.h"
+#include "exchange/AdifExchange.h"
 #include "dxcc/CountryFile.h"
 #include "adif/AdifWriter.h"
 #include "backup/Backup.h"
-#include "logbook/JournalFile.h"
+#include "store/JournalFile.h"
 #include "platform/RecordFile.h"
 #include "platform/AppDir.h"
 

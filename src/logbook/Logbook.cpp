@@ -1,13 +1,15 @@
 #include "logbook/Logbook.h"
 
-#include "adif/AdifCompanion.h"
 #include "dxcc/CountryFile.h"
 #include "dxcc/Locator.h"
-#include "dxcc/WorkedIndex.h"
-#include "logbook/JournalFile.h"
+#include "store/WorkedIndex.h"
+#include "store/JournalFile.h"
+#include "store/QsoConvert.h"
+#include "store/QsoStore.h"
 #include "logbook/JournalModel.h"
 #include "logbook/JournalSearch.h"
 #include "logbook/TfrmEditRecord.h"
+#include "platform/Clock.h"
 #include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 #include "platform/Settings.h"
@@ -59,14 +61,6 @@ class ListRecordDelegate : public QStyledItemDelegate {
 // stops the warm-up at once.
 constexpr size_t kWarmUpStep = size_t(8) << 20;
 
-bool g_mappingAllowed = true;
-
-// The journal as the companion store sees it.
-JournalView journalView(const JournalModel* model) {
-  return {model->recordCount(),
-          [model](qint64 i) { return model->recordBytes() + i * kJournalRecordSize; }};
-}
-
 QString Grouped(qint64 n) {
   QLocale locale;
   locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
@@ -110,17 +104,10 @@ QColor ColorFromSetting(qint32 number) {
   }
 }
 
-// What the indexing worker hands over.
-struct Logbook::Indexed {
-  std::shared_ptr<const CountryTable> countries;
-  QString error;  // the list could not be read: why
-  std::unique_ptr<WorkedIndex> index;
-  bool listRead = false;  // the list was read by this build (the first)
-};
-
 Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObject* parent)
     : QObject(parent), m_c(controls), m_services(std::move(services)) {
-  m_model = new JournalModel(this);
+  m_store = new QsoStore(this);
+  m_model = new JournalModel(m_store, this);
   m_c.ListRecord->setModel(m_model);
   m_c.ListRecord->setItemDelegate(new ListRecordDelegate(this, m_c.ListRecord));
   // The commands follow the selected row however it changes: mouse, keyboard or program.
@@ -140,29 +127,44 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
   m_editor->setInfoSource([this](const QString& call, const QString& frequency) {
     return workedSummary(call, frequency);
   });
-  connect(this, &Logbook::journalLoaded, this, &Logbook::startIndexing);
+  connect(this, &Logbook::journalLoaded, m_store, &QsoStore::startIndexing);
+  connect(m_store, &QsoStore::countriesLoaded, this, [this](const QString& error, const QString& version) {
+    m_model->setCountries(m_store->countries());
+    emit countriesLoaded(error, version);
+  });
+  connect(m_store, &QsoStore::workedChanged, this, [this] {
+    if (m_editor->isVisible()) m_editor->refreshInfo();
+    emit workedChanged();
+  });
+  connect(m_store, &QsoStore::companionProblem, this, [this](const QString& problem) {
+    if (m_services.report) m_services.report(problem);
+  });
 }
 
 Logbook::~Logbook() {
   // The window's widgets may be gone already: only the threads are ended.
-  if (m_indexer.joinable()) m_indexer.join();
+  m_store->finishIndexing();
   if (!m_warmUp.joinable()) return;
   m_stopWarmUp = true;
   m_warmUp.join();
 }
 
-void Logbook::SetMappingAllowed(bool allowed) { g_mappingAllowed = allowed; }
+void Logbook::SetMappingAllowed(bool allowed) { QsoStore::SetMappingAllowed(allowed); }
+
+const std::shared_ptr<const CountryTable>& Logbook::countries() const { return m_store->countries(); }
+const WorkedIndex* Logbook::worked() const { return m_store->worked(); }
+void Logbook::finishIndexing() { m_store->finishIndexing(); }
 
 // ---- Loading ----
 
 bool Logbook::LoadJournal() {
-  if (!FileExists(JournalFilePath())) {
+  if (!QsoStore::JournalExists()) {
     if (m_services.ask(u"Файл журнала не найден, создать новый?"_s) == 7) {
       FatalStop(JournalFailureText(JournalFailure::J3));
       return false;
     }
     // The count keeps the text it had at creation.
-    if (Stopped(CreateJournal())) return false;
+    if (Stopped(m_store->create())) return false;
     m_loaded = true;
     emit journalLoaded();
     return true;
@@ -170,19 +172,13 @@ bool Logbook::LoadJournal() {
 
   // The file mapped as it stands is the grid's store at once; only a system that cannot map
   // it gets the read into memory.
-  LargeBuffer bytes;
+  stopWarmUp();
   bool mapped = false;
-  if (g_mappingAllowed) {
-    if (Stopped(MapJournal(&bytes, &mapped))) return false;
-  }
+  if (Stopped(m_store->map(&mapped))) return false;
   if (!mapped) return readOnWorker();
-  installRecords(std::move(bytes));
+  installRecords();
   startWarmUp();
   return true;
-}
-
-void Logbook::reportCompanion(const QString& problem) {
-  if (!problem.isEmpty() && m_services.report) m_services.report(problem);
 }
 
 bool Logbook::ReloadJournal() {
@@ -192,25 +188,19 @@ bool Logbook::ReloadJournal() {
     const QSignalBlocker block(m_c.searchLine);
     m_c.searchLine->clear();
   }
-  LargeBuffer bytes;
   bool mapped = false;
-  if (g_mappingAllowed && Stopped(MapJournal(&bytes, &mapped))) return false;
+  if (Stopped(m_store->map(&mapped))) return false;
   if (!mapped) {
     if (!readOnWorker()) return false;
   } else {
-    installRecords(std::move(bytes));
+    installRecords();
     startWarmUp();
   }
   ListRecordClick();
   return true;
 }
 
-void Logbook::installRecords(LargeBuffer&& bytes) {
-  stopWarmUp();
-  // An index of other records is no index of these: the next load's end builds a new one.
-  finishIndexing();
-  m_worked.reset();
-  m_model->setRecords(std::move(bytes));
+void Logbook::installRecords() {
   watchForCutFile();
   m_c.ProgressBar->setValue(0);
   ShowRecordCount();
@@ -218,7 +208,7 @@ void Logbook::installRecords(LargeBuffer&& bytes) {
 }
 
 void Logbook::watchForCutFile() {
-  if (m_cutWatch || !m_model->buffer().mapsFile()) return;
+  if (m_cutWatch || !m_store->buffer().mapsFile()) return;
   // Another program that cuts journal.dat short while it is mapped leaves zeros in the grid's
   // store: the program stops before anything acts on them.
   m_cutWatch = new QSocketNotifier(MappedFileCutNotifier(), QSocketNotifier::Read, this);
@@ -258,7 +248,9 @@ bool Logbook::readOnWorker() {
   worker.join();
   if (!done) return false;  // the window was closed: nothing more to do
   if (Stopped(rc)) return false;
-  installRecords(std::move(bytes));
+  stopWarmUp();
+  m_store->install(std::move(bytes));
+  installRecords();
   setLoading(false);
   m_loaded = true;
   emit journalLoaded();
@@ -320,64 +312,18 @@ void Logbook::stopWarmUp() {
 
 // ---- Countries and worked-before ----
 
-void Logbook::startIndexing() {
-  finishIndexing();
-  // The worker reads the records in place: nothing changes them until finishIndexing() has
-  // joined it (every add, edit, delete and reload calls it first).
-  const char* records = m_model->recordBytes();
-  const qint64 count = m_model->recordCount();
-  std::shared_ptr<const CountryTable> countries = m_countries;
-  m_indexer = std::thread([this, records, count, countries] {
-    auto done = std::make_unique<Indexed>();
-    done->countries = countries;
-    if (!done->countries) {
-      CountryLoad load = LoadCountryFile();
-      done->countries = load.table;
-      done->error = load.error;
-      done->listRead = true;
-    }
-    done->index = std::make_unique<WorkedIndex>(done->countries);
-    done->index->build(records, count);
-    m_indexed = std::move(done);
-    QMetaObject::invokeMethod(this, [this] { finishIndexing(); }, Qt::QueuedConnection);
-  });
-}
-
-void Logbook::finishIndexing() {
-  if (!m_indexer.joinable()) return;
-  m_indexer.join();
-  std::unique_ptr<Indexed> done = std::move(m_indexed);
-  if (!done) return;
-  m_worked = std::move(done->index);
-  if (done->listRead) {
-    m_countries = done->countries;
-    m_model->setCountries(m_countries);
-    emit countriesLoaded(done->error, m_countries->version());
-  }
-  if (m_editor->isVisible()) m_editor->refreshInfo();
-  emit workedChanged();
-}
-
 WorkedSummary Logbook::workedSummary(const QString& call, const QString& frequency) const {
   if (call.trimmed().isEmpty()) return {};
-  if (!m_worked) {
+  const WorkedIndex* worked = m_store->worked();
+  if (!worked) {
     // The index is still being built: where the station is, when the list is read already.
     WorkedSummary s;
-    if (m_countries) s.country = CountryLine(m_countries->describe(call), m_ownLocator);
+    if (const auto& countries = m_store->countries())
+      s.country = CountryLine(countries->describe(call), m_ownLocator);
     return s;
   }
-  const WorkedInfo info = m_worked->query(call, frequency, m_editing);
-  return SummarizeWorked(info, m_model->recordBytes(), m_ownLocator);
-}
-
-void Logbook::mapAfterRewrite() {
-  // The rewritten file holds exactly the records in memory: mapped anew, the old file's space
-  // and the copies that changes made are given back.
-  LargeBuffer bytes;
-  if (!g_mappingAllowed || !RemapJournal(&bytes)) return;
-  stopWarmUp();
-  m_model->rebaseRecords(std::move(bytes));
-  watchForCutFile();
+  const WorkedInfo info = worked->query(call, frequency, m_editing);
+  return SummarizeWorked(info, m_store->recordBytes(), m_ownLocator);
 }
 
 // ---- The grid ----
@@ -533,11 +479,11 @@ bool Logbook::eventFilter(QObject* watched, QEvent* e) {
 void Logbook::mnuAddRecordClick() {
   TfrmEditRecord* ed = m_editor;
   ed->setWindowTitle(u"Добавление новой записи в журнал"_s);
-  JournalTexts t;
-  t[colDate] = m_c.datePanel->text();
-  t[colTime] = m_c.timePanel->text().mid(6);  // without "GMT - "
-  t[colFrequency] = m_services.frequency ? m_services.frequency() : QString();
-  t[colQsl] = kNoQsl;
+  // The QSO is the radio's and the clock's at this moment: retuning while the rest is typed
+  // changes neither.
+  m_openedAt = UtcNow().toUTC();
+  m_radioAtOpen = m_services.radio ? m_services.radio() : RadioReading{};
+  const JournalTexts t = NewQsoTexts(m_openedAt, m_radioAtOpen.hz);
   m_editing = -1;
   m_ownLocator = ReadStationLocator();
   ed->setTexts(t);
@@ -547,8 +493,7 @@ void Logbook::mnuAddRecordClick() {
   if (ed->showModal() == 2) return;
 
   const JournalTexts shown = ed->texts();
-  const JournalRecord stored = PackRecord(shown, ed->confirmed());
-  finishIndexing();  // the records may move
+  const Qso qso = QsoOfNewRecord(shown, ed->confirmed(), t, m_openedAt, m_radioAtOpen.hz, m_radioAtOpen.mode);
   // A new QSO shows among all the others.
   const bool wasFiltered = m_model->filtered();
   if (wasFiltered) {
@@ -560,21 +505,7 @@ void Logbook::mnuAddRecordClick() {
     }
     m_model->clearFilter();
   }
-  try {
-    m_model->appendRecord(shown, stored);
-  } catch (const std::bad_alloc&) {
-    // No room to show it: the QSO is still written, then the program stops and says why.
-    if (Stopped(AppendRecord(stored))) return;
-    Stopped(JournalFailure::NoMemory);
-    return;
-  }
-  if (m_worked) {
-    m_worked->append(stored.bytes.data());
-    emit workedChanged();
-  }
-  if (Stopped(AppendRecord(stored))) return;
-  const std::optional<CatMode> mode = m_services.radioMode ? m_services.radioMode() : std::nullopt;
-  reportCompanion(CompanionAfterAdd(journalView(m_model), mode ? AdifModeOfCat(*mode) : AdifMode{}));
+  if (Stopped(m_store->add(qso, shown, ed->confirmed()))) return;
   ShowRecordCount();
   if (wasFiltered)
     selectRecordOrEmptyRow(m_model->recordCount() - 1);
@@ -597,18 +528,7 @@ void Logbook::mnuEditRecordClick() {
   ed->btnCancel->setFocus();
   if (ed->showModal() == 2) return;
   if (m_services.ask(u"Сохранить изменения?"_s) == 7) return;
-
-  const JournalTexts shown = ed->texts();
-  const JournalRecord stored = PackRecord(shown, ed->confirmed());
-  const QByteArray before(m_model->recordBytes() + record * kJournalRecordSize, kJournalRecordSize);
-  finishIndexing();
-  m_model->replaceRecord(record, shown, stored);
-  if (m_worked) {
-    m_worked->replace(record, stored.bytes.data());
-    emit workedChanged();
-  }
-  if (Stopped(ReplaceRecord(record, stored))) return;
-  reportCompanion(CompanionAfterEdit(journalView(m_model), record, before.constData()));
+  Stopped(m_store->edit(record, ed->texts(), ed->confirmed()));
 }
 
 void Logbook::mnuDelRecordClick() {
@@ -618,22 +538,11 @@ void Logbook::mnuDelRecordClick() {
   if (m_services.ask(u"Удалить запись из журнала?"_s) != 6) return;
 
   stopWarmUp();  // the bytes move under it
-  finishIndexing();
-  const QByteArray deleted(m_model->recordBytes() + record * kJournalRecordSize, kJournalRecordSize);
-  m_model->removeRecord(record);
-  if (m_worked) {
-    m_worked->remove(record);
-    emit workedChanged();
-  }
-  const qint64 count = m_model->recordCount();
   // A range of 0..0 would turn the bar into a busy indicator.
-  m_c.ProgressBar->setMaximum(int(qBound<qint64>(1, count, qint64(INT_MAX))));
-  const JournalFailure rc = RewriteJournal(m_model->recordBytes(), count, [this](qint64 n) {
-    m_c.ProgressBar->setValue(int(n));
-  });
+  m_c.ProgressBar->setMaximum(int(qBound<qint64>(1, m_store->count() - 1, qint64(INT_MAX))));
+  const JournalFailure rc = m_store->remove(record, [this](qint64 n) { m_c.ProgressBar->setValue(int(n)); });
   if (Stopped(rc)) return;
-  mapAfterRewrite();
-  reportCompanion(CompanionAfterDelete(journalView(m_model), record, deleted.constData()));
+  watchForCutFile();
   m_c.ProgressBar->setValue(0);
   ShowRecordCount();
   selectEmptyLastRow();

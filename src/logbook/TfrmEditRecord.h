@@ -1,6 +1,6 @@
 #pragma once
-#include "dxcc/WorkedSummary.h"
-#include "logbook/JournalRecord.h"
+#include "store/WorkedSummary.h"
+#include "store/JournalRecord.h"
 
 #include <QDialog>
 #include <functional>

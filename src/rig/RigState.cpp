@@ -69,3 +69,15 @@ ShownIndicators IndicatorsFor(const RigState& s, bool reportsPtt, bool reportsVf
 QString FrequencyText(qint64 hz) {
   return FormatFreqText(quint32(std::clamp<qint64>(hz / 10, 0, 0xFFFFFFFF)));
 }
+
+AdifMode AdifModeOf(RigMode m) {
+  switch (m) {
+    case RigMode::Lsb: return {"SSB", "LSB"};
+    case RigMode::Usb: return {"SSB", "USB"};
+    case RigMode::Cw: return {"CW", {}};
+    case RigMode::Am: return {"AM", {}};
+    case RigMode::Fm: return {"FM", {}};
+    case RigMode::None: break;
+  }
+  return {};
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "cat/CatProtocol.h"
+#include "qso/Qso.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -138,6 +139,9 @@ constexpr RigMode RigModeOf(CatMode m) {
   }
   return RigMode::None;
 }
+
+// The ADIF MODE and SUBMODE of a panel mode: LSB and USB are SSB with that SUBMODE; empty for None.
+AdifMode AdifModeOf(RigMode m);
 
 // The mode indicator of a mode; none for None.
 std::optional<Ind::Indicator> ModeIndicator(RigMode m);

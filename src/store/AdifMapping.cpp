@@ -1,4 +1,4 @@
-#include "adif/AdifMapping.h"
+#include "store/AdifMapping.h"
 
 #include "adif/AdifBands.h"
 #include "adif/AdifText.h"

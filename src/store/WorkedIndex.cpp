@@ -1,7 +1,7 @@
-#include "dxcc/WorkedIndex.h"
+#include "store/WorkedIndex.h"
 
 #include "dxcc/Callsign.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalRecord.h"
 #include "platform/CodePage.h"
 #include "platform/RecordFile.h"
 

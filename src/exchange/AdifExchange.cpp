@@ -1,11 +1,11 @@
-#include "adif/AdifExchange.h"
+#include "exchange/AdifExchange.h"
 
 #include "dxcc/CountryFile.h"
 
 #include "adif/AdiReader.h"
 #include "adif/AdifBands.h"
-#include "adif/AdifCompanion.h"
-#include "adif/AdifMapping.h"
+#include "store/AdifCompanion.h"
+#include "store/AdifMapping.h"
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"
 #include "platform/AppDir.h"

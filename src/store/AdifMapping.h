@@ -1,6 +1,6 @@
 #pragma once
 #include "adif/AdifRecord.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalRecord.h"
 
 #include <QByteArray>
 #include <QDate>

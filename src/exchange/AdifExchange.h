@@ -1,7 +1,7 @@
 #pragma once
 #include "adif/AdifRecord.h"
-#include "logbook/JournalFile.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalFile.h"
+#include "store/JournalRecord.h"
 
 #include <QString>
 #include <QStringList>

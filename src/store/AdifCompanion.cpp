@@ -1,6 +1,6 @@
-#include "adif/AdifCompanion.h"
+#include "store/AdifCompanion.h"
 
-#include "adif/AdifMapping.h"
+#include "store/AdifMapping.h"
 #include "platform/AppDir.h"
 #include "platform/RecordFile.h"
 
@@ -467,24 +467,18 @@ quint32 OccurrenceBefore(const JournalView& journal, qint64 index, const char* r
   return n;
 }
 
-AdifMode AdifModeOfCat(CatMode mode) {
-  switch (mode) {
-    case CatMode::Lsb: return {"SSB", "LSB"};
-    case CatMode::Usb: return {"SSB", "USB"};
-    case CatMode::Cw: return {"CW", {}};
-    case CatMode::Am: return {"AM", {}};
-    case CatMode::Fm: return {"FM", {}};
-  }
-  return {};
-}
-
 QString CompanionAfterAdd(const JournalView& journal, const AdifMode& mode) {
-  if (mode.mode.isEmpty() || journal.count <= 0) return QString();
-  const qint64 index = journal.count - 1;
-  const char* record = journal.recordAt(index);
+  if (mode.mode.isEmpty()) return QString();
   QByteArray fields;
   AppendField(fields, "MODE", mode.mode);
   if (!mode.submode.isEmpty()) AppendField(fields, "SUBMODE", mode.submode);
+  return CompanionAfterAdd(journal, fields);
+}
+
+QString CompanionAfterAdd(const JournalView& journal, const QByteArray& fields) {
+  if (fields.isEmpty() || journal.count <= 0) return QString();
+  const qint64 index = journal.count - 1;
+  const char* record = journal.recordAt(index);
   return AppendCompanionEntries(
       CompanionEntry(MakeCompanionRow(record, index, OccurrenceBefore(journal, index, record), fields)));
 }

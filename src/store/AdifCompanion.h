@@ -1,7 +1,7 @@
 #pragma once
 #include "adif/AdifRecord.h"
-#include "cat/CatProtocol.h"
-#include "logbook/JournalRecord.h"
+#include "qso/Qso.h"
+#include "store/JournalRecord.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -114,17 +114,13 @@ struct JournalView {
 // Records before `index` with the same stored date, time and callsign as `record`.
 quint32 OccurrenceBefore(const JournalView& journal, qint64 index, const char* record);
 
-// The ADIF MODE and SUBMODE of the radio's mode: LSB and USB are SSB with that SUBMODE.
-struct AdifMode {
-  QByteArray mode, submode;
-};
-AdifMode AdifModeOfCat(CatMode mode);
-
 // Each returns an empty text, or what went wrong; none of them ever fails the journal change.
 //
 // After a record was added as the journal's last (journal.count - 1): keeps the radio's mode
 // for it. An empty mode keeps nothing.
 QString CompanionAfterAdd(const JournalView& journal, const AdifMode& mode);
+// The same keeping `fields` (ADI text, as CompanionFields gives it); none keeps nothing.
+QString CompanionAfterAdd(const JournalView& journal, const QByteArray& fields);
 // After record `index` was edited; `before` is its stored bytes before the change. Only a
 // change of date, time or callsign touches the store (the row follows its record).
 QString CompanionAfterEdit(const JournalView& journal, qint64 index, const char* before);

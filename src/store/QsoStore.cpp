@@ -1,0 +1,197 @@
+#include "store/QsoStore.h"
+
+#include "dxcc/CountryFile.h"
+#include "store/AdifCompanion.h"
+#include "store/QsoConvert.h"
+#include "store/WorkedIndex.h"
+#include "platform/RecordFile.h"
+
+#include <QByteArray>
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool g_mappingAllowed = true;
+
+}  // namespace
+
+// What the indexing worker hands over.
+struct QsoStore::Indexed {
+  std::shared_ptr<const CountryTable> countries;
+  QString error;  // the list could not be read: why
+  std::unique_ptr<WorkedIndex> index;
+  bool listRead = false;  // the list was read by this build (the first)
+};
+
+QsoStore::QsoStore(QObject* parent) : QObject(parent) {}
+
+QsoStore::~QsoStore() {
+  if (m_indexer.joinable()) m_indexer.join();
+}
+
+void QsoStore::SetMappingAllowed(bool allowed) { g_mappingAllowed = allowed; }
+bool QsoStore::MappingAllowed() { return g_mappingAllowed; }
+
+QString QsoStore::text(qint64 index, JournalColumn field) const {
+  if (index < 0 || index >= count()) return QString();
+  const auto typed = m_typed.find(index);
+  if (typed != m_typed.end()) return typed->second[size_t(field)];
+  return UnpackField(record(index), field);
+}
+
+Qso QsoStore::qso(qint64 index) const {
+  if (index < 0 || index >= count()) return Qso();
+  return QsoFromRecord(record(index));
+}
+
+// ---- Loading ----
+
+bool QsoStore::JournalExists() { return FileExists(JournalFilePath()); }
+
+JournalFailure QsoStore::create() { return CreateJournal(); }
+
+JournalFailure QsoStore::map(bool* mapped) {
+  *mapped = false;
+  if (!g_mappingAllowed) return JournalFailure::None;
+  LargeBuffer bytes;
+  const JournalFailure rc = MapJournal(&bytes, mapped);
+  if (rc == JournalFailure::None && *mapped) install(std::move(bytes));
+  return rc;
+}
+
+void QsoStore::install(LargeBuffer&& bytes) {
+  // An index of other records is no index of these: the next build makes a new one.
+  finishIndexing();
+  m_worked.reset();
+  emit aboutToReset();
+  m_bytes = std::move(bytes);
+  m_bytes.truncate(m_bytes.size() - m_bytes.size() % kJournalRecordSize);
+  m_typed.clear();
+  emit wasReset();
+}
+
+bool QsoStore::remap() {
+  LargeBuffer bytes;
+  if (!g_mappingAllowed || !RemapJournal(&bytes) || bytes.size() != m_bytes.size()) return false;
+  m_bytes = std::move(bytes);
+  return true;
+}
+
+// ---- Changes ----
+
+void QsoStore::keepShown(qint64 index, const JournalTexts& shown) {
+  if (UnpackRecord(record(index)) == shown)
+    m_typed.erase(index);
+  else
+    m_typed[index] = shown;
+}
+
+void QsoStore::reportCompanion(const QString& problem) {
+  if (!problem.isEmpty()) emit companionProblem(problem);
+}
+
+JournalFailure QsoStore::add(const Qso& qso, const JournalTexts& shown, bool confirmed) {
+  const JournalRecord stored = PackRecord(shown, confirmed);
+  finishIndexing();  // the records may move
+  const qint64 index = count();
+  try {
+    if (m_bytes.size() + kJournalRecordSize > m_bytes.capacity())
+      m_bytes.reserve(size_t(index + 1 + JournalSpareRecords(index + 1)) * kJournalRecordSize);
+    emit aboutToAppend(index);
+  } catch (const std::bad_alloc&) {
+    // No room to hold it: the QSO is still written, then the caller stops and says why.
+    const JournalFailure rc = AppendRecord(stored);
+    return rc != JournalFailure::None ? rc : JournalFailure::NoMemory;
+  }
+  m_bytes.append(stored.bytes.data(), kJournalRecordSize);
+  keepShown(index, shown);
+  emit appended(index);
+  if (m_worked) {
+    m_worked->append(stored.bytes.data());
+    emit workedChanged();
+  }
+  if (const JournalFailure rc = AppendRecord(stored); rc != JournalFailure::None) return rc;
+  const JournalView view{count(), [this](qint64 i) { return record(i); }};
+  reportCompanion(CompanionAfterAdd(view, CompanionFieldsOf(qso, stored.bytes.data())));
+  return JournalFailure::None;
+}
+
+JournalFailure QsoStore::edit(qint64 index, const JournalTexts& shown, bool confirmed) {
+  if (index < 0 || index >= count()) return JournalFailure::None;
+  const JournalRecord stored = PackRecord(shown, confirmed);
+  const QByteArray before(record(index), kJournalRecordSize);
+  finishIndexing();
+  std::memcpy(m_bytes.data() + index * kJournalRecordSize, stored.bytes.data(), kJournalRecordSize);
+  keepShown(index, shown);
+  emit replaced(index);
+  if (m_worked) {
+    m_worked->replace(index, stored.bytes.data());
+    emit workedChanged();
+  }
+  if (const JournalFailure rc = ReplaceRecord(index, stored); rc != JournalFailure::None) return rc;
+  const JournalView view{count(), [this](qint64 i) { return record(i); }};
+  reportCompanion(CompanionAfterEdit(view, index, before.constData()));
+  return JournalFailure::None;
+}
+
+JournalFailure QsoStore::remove(qint64 index, const std::function<void(qint64 written)>& progress) {
+  if (index < 0 || index >= count()) return JournalFailure::None;
+  finishIndexing();
+  const QByteArray deleted(record(index), kJournalRecordSize);
+  emit aboutToRemove(index);
+  m_bytes.erase(size_t(index) * kJournalRecordSize, kJournalRecordSize);
+  std::map<qint64, JournalTexts> typed;
+  for (auto& [r, t] : m_typed)
+    if (r != index) typed.emplace(r > index ? r - 1 : r, std::move(t));
+  m_typed.swap(typed);
+  emit removed(index);
+  if (m_worked) {
+    m_worked->remove(index);
+    emit workedChanged();
+  }
+  if (const JournalFailure rc = RewriteJournal(recordBytes(), count(), progress); rc != JournalFailure::None)
+    return rc;
+  remap();
+  const JournalView view{count(), [this](qint64 i) { return record(i); }};
+  reportCompanion(CompanionAfterDelete(view, index, deleted.constData()));
+  return JournalFailure::None;
+}
+
+// ---- Countries and worked-before ----
+
+void QsoStore::startIndexing() {
+  finishIndexing();
+  // The worker reads the records in place: nothing changes them until finishIndexing() has
+  // joined it (every change and load calls it first).
+  const char* records = recordBytes();
+  const qint64 n = count();
+  std::shared_ptr<const CountryTable> countries = m_countries;
+  m_indexer = std::thread([this, records, n, countries] {
+    auto done = std::make_unique<Indexed>();
+    done->countries = countries;
+    if (!done->countries) {
+      CountryLoad load = LoadCountryFile();
+      done->countries = load.table;
+      done->error = load.error;
+      done->listRead = true;
+    }
+    done->index = std::make_unique<WorkedIndex>(done->countries);
+    done->index->build(records, n);
+    m_indexed = std::move(done);
+    QMetaObject::invokeMethod(this, [this] { finishIndexing(); }, Qt::QueuedConnection);
+  });
+}
+
+void QsoStore::finishIndexing() {
+  if (!m_indexer.joinable()) return;
+  m_indexer.join();
+  std::unique_ptr<Indexed> done = std::move(m_indexed);
+  if (!done) return;
+  m_worked = std::move(done->index);
+  if (done->listRead) {
+    m_countries = done->countries;
+    emit countriesLoaded(done->error, m_countries->version());
+  }
+  emit workedChanged();
+}
