@@ -5,6 +5,7 @@
 #include "dxcc/CountryFile.h"
 #include "adif/AdifBands.h"
 #include "store/AdifMapping.h"
+#include "fixtures/EditorImport.h"
 #include "adif/AdifText.h"
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"

@@ -95,10 +95,6 @@ class KeyMap {
   qint64 m_used = 0;
 };
 
-QByteArrayView FieldChars(const char* record, int column) {
-  const JournalField& f = kJournalLayout[size_t(column)];
-  return QByteArrayView(record + f.offset + 1, TextFieldLength(record + f.offset, f.capacity));
-}
 
 // What makes two QSOs duplicates: the callsign (capitals), the date and the time to the minute.
 // A date or time that cannot be read takes part as its text.
@@ -107,10 +103,10 @@ quint64 DupeKey(const char* record) {
   // minute of the day or the time's text; a mark byte keeps numbers and texts apart.
   char buf[64];
   char* p = buf;
-  const QByteArrayView c = FieldChars(record, colCallsign);
+  const QByteArrayView c = JournalFieldChars(record, colCallsign);
   *p++ = char(c.size());
   for (char ch : c) *p++ = (ch >= 'a' && ch <= 'z') ? char(ch - 32) : ch;
-  const QByteArrayView dateText = FieldChars(record, colDate), timeText = FieldChars(record, colTime);
+  const QByteArrayView dateText = JournalFieldChars(record, colDate), timeText = JournalFieldChars(record, colTime);
   if (const std::optional<int> d = JournalTextDay(dateText)) {
     const qint32 day = *d;
     *p++ = 'D';
@@ -135,7 +131,7 @@ quint64 DupeKey(const char* record) {
 }
 
 int RecordBand(const char* record) {
-  const std::optional<quint64> hz = JournalTextHz(FieldChars(record, colFrequency));
+  const std::optional<quint64> hz = JournalTextHz(JournalFieldChars(record, colFrequency));
   return hz ? AdifBandForHz(*hz) : -1;
 }
 

@@ -83,9 +83,6 @@ struct JournalImport {
   int band = -1;                            // index into kAdifBands: from FREQ, else BAND
 };
 JournalImport JournalRecordFromAdif(const AdifRecord& qso);
-// The same, the way the record editor gets there: the texts as QStrings, then PackRecord.
-// Slower; the fast one above must give exactly its record (tests and the fuzz target check).
-JournalImport JournalRecordFromAdifAsEditor(const AdifRecord& qso);
 
 // The journal columns an ADIF field is stored in (-1: it has none, the companion keeps it).
 int JournalColumnOfField(QByteArrayView name);

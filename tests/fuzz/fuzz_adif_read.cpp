@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 #include "adif/AdiReader.h"
 #include "store/AdifMapping.h"
+#include "fixtures/EditorImport.h"
 #include "adif/AdifText.h"
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"
