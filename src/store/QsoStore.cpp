@@ -40,6 +40,12 @@ QString QsoStore::text(qint64 index, JournalColumn field) const {
   return UnpackField(record(index), field);
 }
 
+JournalTexts QsoStore::texts(qint64 index) const {
+  JournalTexts t;
+  for (int f = 0; f < kJournalColumns; ++f) t[size_t(f)] = text(index, JournalColumn(f));
+  return t;
+}
+
 Qso QsoStore::qso(qint64 index) const {
   if (index < 0 || index >= count()) return Qso();
   return QsoFromRecord(record(index));

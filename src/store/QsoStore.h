@@ -39,6 +39,7 @@ class QsoStore : public QObject {
   const std::map<qint64, JournalTexts>& typedTexts() const { return m_typed; }
   // A field of a record as shown (typed or stored); empty outside the journal.
   QString text(qint64 index, JournalColumn field) const;
+  JournalTexts texts(qint64 index) const;
   // The QSO a record holds, as its record alone gives it.
   Qso qso(qint64 index) const;
 
