@@ -1,8 +1,10 @@
 // Radios driven by Hamlib: its dummy radio in this process, a rigctld daemon that other
 // programs share, and Hamlib's own FT-840 driver against the simulated radio, whose answers
 // must agree with the built-in link's.
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
+#include "fixtures/PanelView.h"
 #include "fixtures/ModalHelper.h"
+#include "fixtures/RigStation.h"
 #include "fixtures/Rigctld.h"
 #include "fixtures/SimRadio.h"
 #include "fixtures/TempAppDir.h"
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -27,48 +30,6 @@ namespace {
 constexpr int kDummy = 1;
 constexpr int kRigctld = 2;
 constexpr int kHamlibFt840 = 1011;
-
-const char* const kModeIndicators[] = {"iLsb", "iUsb", "iCw", "iAm", "iFm"};
-
-// One transceiver panel in a fresh AppDir, its timers at their real intervals.
-struct Station {
-  TempAppDir dir;
-  QWidget panel;
-  QObject timers;
-  CatControl* ctl = nullptr;
-
-  Station() {
-    panel.resize(829, 104);
-    ctl = new CatControl(&panel, &timers);
-    panel.show();
-  }
-  ~Station() {
-    if (ctl->isCatOn()) ctl->btnCATClick();
-    delete ctl;
-  }
-
-  void use(int model, const QString& port) {
-    QFile f(OptionsIniPath());
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("[CAT]\r\nComPort=" + port.toUtf8() + "\r\nPacing=0\r\nRigModel=" +
-            QByteArray::number(model) + "\r\n");
-  }
-  QToolButton* button(const char* name) const {
-    return panel.findChild<QToolButton*>(QLatin1String(name));
-  }
-  bool shown(const char* name) const {
-    return !panel.findChild<QLabel*>(QLatin1String(name))->isHidden();
-  }
-  void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-  // The radio's frequency as a new record would take it; empty while it does not answer.
-  QString frequency() const { return ctl->frequencyForRecord(); }
-  QString shownModes() const {
-    QStringList out;
-    for (const char* m : kModeIndicators)
-      if (shown(m)) out << QLatin1String(m);
-    return out.join(u' ');
-  }
-};
 
 // The window's event loop runs a zero-delay timer within `boundMs`.
 bool UiResponds(int boundMs) {
@@ -134,8 +95,8 @@ class TestHamlibRig : public QObject {
     QVERIFY(has(kHamlibFt840, "Yaesu", "FT-840"));
     for (std::size_t i = 1; i < models.size(); ++i)
       QVERIFY(QString::compare(models[i - 1].maker, models[i].maker, Qt::CaseInsensitive) <= 0);
-    QCOMPARE(HamlibModelInfo(kHamlibFt840).name, u"FT-840"_s);
-    QVERIFY(HamlibModelInfo(999999).name.isEmpty());
+    QVERIFY(std::none_of(models.begin(), models.end(),
+                         [](const HamlibModel& m) { return m.model == 999999; }));
   }
 
   // Frequency and mode set and read back through the Rig interface alone.
@@ -183,14 +144,14 @@ class TestHamlibRig : public QObject {
     st.click("btnCAT");
     QVERIFY(st.ctl->isCatOn());
     QTRY_VERIFY_WITH_TIMEOUT(!st.frequency().isEmpty(), 5000);
-    QCOMPARE(st.ctl->shownFreqText(), st.frequency());
+    QCOMPARE(ShownFreqText(&st.panel), st.frequency());
     QVERIFY(!st.button("btnMOX")->isEnabled());
     for (const char* b : {"btnSSB", "btnCW", "btnAM", "btnFM", "btnUP", "btnDOWN", "btnAB",
                           "btnSPLIT", "btnFreqUp", "btnFreqDown", "btn160", "btn20", "btn10"})
       QVERIFY2(st.button(b)->isEnabled(), b);
 
     st.click("btn20");
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"14 100.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"14 100.00"_s, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(st.shownModes(), u"iUsb"_s, 5000);
     st.click("btnCW");
     QTRY_COMPARE_WITH_TIMEOUT(st.shownModes(), u"iCw"_s, 5000);
@@ -199,9 +160,9 @@ class TestHamlibRig : public QObject {
     st.click("btnSSB");
     QTRY_COMPARE_WITH_TIMEOUT(st.shownModes(), u"iUsb"_s, 5000);
     st.click("btnUP");
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"14 200.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"14 200.00"_s, 5000);
     st.click("btn160");
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"1 840.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"1 840.00"_s, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(st.shownModes(), u"iLsb"_s, 5000);
     // Indicators the dummy cannot report stay dark.
     for (const char* dark : {"iTx", "iRx", "iGen", "iMTune", "iNar", "iSwr", "iTuner", "iWait",
@@ -210,7 +171,7 @@ class TestHamlibRig : public QObject {
 
     st.click("btnCAT");
     QVERIFY(!st.ctl->isCatOn());
-    QCOMPARE(st.ctl->shownFreqText(), u"Off..."_s);
+    QCOMPARE(ShownFreqText(&st.panel), u"Off..."_s);
     for (const char* b : {"btnSSB", "btn20", "btnMOX"}) QVERIFY(!st.button(b)->isEnabled());
   }
 
@@ -238,29 +199,67 @@ class TestHamlibRig : public QObject {
 
     // Another program tunes the radio: the display follows.
     QVERIFY2(daemon.rigctl({u"F"_s, u"7074000"_s}), qPrintable(daemon.error()));
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"7 074.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"7 074.00"_s, 5000);
     // A band button here: the other program reads it back.
     st.click("btn40");
     QTRY_COMPARE_WITH_TIMEOUT(daemon.rigctl({u"f"_s}).value_or(QString()), u"7040000"_s, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"7 040.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"7 040.00"_s, 5000);
 
     // The daemon dies: "Нет связи", the window answering all along; nothing modal.
     daemon.kill();
-    QVERIFY(RespondingUntil([&] { return st.ctl->showsNoLink(); }, 10000));
+    QVERIFY(RespondingUntil([&] { return ShowsNoLink(&st.panel); }, 10000));
     QVERIFY(st.ctl->isCatOn());
     QCOMPARE(st.frequency(), QString());
-    QCOMPARE(st.ctl->shownFreqText(), u"7 040.00"_s);  // greyed
+    QCOMPARE(ShownFreqText(&st.panel), u"7 040.00"_s);  // greyed
 
     // It comes back (a fresh dummy, on its own frequency): the display does too.
     QVERIFY2(daemon.start(), qPrintable(daemon.error()));
-    QVERIFY(RespondingUntil([&] { return !st.ctl->showsNoLink(); }, 10000));
+    QVERIFY(RespondingUntil([&] { return !ShowsNoLink(&st.panel); }, 10000));
     QVERIFY(!st.frequency().isEmpty());
     QVERIFY2(daemon.rigctl({u"F"_s, u"3600000"_s}), qPrintable(daemon.error()));
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"3 600.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"3 600.00"_s, 5000);
     QCOMPARE(modals.count(), 0);
 
     st.click("btnCAT");
     QVERIFY(!st.ctl->isCatOn());
+  }
+
+  // Split set by another program shows, and a press of SPLIT toggles what the radio reports
+  // (the first press after "S 1 VFOB" turns it off). When the radio goes silent, nothing of
+  // its last answer stays lit.
+  void splitFromTheRadio() {
+    Rigctld daemon;
+    QVERIFY2(daemon.start(), qPrintable(daemon.error()));
+    Station st;
+    st.use(kRigctld, daemon.address());
+    st.click("btnCAT");
+    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->reading().valid, 5000);
+    QVERIFY(!st.shown("iSplit"));
+    auto radioSplit = [&daemon] {
+      return daemon.rigctl({u"s"_s}).value_or(QString()).section(u'\n', 0, 0);
+    };
+
+    QVERIFY2(daemon.rigctl({u"M"_s, u"PKTUSB"_s, u"0"_s, u"S"_s, u"1"_s, u"VFOB"_s}),
+             qPrintable(daemon.error()));
+    QTRY_VERIFY_WITH_TIMEOUT(st.shown("iSplit"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(st.modeRow(), u"PKTUSB"_s, 5000);
+    QVERIFY(st.ctl->reading().split);
+    QVERIFY(st.ctl->reading().txHz > 0);
+
+    st.click("btnSPLIT");
+    QTRY_COMPARE_WITH_TIMEOUT(radioSplit(), u"0"_s, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!st.shown("iSplit"), 5000);
+    QCOMPARE(st.ctl->reading().txHz, 0);
+    st.click("btnSPLIT");
+    QTRY_COMPARE_WITH_TIMEOUT(radioSplit(), u"1"_s, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(st.shown("iSplit"), 5000);
+
+    daemon.kill();
+    QTRY_VERIFY_WITH_TIMEOUT(ShowsNoLink(&st.panel), 10000);
+    QCOMPARE(st.modeRow(), QString());
+    for (const IndicatorRow& row : kIndicators) QVERIFY2(!st.shown(row.name), row.name);
+    QCOMPARE(st.ctl->reading(), RigReading{});
+    st.click("btnCAT");
   }
 
   // ---- Two drivers of the same radio ----
@@ -299,7 +298,7 @@ class TestHamlibRig : public QObject {
       st.click("btnCAT");
       if (!st.ctl->isCatOn()) return seen;
       if (!QTest::qWaitFor([&] { return !st.frequency().isEmpty(); }, 10000)) return seen;
-      seen.text = st.ctl->shownFreqText();
+      seen.text = ShownFreqText(&st.panel);
       seen.modes = st.shownModes();
       seen.txRx = st.shown("iTx") ? u"TX"_s : st.shown("iRx") ? u"BUSY"_s : QString();
       seen.hz = st.ctl->rigState().frequencyHz;
@@ -330,7 +329,7 @@ class TestHamlibRig : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!st.frequency().isEmpty(), 10000);
     st.click("btn20");
     QTRY_COMPARE_WITH_TIMEOUT(radio.state().frequency, 1410000u, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"14 100.00"_s, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"14 100.00"_s, 10000);
     st.click("btnCAT");
   }
 };

@@ -1,7 +1,8 @@
 // The logbook through the real main window: loading the journal, the grid, the record editor,
 // adding, editing and deleting, each checked against the bytes of journal.dat.
 #include "app/TfrmMain.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
+#include "fixtures/PanelView.h"
 #include "fixtures/ExitWatch.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/ModalHelper.h"
@@ -36,6 +37,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include <unistd.h>
 
@@ -117,12 +119,12 @@ struct Station {
 
 // Waits for the ADIF summary box (a progress window may come first, on a slow machine), records
 // it and presses OK.
-void PressOkInAdifSummary(ModalSeen* seen) {
+void PressOkInAdifSummary(ModalSeen* seen, const char* name = "AdifSummaryBox") {
   auto* t = new QTimer;
   t->setInterval(10);
-  QObject::connect(t, &QTimer::timeout, [t, seen] {
+  QObject::connect(t, &QTimer::timeout, [t, seen, name] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || box->objectName() != "AdifSummaryBox") return;
+    if (!box || box->objectName() != name) return;
     seen->seen = true;
     seen->text = box->text();
     t->stop();
@@ -179,6 +181,20 @@ QByteArray Journal6() {
 const QDateTime kDec14 = QDateTime(QDate(2024, 12, 14), QTime(14, 30, 15), Qt::UTC);
 
 }  // namespace
+
+// A line edit takes Ctrl+E (end of line) and Ctrl+K (delete to the end) for itself in the X11
+// key scheme, which the offscreen platform does not use; this claims them as it does.
+class X11LineKeys : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_E || k->key() == Qt::Key_K))
+        e->accept();
+    }
+    return false;
+  }
+};
 
 class LogbookTest : public QObject {
   Q_OBJECT
@@ -499,9 +515,9 @@ class LogbookTest : public QObject {
     s.w->findChild<QToolButton*>("btnCAT")->click();
     QVERIFY(s.w->cat()->isCatOn());
     if (answers)
-      QTRY_COMPARE_WITH_TIMEOUT(s.w->cat()->shownFreqText(), QString("7 040.00"), 5000);
+      QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(s.w.get()), QString("7 040.00"), 5000);
     else
-      QCOMPARE(s.w->cat()->shownFreqText(), QString("Wait..."));
+      QCOMPARE(ShownFreqText(s.w.get()), QString("Wait..."));
     QString seen = "<not shown>";
     InEditor([&](TfrmEditRecord* ed) { seen = ed->Data2->text(); }, "btnCancel");
     s.w->mnuAddRecordClick();
@@ -558,6 +574,54 @@ class LogbookTest : public QObject {
     QCOMPARE(s.currentRow(), 1);
     QCOMPARE(s.count(), QString("QSO - 3"));
     QVERIFY(s.editEnabled());
+  }
+
+  // An imported QSO without name, QTH or reports: its QSL state is changed in the editor and
+  // saved as it came; emptying a field that held text is still refused.
+  void editKeepsWhatTheQsoCameWith_data() {
+    QTest::addColumn<bool>("emptyCall");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("QSL changed, name and QTH empty as they came") << false << true;
+    QTest::newRow("the callsign emptied") << true << false;
+  }
+  void editKeepsWhatTheQsoCameWith() {
+    QFETCH(bool, emptyCall);
+    QFETCH(bool, saved);
+    JournalTexts t;
+    t[colDate] = "5.1.24";
+    t[colTime] = "12:0:";
+    t[colCallsign] = "UA3AA";
+    const JournalRecord imported = PackRecord(t, false);
+    const QByteArray old(imported.bytes.data(), kJournalRecordSize);
+    Station s(old);
+    s.start();
+    s.select(0);
+    QString question, check;
+    InEditor([&](TfrmEditRecord* ed) {
+      ed->Data8->setCurrentIndex(0);  // "Yes QSL"
+      if (emptyCall) ed->Data3->clear();
+      WhenModalShows([&, ed](QWidget* q) {
+        if (auto* box = qobject_cast<QMessageBox*>(q); box && box->objectName() == "EntryCheckBox") {
+          check = box->text();
+          box->close();
+          QTimer::singleShot(0, ed, [ed] { ed->btnCancel->click(); });
+          return;
+        }
+        question = q->findChild<QLabel*>("lMessage")->text();
+        q->findChild<QPushButton*>("Yes")->click();
+      });
+    });
+    s.w->findChild<QAction*>("mnuEditRecord")->trigger();
+    QTRY_VERIFY(!s.w->logbook()->editor()->isVisible());
+    if (saved) {
+      QCOMPARE(check, QString());
+      QCOMPARE(question, U("Сохранить изменения?"));
+      QCOMPARE(Bytes(s.file()), QByteArray(PackRecord(t, true).bytes.data(), kJournalRecordSize));
+      QCOMPARE(s.cell(0, colQsl), QString("Yes QSL"));
+    } else {
+      QCOMPARE(check, U("Не указан позывной корреспондента!"));
+      QCOMPARE(Bytes(s.file()), old);
+    }
   }
 
   void editOnEmptyRowDoesNothing() {
@@ -730,6 +794,35 @@ class LogbookTest : public QObject {
     QCOMPARE(Calls(s), (QStringList{"UA3ABC", "UA3ABC/P"}));
     QCOMPARE(s.count(), U("QSO - 2 из 5"));
     QCOMPARE(s.currentRow(), 2);  // the empty last row
+  }
+
+  // The search's callsign column, built after the load, follows an edit, an add and a delete:
+  // the search then finds what the file holds.
+  void searchFollowsEditsAddsAndDeletes() {
+    Station s(Journal6());
+    s.start();
+    s.w->logbook()->finishIndexing();
+    QVERIFY(s.model()->callColumn());
+    auto* line = s.w->findChild<QLineEdit*>("edtSearch");
+    s.select(1);  // RA9XYZ
+    InEditor([](TfrmEditRecord* ed) { ed->Data3->setText("N0EDIT"); });
+    PressInNextModal("Yes");
+    s.w->mnuEditRecordClick();
+    InEditor([](TfrmEditRecord* ed) {
+      for (QLineEdit* e : {ed->Data3, ed->Data4, ed->Data5, ed->Data6, ed->Data7}) e->setText("N0NEW");
+    });
+    s.w->mnuAddRecordClick();
+    s.select(0);  // UA3ABC
+    PressInNextModal("Yes");
+    s.w->mnuDelRecordClick();
+    s.w->mnuSearchClick();
+    line->setText("n0");
+    QCOMPARE(Calls(s), (QStringList{"N0EDIT", "N0NEW"}));
+    line->setText("RA9");
+    QCOMPARE(Calls(s), (QStringList{"RA9XY"}));
+    line->setText("UA3ABC");
+    QCOMPARE(Calls(s), (QStringList{"ua3abc/p", "DL/UA3ABC"}));
+    QVERIFY(s.model()->callColumn());
   }
 
   // After an add the filter is cleared and the new QSO is selected.
@@ -919,24 +1012,78 @@ class LogbookTest : public QObject {
     QCOMPARE(to.count(), U("QSO - 7"));
   }
 
+  // A confirmation file, a file without ADIF and one without QSOs: the window says what the
+  // file is, and the journal, the grid and the backups stay as they were.
+  void adifFilesThatAreNoLogThroughTheWindow() {
+    Station s(Samples(2));
+    s.start();
+    const QByteArray before = Bytes(s.file());
+    struct Case {
+      QByteArray content;
+      const char* words;
+    };
+    const Case cases[] = {
+        {"<PROGRAMID:4>LoTW<EOH><CALL:5>UA3AA<QSO_DATE:8>20240105<TIME_ON:4>1200<QSL_RCVD:1>Y<EOR>", "отчёт LoTW"},
+        {"<PROGRAMID:21>eQSL.cc DownloadInBox<EOH><CALL:5>UA3AA<QSO_DATE:8>20240105<EOR>", "входящие eQSL"},
+        {QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "не является файлом ADIF"},
+        {"<ADIF_VER:5>3.1.4<EOH>\n", "нет ни одного QSO"},
+    };
+    for (const Case& c : cases) {
+      const QString file = s.dir.path() + "/in.adi";
+      PutBytes(file, c.content);
+      s.w->adif()->setChoices(file, false, false);
+      // Whatever box comes first is closed and named (a progress window is let be).
+      QString name, text;
+      QTimer closer;
+      closer.setInterval(10);
+      QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() == "AdifProgress" || !name.isEmpty()) return;
+        name = d->objectName();
+        if (auto* box = qobject_cast<QMessageBox*>(d)) text = box->text();
+        d->done(0);
+      });
+      closer.start();
+      s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+      closer.stop();
+      QCOMPARE(name, QString("AdifKindBox"));
+      QVERIFY2(text.contains(U(c.words)), qPrintable(text));
+      QCOMPARE(Bytes(s.file()), before);
+      QCOMPARE(s.count(), U("QSO - 2"));
+      QVERIFY(QDir(s.dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+  }
+
   // ---- Keys, wheel and mouse in the grid ----
 
   // The keys reach the grid from the start (speed buttons take no focus), and the wheel moves
   // the selected row like the arrows; the commands follow.
+  // The record commands' shortcuts work alike from the grid and from the search line (whose
+  // line edit would take Ctrl+E as end-of-line); `opens` is the window a command showed (closed
+  // again at once, so nothing changes).
   void keysAndWheelMoveTheSelection_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<int>("row");
-    QTest::newRow("Up") << "up" << 4;
-    QTest::newRow("Up Up Down") << "up up down" << 4;
-    QTest::newRow("wheel towards the top") << "wheel+" << 4;
-    QTest::newRow("two notches at once") << "wheel++" << 3;
-    QTest::newRow("wheel back down to the empty row") << "wheel+ wheel-" << 5;
-    QTest::newRow("wheel past the top stays there") << "wheel+++++++++" << 0;
-    QTest::newRow("Space opens nothing") << "space" << 5;
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("Up") << "up" << 4 << "";
+    QTest::newRow("Up Up Down") << "up up down" << 4 << "";
+    QTest::newRow("wheel towards the top") << "wheel+" << 4 << "";
+    QTest::newRow("two notches at once") << "wheel++" << 3 << "";
+    QTest::newRow("wheel back down to the empty row") << "wheel+ wheel-" << 5 << "";
+    QTest::newRow("wheel past the top stays there") << "wheel+++++++++" << 0 << "";
+    QTest::newRow("Space opens nothing") << "space" << 5 << "";
+    QTest::newRow("Ctrl+N from the grid") << "ctrl+n" << 5 << "frmEditRecord";
+    QTest::newRow("Ctrl+N from the search line") << "ctrl+f ctrl+n" << 5 << "frmEditRecord";
+    QTest::newRow("Ctrl+E from the grid") << "up ctrl+e" << 4 << "frmEditRecord";
+    QTest::newRow("Ctrl+E from the search line") << "up ctrl+f ctrl+e" << 4 << "frmEditRecord";
+    QTest::newRow("Ctrl+D from the grid") << "up ctrl+d" << 4 << "TimedMsgForm";
+    QTest::newRow("Ctrl+D from the search line") << "up ctrl+f ctrl+d" << 4 << "TimedMsgForm";
+    QTest::newRow("Ctrl+F from the search line keeps it") << "ctrl+f ctrl+f up" << 4 << "";
   }
   void keysAndWheelMoveTheSelection() {
     QFETCH(QString, input);
     QFETCH(int, row);
+    QFETCH(QString, opens);
     Station s(Samples(5));
     s.w->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
@@ -945,11 +1092,21 @@ class LogbookTest : public QObject {
     for (auto* b : s.w->findChild<QWidget*>("SpeedToolPanel")->findChildren<QToolButton*>())
       QCOMPARE(b->focusPolicy(), Qt::NoFocus);
     QVERIFY(s.editDisabled());
+    X11LineKeys x11;
+    s.w->findChild<QLineEdit*>("edtSearch")->installEventFilter(&x11);
     QWidget* vp = s.grid()->viewport();
+    const auto opened = std::make_shared<QString>();  // outlives a look that finds no window
     for (const QString& step : input.split(' ')) {
       if (step == "up") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
       if (step == "down") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
       if (step == "space") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      if (step.startsWith("ctrl+")) {
+        if (step != "ctrl+f")
+          WhenModalShows([opened](QWidget* m) { *opened = m->objectName(); m->close(); }, 2000);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_A + (step.back().unicode() - 'a')),
+                        Qt::ControlModifier);
+        if (step == "ctrl+f") QCOMPARE(QApplication::focusWidget()->objectName(), "edtSearch");
+      }
       if (step.startsWith("wheel")) {
         const int notches = int(step.count('+')) - int(step.count('-'));
         QWheelEvent e(QPointF(20, 20), vp->mapToGlobal(QPointF(20, 20)), QPoint(),
@@ -959,10 +1116,47 @@ class LogbookTest : public QObject {
       }
     }
     QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(*opened, opens);
     QCOMPARE(s.currentRow(), row);
     QCOMPARE(s.editEnabled(), row < 5);
     QVERIFY(s.grid()->viewport()->rect().intersects(
         s.grid()->visualRect(s.model()->index(row, 0))));
+  }
+
+  // The columns keep their widths; a cell whose text they cut to "…" shows it whole as a
+  // tooltip, and a cell that fits shows none.
+  void cutCellShowsItsWholeText_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("date fits") << 0 << int(colDate) << "";
+    QTest::newRow("long callsign") << 0 << int(colCallsign) << "UA3AA/KH6";
+    QTest::newRow("VHF frequency") << 0 << int(colFrequency) << "1296 200";
+    QTest::newRow("short name fits") << 0 << int(colName) << "";
+    QTest::newRow("long name") << 1 << int(colName) << U("Константин Константинович");
+    QTest::newRow("HF frequency fits") << 1 << int(colFrequency) << "";
+    QTest::newRow("empty last row") << 2 << int(colCallsign) << "";
+  }
+  void cutCellShowsItsWholeText() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, tip);
+    Station s(Rec("1.2.24", "10:00", "1296 200", "UA3AA/KH6", "Ivan", "59", "59", "Tula", 1, "") +
+              Rec("2.2.24", "11:00", "7 040.00", "UA3AA", Cp("Константин Константинович"), "59",
+                  "59", "Tula", 1, ""));
+    s.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
+    s.start();
+    QToolTip::hideText();
+    QTableView* g = s.grid();
+    QCOMPARE(g->columnWidth(colCallsign), 64);
+    QCOMPARE(g->columnWidth(colFrequency), 64);
+    QCOMPARE(g->columnWidth(colName), 150);
+    const QPoint at = g->visualRect(s.model()->index(row, column)).center();
+    QHelpEvent e(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(g->viewport(), &e);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+    QToolTip::hideText();
   }
 
   // A right click leaves the selection alone; the popup acts on the row selected before.

@@ -2,7 +2,7 @@
 // opens: retuning while the rest is typed changes neither. The radio is Hamlib's dummy behind
 // a rigctld daemon on 127.0.0.1, which the test retunes as another program would.
 #include "app/TfrmMain.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
 #include "exchange/AdifExchange.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/ModalHelper.h"

@@ -3,6 +3,7 @@
 #include "fixtures/FileBytes.h"
 #include "fixtures/TempAppDir.h"
 #include "platform/LargeBuffer.h"
+#include "rig/RigMode.h"
 #include "rig/RigState.h"
 #include "store/AdifCompanion.h"
 #include "store/AdifMapping.h"
@@ -34,6 +35,12 @@ Qso ThroughRecordAndCompanion(const Qso& qso, QByteArray* record = nullptr, QByt
   if (record) *record = QByteArray(stored.bytes.data(), kJournalRecordSize);
   if (kept) *kept = fields;
   return QsoFromAdif(merged);
+}
+
+// The radio's ADIF mode of `m` as a QSO keeps it.
+AdifMode ModeOf(RigMode m) {
+  const AdifModeName n = AdifModeOf(m);
+  return {QByteArray(n.mode.data(), qsizetype(n.mode.size())), QByteArray(n.submode.data(), qsizetype(n.submode.size()))};
 }
 
 QString ShowAdif(const AdifRecord& r) {
@@ -178,34 +185,25 @@ class TestQsoStore : public QObject {
     QCOMPARE(back, real);
   }
 
-  // Every mode the radio can show, through the record and the companion and back.
+  // Every mode of the radio's table, through the record and the companion and back.
   void modesOfTheRadio_data() {
     QTest::addColumn<int>("rigMode");
-    QTest::addColumn<QByteArray>("mode");
-    QTest::addColumn<QByteArray>("submode");
-    QTest::newRow("LSB") << int(RigMode::Lsb) << QByteArray("SSB") << QByteArray("LSB");
-    QTest::newRow("USB") << int(RigMode::Usb) << QByteArray("SSB") << QByteArray("USB");
-    QTest::newRow("CW") << int(RigMode::Cw) << QByteArray("CW") << QByteArray();
-    QTest::newRow("AM") << int(RigMode::Am) << QByteArray("AM") << QByteArray();
-    QTest::newRow("FM") << int(RigMode::Fm) << QByteArray("FM") << QByteArray();
-    QTest::newRow("none") << int(RigMode::None) << QByteArray() << QByteArray();
+    for (const RigModeRow& row : kRigModes)
+      QTest::addRow("%d %s", int(row.mode), row.label) << int(row.mode);
   }
   void modesOfTheRadio() {
     QFETCH(int, rigMode);
-    QFETCH(QByteArray, mode);
-    QFETCH(QByteArray, submode);
-    const AdifMode m = AdifModeOf(RigMode(rigMode));
-    QCOMPARE(m.mode, mode);
-    QCOMPARE(m.submode, submode);
-    // Reports that would say the other mode: the radio's counts.
+    const AdifMode m = ModeOf(RigMode(rigMode));
+    // Reports that would say another mode: the radio's counts.
     const JournalTexts opened = NewQsoTexts(Utc(2025, 7, 1, 18, 0, 42), 144'300'000);
     JournalTexts shown = opened;
     shown[colCallsign] = u"ra3abc"_s;
-    shown[colRst1] = shown[colRst2] = mode == "CW" ? u"59"_s : u"599"_s;
+    shown[colRst1] = shown[colRst2] = m.mode == "CW" ? u"59"_s : u"599"_s;
     const Qso q = QsoOfNewRecord(shown, false, opened, Utc(2025, 7, 1, 18, 0, 42), 144'300'000, m);
     const Qso back = ThroughRecordAndCompanion(q);
-    QCOMPARE(back.mode.mode, mode.isEmpty() ? QByteArray(shown[colRst1].size() == 3 ? "CW" : "SSB") : mode);
-    QCOMPARE(back.mode.submode, submode);
+    // A mode no QSO is made in leaves the reports' guess.
+    const AdifMode guess{"CW", {}};  // from the "599" reports
+    QCOMPARE(back.mode, m.isEmpty() ? guess : m);
     QCOMPARE(back.hz, quint64(144'300'000));
     QCOMPARE(back.callsign, u"RA3ABC"_s);
     QCOMPARE(back.start, Utc(2025, 7, 1, 18, 0, 42));
@@ -239,7 +237,7 @@ class TestQsoStore : public QObject {
     if (!frequency.isEmpty()) shown[colFrequency] = frequency;
     shown[colCallsign] = u"UA3AA"_s;
     const Qso q = ThroughRecordAndCompanion(
-        QsoOfNewRecord(shown, false, opened, at, 14'195'120, AdifModeOf(RigMode::Usb)));
+        QsoOfNewRecord(shown, false, opened, at, 14'195'120, ModeOf(RigMode::Usb)));
     QCOMPARE(q.start, start);
     QCOMPARE(q.hz, hz);
     QCOMPARE(q.mode, (AdifMode{"SSB", "USB"}));
@@ -274,7 +272,7 @@ class TestQsoStore : public QObject {
       shown[colCallsign] = call;
       shown[colRst1] = shown[colRst2] = u"59"_s;
       shown[colName] = u"Имя, что длиннее двадцати пяти букв поля"_s;
-      const Qso q = QsoOfNewRecord(shown, false, opened, at, hz, AdifModeOf(mode));
+      const Qso q = QsoOfNewRecord(shown, false, opened, at, hz, ModeOf(mode));
       QCOMPARE(int(store.add(q, shown, false)), int(JournalFailure::None));
     };
     add(u"RA3ABC"_s, 144'300'000, RigMode::Fm);

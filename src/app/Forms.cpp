@@ -5,7 +5,7 @@
 #include "app/TfrmMain.h"
 #include "app/TfrmOptions.h"
 #include "app/TimedMsgBox.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
 #include "freqdb/TfrmBaseFreq.h"
 #include "logbook/Logbook.h"
 

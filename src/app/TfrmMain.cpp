@@ -15,7 +15,7 @@
 #include "app/TfrmOptions.h"
 #include "app/TimedMsgBox.h"
 #include "backup/BackupControl.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
 #include "freqdb/TfrmBaseFreq.h"
 #include "logbook/JournalGrid.h"
 #include "logbook/JournalModel.h"
@@ -419,14 +419,7 @@ void TfrmMain::buildLogbook() {
   c.searchWide = chkSearchWide;
   c.searchQsl = cmbSearchQsl;
   LogbookServices s;
-  s.radio = [this] {
-    RadioReading r;
-    const RigState& state = m_cat->rigState();
-    if (!m_cat->isCatOn() || !state.isCurrent()) return r;
-    r.hz = quint64(qMax<qint64>(0, state.frequencyHz));
-    r.mode = AdifModeOf(state.mode);
-    return r;
-  };
+  s.radio = [this] { return m_cat->reading(); };
   s.ask = [](const QString& msg) {
     qint32 countdown = 0;
     return TimedMsgDlg(msg, QString(), mtConfirmation, ButtonSet({mbYes, mbNo}), mbNo, countdown,

@@ -93,6 +93,17 @@ void AdifDialogs::mnuExportAdifClick() {
                  QMessageBox::Ok, "AdifSummaryBox");
 }
 
+bool AdifDialogs::importable(const QString& path) {
+  // A file that is no log of QSOs is told as such before anything is asked or backed up; one
+  // that cannot be read goes on to the import, which says why.
+  QString unreadable;
+  const AdifFileKind kind = InspectAdifFile(path, &unreadable);
+  if (kind == AdifFileKind::Log || !unreadable.isEmpty()) return true;
+  ShowMessageBox(m_window, kind == AdifFileKind::NoQsos ? QMessageBox::Information : QMessageBox::Warning,
+                 QString::fromLatin1(kAppTitle), AdifKindText(kind, path), QMessageBox::Ok, "AdifKindBox");
+  return false;
+}
+
 void AdifDialogs::mnuImportAdifClick() {
   QString path = m_path;
   bool duplicates = m_duplicates;
@@ -100,6 +111,7 @@ void AdifDialogs::mnuImportAdifClick() {
     path = QFileDialog::getOpenFileName(m_window, u"Импорт ADIF в журнал"_s, AppDir,
                                         AdifFileFilter());
     if (path.isEmpty()) return;
+    if (!importable(path)) return;
     QMessageBox ask(QMessageBox::Question, QString::fromLatin1(kAppTitle),
                     u"Добавить в журнал QSO из файла %1?"_s.arg(QDir::toNativeSeparators(path)),
                     QMessageBox::Yes | QMessageBox::No, m_window);
@@ -109,6 +121,8 @@ void AdifDialogs::mnuImportAdifClick() {
     ask.setDefaultButton(QMessageBox::Yes);
     if (ask.exec() != QMessageBox::Yes) return;
     duplicates = box->isChecked();
+  } else if (!importable(path)) {
+    return;
   }
   if (m_beforeImport) m_beforeImport();
   AdifImportOptions options;

@@ -28,6 +28,8 @@ class AdifDialogs : public QObject {
   // it ran to its end (its own result tells how), false when the user cancelled.
   template <typename Work>
   auto runWithProgress(const QString& title, Work work);
+  // False, with a box saying what the file is, for a file that is not imported (AdifKindOf).
+  bool importable(const QString& path);
 
   QWidget* m_window;
   Logbook* m_logbook;

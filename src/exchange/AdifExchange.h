@@ -1,4 +1,6 @@
 #pragma once
+#include "adif/AdifInput.h"
+#include "adif/AdifInput.h"
 #include "adif/AdifRecord.h"
 #include "store/JournalFile.h"
 #include "store/JournalRecord.h"
@@ -26,11 +28,8 @@
 // temporary file, flush and rename, so that a failure, a cancel or a crash part way leaves
 // journal.dat as it was; the companion store takes the new QSOs' other fields afterwards.
 
-enum class AdifFormat { Adi, Adx };
 // The filter of a file dialog that offers ADI and ADX.
 QString AdifFileFilter();
-// ADX for a name ending in ".adx" (any case), ADI for any other.
-AdifFormat AdifFormatOfPath(const QString& path);
 
 // Progress and cancel, for a dialog. `progress` is called every few thousand QSOs, from the
 // thread doing the work, with done <= total (units are the operation's own; show the
@@ -62,6 +61,9 @@ struct AdifExportSummary {
 
 struct AdifImportOptions {
   bool allowDuplicates = false;  // import duplicates instead of skipping them
+  // A LoTW report or an eQSL inbox is refused (see AdifKindOf) unless this is set: then its
+  // QSOs come in as any others (a log rebuilt from the service).
+  bool confirmationsAsQsos = false;
 };
 
 struct AdifImportSummary {
@@ -93,6 +95,9 @@ struct AdifImportResult {
   bool cancelled = false;
   QString error;  // when !ok and !cancelled: journal.dat is as it was
   JournalFailure journalFailure = JournalFailure::None;  // the journal's own code, if that failed
+  // What the file is: a file of any kind but Log leaves everything as it was (NoQsos with ok
+  // set, the others with AdifKindText as the error).
+  AdifFileKind kind = AdifFileKind::Log;
   AdifImportSummary summary;
 };
 

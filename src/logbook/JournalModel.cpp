@@ -13,6 +13,7 @@ JournalModel::JournalModel(const QsoStore* store, QObject* parent)
 
 qint64 JournalModel::recordCount() const { return m_store->count(); }
 const char* JournalModel::recordBytes() const { return m_store->recordBytes(); }
+const CallColumn* JournalModel::callColumn() const { return m_store->callColumn(); }
 const std::map<qint64, JournalTexts>& JournalModel::typedTexts() const { return m_store->typedTexts(); }
 
 QStringList JournalModel::ColumnTitles() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class CallColumn;
 class CountryTable;
 class QsoStore;
 
@@ -50,6 +51,8 @@ class JournalModel : public QAbstractTableModel {
 
   // The stored bytes of every record, for rewriting the file and searching.
   const char* recordBytes() const;
+  // The store's compact callsign column for the search (null until it is built).
+  const CallColumn* callColumn() const;
   // Rows whose shown texts differ from the stored ones.
   const std::map<qint64, JournalTexts>& typedTexts() const;
 

@@ -7,12 +7,14 @@
 #include "store/QsoConvert.h"
 #include "store/QsoStore.h"
 #include "logbook/JournalModel.h"
-#include "logbook/JournalSearch.h"
+#include "store/JournalSearch.h"
 #include "logbook/TfrmEditRecord.h"
 #include "platform/Clock.h"
+#include "platform/CountText.h"
 #include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 #include "platform/Settings.h"
+#include "ui/CutText.h"
 #include "ui/FileFailure.h"
 
 #include <QAbstractButton>
@@ -41,11 +43,12 @@ namespace {
 
 bool Stopped(JournalFailure code) { return StopOnFailure(code, &JournalFailureText); }
 
-// Draws each cell as the grid would, then hands the colours to ListRecordDrawCell.
-class ListRecordDelegate : public QStyledItemDelegate {
+// Draws each cell as the grid would, then hands the colours to ListRecordDrawCell; a cell cut
+// to "…" shows its whole text as a tooltip.
+class ListRecordDelegate : public CutTextDelegate {
  public:
   ListRecordDelegate(const Logbook* owner, QObject* parent)
-      : QStyledItemDelegate(parent), m_owner(owner) {}
+      : CutTextDelegate(parent), m_owner(owner) {}
   void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
     m_owner->ListRecordDrawCell(p, o, i);
   }
@@ -61,11 +64,7 @@ class ListRecordDelegate : public QStyledItemDelegate {
 // stops the warm-up at once.
 constexpr size_t kWarmUpStep = size_t(8) << 20;
 
-QString Grouped(qint64 n) {
-  QLocale locale;
-  locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-  return locale.toString(n);
-}
+QString Grouped(qint64 n) { return CountText(n); }
 
 }  // namespace
 
@@ -405,7 +404,7 @@ void Logbook::ApplySearch() {
     selectRecordOrEmptyRow(keep);
   } else {
     m_model->setFilter(SearchJournal(m_model->recordBytes(), m_model->recordCount(), q,
-                                     m_model->typedTexts()));
+                                     m_model->typedTexts(), m_model->callColumn()));
     // The QSO selected before stays selected when it matches; else the newest match.
     if (m_model->rowOf(keep) >= 0) selectRecordOrEmptyRow(keep);
     else if (m_model->shownCount() > 0) selectRecordOrEmptyRow(m_model->recordAt(m_model->shownCount() - 1));
@@ -451,6 +450,17 @@ bool Logbook::eventFilter(QObject* watched, QEvent* e) {
       return true;
     }
   }
+  // The record commands' shortcuts work from the search line as from the grid: the line edit
+  // would take some of them for itself (Ctrl+E is end-of-line in the X11 key scheme).
+  if (watched == m_c.searchLine && e->type() == QEvent::ShortcutOverride) {
+    const QKeySequence keys(static_cast<QKeyEvent*>(e)->keyCombination());
+    for (const QList<QAction*>* list : {&m_c.recordActions, &m_c.addActions})
+      for (const QAction* a : *list)
+        if (!a->shortcut().isEmpty() && a->shortcut() == keys) {
+          e->ignore();  // not the line edit's: the shortcut runs
+          return true;
+        }
+  }
   // From the search line the arrows and page keys move the grid's selection, and Enter goes
   // to the grid.
   if (watched == m_c.searchLine && e->type() == QEvent::KeyPress) {
@@ -482,18 +492,20 @@ void Logbook::mnuAddRecordClick() {
   // The QSO is the radio's and the clock's at this moment: retuning while the rest is typed
   // changes neither.
   m_openedAt = UtcNow().toUTC();
-  m_radioAtOpen = m_services.radio ? m_services.radio() : RadioReading{};
-  const JournalTexts t = NewQsoTexts(m_openedAt, m_radioAtOpen.hz);
+  m_radioAtOpen = m_services.radio ? m_services.radio() : RigReading{};
+  const quint64 hz = m_radioAtOpen.valid ? quint64(qMax<qint64>(0, m_radioAtOpen.hz)) : 0;
+  const AdifMode mode{m_radioAtOpen.adifMode.toLatin1(), m_radioAtOpen.adifSubmode.toLatin1()};
+  const JournalTexts t = NewQsoTexts(m_openedAt, hz);
   m_editing = -1;
   m_ownLocator = ReadStationLocator();
-  ed->setTexts(t);
+  ed->startNew(t);
   ed->btnOk->setText(u"Добавить"_s);
   ed->btnOk->setEnabled(false);
   ed->Data3->setFocus();
   if (ed->showModal() == 2) return;
 
   const JournalTexts shown = ed->texts();
-  const Qso qso = QsoOfNewRecord(shown, ed->confirmed(), t, m_openedAt, m_radioAtOpen.hz, m_radioAtOpen.mode);
+  const Qso qso = QsoOfNewRecord(shown, ed->confirmed(), t, m_openedAt, hz, mode);
   // A new QSO shows among all the others.
   const bool wasFiltered = m_model->filtered();
   if (wasFiltered) {
@@ -522,7 +534,7 @@ void Logbook::mnuEditRecordClick() {
   ed->setWindowTitle(u"Редактирование записи"_s);
   m_editing = record;
   m_ownLocator = ReadStationLocator();
-  ed->setTexts(m_model->texts(row));
+  ed->startEdit(m_model->texts(row));
   ed->btnOk->setText(u"Сохранить"_s);
   ed->btnOk->setEnabled(false);
   ed->btnCancel->setFocus();

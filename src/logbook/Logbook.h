@@ -6,7 +6,7 @@
 #include <QString>
 
 class LargeBuffer;
-#include "qso/Qso.h"
+#include "rig/RigState.h"
 
 #include <atomic>
 #include <optional>
@@ -51,18 +51,12 @@ struct LogbookControls {
   QComboBox* searchQsl = nullptr;   // all, confirmed, not confirmed
 };
 
-// What the radio says at one moment, for a new QSO.
-struct RadioReading {
-  quint64 hz = 0;
-  AdifMode mode;
-};
-
 // What the logbook asks of the rest of the window.
 struct LogbookServices {
   // The radio at this moment: its exact frequency (0 while CAT control is off or the radio
   // is not answering) and its ADIF mode (empty when it shows none). A new QSO takes it as
   // the editor opens.
-  std::function<RadioReading()> radio;
+  RigReader radio;
   // A yes/no question with default No; returns the modal result (6 Yes, 7 No, 2 close box).
   std::function<int(const QString&)> ask;
   // A problem that ends nothing (the companion store could not follow a change).
@@ -158,7 +152,7 @@ class Logbook : public QObject {
   QSocketNotifier* m_cutWatch = nullptr;
   QEventLoop* m_loadLoop = nullptr;  // while the journal is read
   qint64 m_editing = -1;  // the record in the editor; -1 for a new one
-  RadioReading m_radioAtOpen;  // the radio as the editor opened for a new QSO
+  RigReading m_radioAtOpen;  // the radio as the editor opened for a new QSO
   QDateTime m_openedAt;        // the clock then (UTC)
   QString m_ownLocator;                // the station's square, read as the editor opens
   QObject* m_gridViewport = nullptr;

@@ -21,6 +21,8 @@ constexpr qint64 kHeaderSize = 16;
 constexpr char kEntryMark[] = "MXC1";
 constexpr qint64 kEntryHead = 16;  // mark, length, check
 constexpr qint64 kMaxEntry = 16 << 20;
+// The fixed part of an entry's body and three texts of up to 255 bytes fit beside the fields.
+static_assert(kMaxCompanionFields + 8 + 4 * kJournalColumns + 3 * 256 <= kMaxEntry);
 constexpr qint64 kReadChunk = 1 << 20;
 
 quint64 Rotl(quint64 x, int r) { return (x << r) | (x >> (64 - r)); }
@@ -238,7 +240,8 @@ void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const Co
     }
   }
   for (size_t k = 0; k < kept.size(); ++k) {
-    if (used[k] || kept[k].value.isEmpty() || !valid(kept[k].name)) continue;
+    // A field kept twice (an entry of an older reader) goes out once, the first.
+    if (used[k] || kept[k].value.isEmpty() || !valid(kept[k].name) || out.has(kept[k].name)) continue;
     out.add(Interned(kept[k].name), kept[k].value);
   }
 }

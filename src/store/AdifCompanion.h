@@ -28,6 +28,10 @@
 // next good one. Nothing here ever touches journal.dat, and every failure is reported as
 // text, never as a stop: the journal is the record of the QSOs, the companion only adds to it.
 
+// The most the fields of one row may hold (ADI text bytes): a longer entry would not be read
+// back, so none is written.
+inline constexpr qsizetype kMaxCompanionFields = (qsizetype(16) << 20) - 1024;
+
 // 64-bit check of bytes, the same on every machine (it is stored).
 quint64 StableHash(QByteArrayView bytes, quint64 seed = 0);
 

@@ -2,6 +2,7 @@
 #include "qso/Qso.h"
 #include "store/JournalFile.h"
 #include "store/JournalRecord.h"
+#include "store/JournalSearch.h"
 #include "platform/LargeBuffer.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@ class CountryTable;
 class WorkedIndex;
 
 // The logbook's store: the only owner of journal.dat, the companion and the indexes over the
-// records (worked-before). It holds every record as its 342 stored bytes (a mapping of the
+// records (worked-before, the search's callsign column). It holds every record as its 342 stored bytes (a mapping of the
 // file where the system allows, else memory), carries out each change on the files and in
 // memory, and tells its watchers what changed: the grid model follows the signals, the
 // worked-before index is kept here, statistics and backups read the records.
@@ -79,6 +80,8 @@ class QsoStore : public QObject {
   const std::shared_ptr<const CountryTable>& countries() const { return m_countries; }
   // Null while it is built, and before.
   const WorkedIndex* worked() const { return m_worked.get(); }
+  // The search's compact callsign column, built with the index; null until then.
+  const CallColumn* callColumn() const { return m_calls.get(); }
 
  signals:
   // Around a change of every record (a load).
@@ -106,6 +109,7 @@ class QsoStore : public QObject {
   std::map<qint64, JournalTexts> m_typed;
   std::shared_ptr<const CountryTable> m_countries;
   std::unique_ptr<WorkedIndex> m_worked;
+  std::unique_ptr<CallColumn> m_calls;
   std::thread m_indexer;
   struct Indexed;
   std::unique_ptr<Indexed> m_indexed;  // the worker's result, taken after the join

@@ -161,17 +161,17 @@ void WorkedIndex::build(const char* records, qint64 count) {
   m_worked.assign(slotCount, {});
   m_confirmed.assign(slotCount, {});
   m_years.assign(300, 0);  // 1900 to 2199
-  // Room for the adds of a session, so that adding does not move the columns.
-  const size_t rows = size_t(count), room = rows + rows / 4 + 1024;
+  // Room for the adds of a session, so that adding does not move the columns. The columns'
+  // room is backed at once: a quarter more of a million rows would be 4 MB held for nothing.
+  const size_t rows = size_t(count), room = rows + 4096;
   forEachColumn([&](auto& column) {
     std::remove_reference_t<decltype(column)> fresh;
     fresh.reserve(room);
     fresh.resize(rows);
     column.swap(fresh);
   });
-  m_calls.reserve(rows / 4 + 1024);
-  m_callIds.reserve(rows / 4 + 1024);
-  m_baseIds.reserve(rows / 8 + 1024);
+  // The call tables grow with the calls met: reserved for a guess of a quarter of the rows,
+  // they held 14 MB for a million QSOs of 10,000 calls.
   // In batches: the calls of a batch are looked up together, so that their cache misses
   // overlap instead of following each other.
   constexpr int kBatch = 32;
