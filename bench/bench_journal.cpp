@@ -277,12 +277,12 @@ AddEdit TimeAddEdit(QsoStore* store, int rounds) {
     const JournalTexts shown = UnpackRecord(r.bytes.data());
     QElapsedTimer t;
     t.start();
-    if (store->add(QsoFromRecord(r.bytes.data()), shown, RecordConfirmed(r.bytes.data())) != JournalFailure::None)
+    if (store->add(QsoFromRecord(r.bytes.data()), shown, RecordConfirmed(r.bytes.data())).failed())
       std::fprintf(stderr, "append failed\n");
     app.push_back(Ms(t));
     const qint64 row = store->count() / 2;
     t.start();
-    if (store->edit(row, shown, RecordConfirmed(r.bytes.data())) != JournalFailure::None)
+    if (store->edit(row, shown, RecordConfirmed(r.bytes.data())).failed())
       std::fprintf(stderr, "replace failed\n");
     rep.push_back(Ms(t));
   }
@@ -462,7 +462,7 @@ int main(int argc, char** argv) {
     double row = -1;
     failed |= store->remove(store->count() / 3, [&](qint64) {
       if (row < 0) row = Ms(t);
-    }) != JournalFailure::None;
+    }).failed();
     rows.push_back(row);
     deletes.push_back(Ms(t));
   }

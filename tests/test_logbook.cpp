@@ -10,6 +10,7 @@
 #include "fixtures/SimRadio.h"
 #include "fixtures/TempAppDir.h"
 #include "exchange/AdifDialogs.h"
+#include "backup/BackupControl.h"
 #include "store/JournalFile.h"
 #include "logbook/JournalModel.h"
 #include "logbook/Logbook.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -335,7 +337,8 @@ class LogbookTest : public QObject {
     ModalSeen fatal;
     RecordAndPressInNextModal(&fatal, "OK");
     s.start();
-    QCOMPARE(fatal.text, U("Не могу открыть файл журнала.\nПриложение будет закрыто."));
+    // The file and the system's reason follow the code's text.
+    QCOMPARE(fatal.text, U("Не могу открыть файл журнала.\n") + s.file() + U(": Operation not permitted\nПриложение будет закрыто."));
     QCOMPARE(fatal.icon, int(QMessageBox::Critical));
     QCOMPARE(exit.calls, 1);
     QCOMPARE(exit.code, 0);
@@ -1054,6 +1057,85 @@ class LogbookTest : public QObject {
     }
   }
 
+  // The backup before an import runs while the progress window shows (it takes seconds for a
+  // large journal), and only for an import that changes the journal.
+  void adifImportBacksUpUnderTheProgressWindow() {
+    Station s(Samples(1));
+    s.start();
+    const QString file = s.dir.path() + "/in.adi";
+    PutBytes(file, "<CALL:4>UA1A<QSO_DATE:8>20240101<TIME_ON:4>1200<MODE:3>FT8<EOR>\n");
+    s.w->adif()->setChoices(file, false, false);
+    int calls = 0;
+    bool progressShown = false;
+    BackupControl* backup = s.w->backup();
+    s.w->adif()->setBeforeImport([&] {
+      ++calls;
+      QMetaObject::invokeMethod(
+          s.w.get(),
+          [&] {
+            auto* p = s.w->findChild<QProgressDialog*>("AdifProgress");
+            progressShown = p && p->isVisible();
+          },
+          Qt::BlockingQueuedConnection);
+      return backup->BackupBeforeChange();
+    });
+    ModalSeen summary;
+    PressOkInAdifSummary(&summary);
+    s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(summary.seen);
+    QCOMPARE(calls, 1);
+    QVERIFY(progressShown);
+    const QStringList backups = QDir(s.dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(Bytes(s.dir.path() + "/BakUp/" + backups[0] + "/journal.dat"), Samples(1));
+    // The same file again changes nothing: no backup.
+    ModalSeen again;
+    PressOkInAdifSummary(&again);
+    s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(again.seen);
+    QCOMPARE(calls, 1);
+  }
+
+  // A companion that cannot be written fails the window's import as a whole: the box names the
+  // file and the reason, and neither file nor the grid changes.
+  void adifImportWithAReadOnlyCompanionChangesNothing() {
+    Station s(Samples(1));
+    s.start();
+    const QString file = s.dir.path() + "/in.adi";
+    PutBytes(file, "<CALL:4>UA1A<QSO_DATE:8>20240101<TIME_ON:4>1200<MODE:3>FT8<EOR>\n");
+    s.w->adif()->setChoices(file, false, false);
+    ModalSeen first;
+    PressOkInAdifSummary(&first);
+    s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(first.seen);
+    QTRY_VERIFY(s.w->logbook()->loaded());
+    const QString companion = s.dir.path() + "/Data/journal.companion";
+    const QByteArray journal = Bytes(s.file()), companionBefore = Bytes(companion);
+    PutBytes(file, "<CALL:4>UA2B<QSO_DATE:8>20240101<TIME_ON:4>1300<MODE:3>FT8<EOR>\n");
+    ReadOnlyFile ro(companion);
+    if (!ro.isReadOnly()) QSKIP("this file system cannot make the file read-only for root");
+    ModalSeen box;
+    auto* t = new QTimer;
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, &box] {
+      auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!b || b->objectName() != "ErrorReportBox") return;
+      box.seen = true;
+      box.text = b->text();
+      t->stop();
+      t->deleteLater();
+      b->button(QMessageBox::Ok)->click();
+    });
+    t->start();
+    s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(box.seen);
+    QVERIFY2(box.text.contains(companion) && box.text.contains(U("Журнал не изменён")), qPrintable(box.text));
+    QCOMPARE(Bytes(s.file()), journal);
+    QCOMPARE(Bytes(companion), companionBefore);
+    QCOMPARE(s.count(), U("QSO - 2"));
+    QVERIFY(!QFile::exists(s.dir.path() + "/Data/journal.tmp"));
+  }
+
   // ---- Keys, wheel and mouse in the grid ----
 
   // The keys reach the grid from the start (speed buttons take no focus), and the wheel moves
@@ -1206,7 +1288,8 @@ class LogbookTest : public QObject {
     });
     SetFileStepFault(FileStep::Write, 1);
     s.w->mnuDelRecordClick();
-    QCOMPARE(fatal.text, U("Не могу записать данные в файл журнала.\nПриложение будет закрыто."));
+    QCOMPARE(fatal.text, U("Не могу записать данные в файл журнала.\n") + s.dir.path() +
+                             U("/Data/journal.tmp: Input/output error\nПриложение будет закрыто."));
     QCOMPARE(exit.calls, 1);
     QCOMPARE(exit.code, 0);
     QCOMPARE(Bytes(s.file()), old);
@@ -1224,7 +1307,8 @@ class LogbookTest : public QObject {
     });
     SetFileStepFault(FileStep::Write, 1);
     s.w->mnuAddRecordClick();
-    QCOMPARE(fatal.text, U("Не могу произвести запись в файл журнала.\nПриложение будет закрыто."));
+    QCOMPARE(fatal.text, U("Не могу произвести запись в файл журнала.\n") + s.file() +
+                             U(": Input/output error\nПриложение будет закрыто."));
     QCOMPARE(exit.calls, 1);
     QCOMPARE(Bytes(s.file()), old);
   }

@@ -273,7 +273,7 @@ class TestQsoStore : public QObject {
       shown[colRst1] = shown[colRst2] = u"59"_s;
       shown[colName] = u"Имя, что длиннее двадцати пяти букв поля"_s;
       const Qso q = QsoOfNewRecord(shown, false, opened, at, hz, ModeOf(mode));
-      QCOMPARE(int(store.add(q, shown, false)), int(JournalFailure::None));
+      QVERIFY(!store.add(q, shown, false).failed());
     };
     add(u"RA3ABC"_s, 144'300'000, RigMode::Fm);
     add(u"UA3AA"_s, 7'050'000, RigMode::Lsb);
@@ -286,9 +286,9 @@ class TestQsoStore : public QObject {
 
     JournalTexts edited = store.texts(1);
     edited[colRst1] = u"57"_s;
-    QCOMPARE(int(store.edit(1, edited, true)), int(JournalFailure::None));
+    QVERIFY(!store.edit(1, edited, true).failed());
     QVERIFY(RecordConfirmed(store.record(1)));
-    QCOMPARE(int(store.remove(0)), int(JournalFailure::None));
+    QVERIFY(!store.remove(0).failed());
     QCOMPARE(store.count(), 1);
     QCOMPARE(Bytes(JournalFilePath()), QByteArray(store.recordBytes(), kJournalRecordSize));
     QCOMPARE(UnpackField(store.record(0), colCallsign), u"UA3AA"_s);

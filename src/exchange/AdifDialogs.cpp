@@ -44,6 +44,7 @@ auto AdifDialogs::runWithProgress(const QString& title, Work work) {
   progress.setAutoClose(false);
   progress.setAutoReset(false);
   connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
+  m_progress = &progress;
 
   AdifTaskControl control;
   control.cancel = &cancel;
@@ -59,6 +60,7 @@ auto AdifDialogs::runWithProgress(const QString& title, Work work) {
   });
   loop.exec();
   worker.join();
+  m_progress = nullptr;
   progress.close();
   return result;
 }
@@ -124,9 +126,21 @@ void AdifDialogs::mnuImportAdifClick() {
   } else if (!importable(path)) {
     return;
   }
-  if (m_beforeImport) m_beforeImport();
   AdifImportOptions options;
   options.allowDuplicates = duplicates;
+  options.beforeChange = [this] {
+    // A backup of a large journal takes seconds: the progress window is up, saying so, before
+    // the copy starts.
+    QMetaObject::invokeMethod(
+        m_progress,
+        [p = m_progress] {
+          p->setLabelText(tr("Резервная копия данных перед импортом..."));
+          p->show();
+        },
+        Qt::BlockingQueuedConnection);
+    if (m_beforeImport) m_beforeImport();
+    QMetaObject::invokeMethod(m_progress, [p = m_progress] { p->setLabelText(tr("Импорт ADIF в журнал...")); });
+  };
   const AdifImportResult r = runWithProgress(u"Импорт ADIF в журнал..."_s, [&](const AdifTaskControl& c) {
     return ImportAdif(path, options, c);
   });

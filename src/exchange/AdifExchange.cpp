@@ -11,6 +11,7 @@
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
 #include "platform/CountText.h"
+#include "platform/FileUnit.h"
 #include "platform/RecordFile.h"
 
 #include <QDir>
@@ -292,6 +293,10 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
   const qint64 inputBytes = QFileInfo(path).size();
 
   const QString journalPath = JournalFilePath();
+  if (const QString problem = RecoverFileUnit(); !problem.isEmpty()) {
+    res.error = u"Не могу завершить прерванное изменение журнала: %1"_s.arg(problem);
+    return res;
+  }
   if (!FileExists(journalPath)) {
     res.error = u"Журнал не найден: %1"_s.arg(Shown(journalPath));
     return res;
@@ -312,7 +317,7 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
   if (!old.open(journalPath)) res.journalFailure = JournalFailure::J1;
   else if (!old.count(&count)) res.journalFailure = JournalFailure::J7;
   if (res.journalFailure != JournalFailure::None) {
-    res.error = JournalFailureText(res.journalFailure);
+    res.error = JournalFailureText(res.journalFailure) + u"\n"_s + Shown(journalPath) + u": "_s + ErrnoText();
     return res;
   }
   sum.recordsBefore = count;
@@ -328,7 +333,10 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
   companion.reserve(qMin<qint64>(inputBytes / 2, qint64(1) << 30));
   bool cancelled = false, nothingNew = false;
 
-  const auto failed = ReplaceThroughTemp(
+  // The new journal and the new companion entries take effect together (see FileUnit.h).
+  FileUnit unit;
+  QString readError;  // a read of journal.dat failed: the system's words
+  const bool prepared = unit.replace(
       journalPath, JournalTempPath(), AppPath(u"/Data"_s), kJournalRecordSize, FileMode(journalPath),
       [&](RecordFile& f) {
         std::vector<char> buf(size_t(kChunkRecords * kJournalRecordSize));
@@ -339,8 +347,8 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
         // The journal as it is: its QSOs are what the new ones must not repeat.
         for (qint64 n = 0; n < count;) {
           const qint64 k = qMin(kChunkRecords, count - n);
-          if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; return false; }
-          if (!old.read(buf.data(), k)) { res.journalFailure = JournalFailure::J7; return false; }
+          if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; readError = ErrnoText(); return false; }
+          if (!old.read(buf.data(), k)) { res.journalFailure = JournalFailure::J7; readError = ErrnoText(); return false; }
           // Keys first, with their slots fetched; then the look-ups, which find them loaded.
           for (qint64 i = 0; i < k; ++i) {
             const char* r = buf.data() + i * kJournalRecordSize;
@@ -430,14 +438,14 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
         // The old records, unchanged, in front of the new ones.
         for (qint64 n = 0; n < count;) {
           const qint64 k = qMin(kChunkRecords, count - n);
-          if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; return false; }
-          if (!old.read(buf.data(), k)) { res.journalFailure = JournalFailure::J7; return false; }
+          if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; readError = ErrnoText(); return false; }
+          if (!old.read(buf.data(), k)) { res.journalFailure = JournalFailure::J7; readError = ErrnoText(); return false; }
           if (!f.seek(n) || !f.write(buf.data(), k)) return false;
           StartWriteback(f, n, k);
           n += k;
           Progress(control, count + expected + n, total);
         }
-        if (!old.close()) { res.journalFailure = JournalFailure::J2; return false; }
+        if (!old.close()) { res.journalFailure = JournalFailure::J2; readError = ErrnoText(); return false; }
         return true;
       });
 
@@ -448,25 +456,46 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
     res.cancelled = true;
     return res;
   }
-  if (failed && !nothingNew && *failed != FileStep::SyncFolder) {
+  if (nothingNew) {
+    // Nothing to add: the journal stays as it is, untouched, and nothing is backed up.
+    Progress(control, total, total);
+    res.ok = true;
+    return res;
+  }
+  auto fail = [&](FileStep step, const QString& where) {
     if (res.journalFailure == JournalFailure::None) {
-      switch (*failed) {
+      switch (step) {
         case FileStep::Create: res.journalFailure = JournalFailure::J1; break;
         case FileStep::Close: res.journalFailure = JournalFailure::J2; break;
         default: res.journalFailure = JournalFailure::J12; break;
       }
     }
-    res.error = JournalFailureText(res.journalFailure) + u"\n"_s + ErrnoText() +
-                u"\nЖурнал не изменён."_s;
+    res.error = JournalFailureText(res.journalFailure) + u"\n"_s + where + u"\nЖурнал не изменён."_s;
+    return res;
+  };
+  if (!prepared) {
+    if (!readError.isEmpty()) return fail(FileStep::Read, Shown(journalPath) + u": "_s + readError);
+    return fail(*unit.failedStep(), unit.errorText());
+  }
+  // What the journal cannot hold goes with it, or the import does not happen.
+  if (const QString problem = AddCompanionEntries(unit, companion); !problem.isEmpty()) {
+    res.error = u"Не могу записать файл-спутник: %1\nЖурнал не изменён."_s.arg(problem);
     return res;
   }
-  if (failed && *failed == FileStep::SyncFolder) {
+  if (options.beforeChange) options.beforeChange();
+  if (!unit.commit()) {
+    if (QFileInfo(unit.failedPath()).fileName() == QFileInfo(CompanionFilePath()).fileName()) {
+      res.error = u"Не могу записать файл-спутник %1\nЖурнал не изменён."_s.arg(unit.errorText());
+      return res;
+    }
+    return fail(*unit.failedStep(), unit.errorText());
+  }
+  if (unit.folderUnflushed()) {
     // The new journal is in place; only the folder's flush failed.
     sum.warnings << u"не удалось сбросить на диск папку Data: %1"_s.arg(ErrnoText());
     ++sum.warningCount;
   }
   Progress(control, total, total);
-  if (!nothingNew) sum.companionProblem = AppendCompanionEntries(companion);
   res.ok = true;
   return res;
 }
@@ -593,6 +622,10 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
                             const AdifTaskControl& control) {
   AdifExportResult res;
   AdifExportSummary& sum = res.summary;
+  if (const QString problem = RecoverFileUnit(); !problem.isEmpty()) {
+    res.error = u"Не могу завершить прерванное изменение журнала: %1"_s.arg(problem);
+    return res;
+  }
   QFile journal(JournalFilePath());
   if (!journal.open(QIODevice::ReadOnly)) {
     res.error = u"Не могу открыть файл журнала %1: %2"_s.arg(Shown(journal.fileName()), journal.errorString());

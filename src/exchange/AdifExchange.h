@@ -64,6 +64,9 @@ struct AdifImportOptions {
   // A LoTW report or an eQSL inbox is refused (see AdifKindOf) unless this is set: then its
   // QSOs come in as any others (a log rebuilt from the service).
   bool confirmationsAsQsos = false;
+  // Called once the new journal is ready and just before it takes effect: only an import that
+  // changes the journal calls it (a backup of the files as they are). From the import's thread.
+  std::function<void()> beforeChange;
 };
 
 struct AdifImportSummary {

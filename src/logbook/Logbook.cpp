@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -35,13 +36,32 @@
 #include <QSocketNotifier>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <cstring>
 #include <new>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-bool Stopped(JournalFailure code) { return StopOnFailure(code, &JournalFailureText); }
+// The code's text, then the file and the system's reason of the step that failed.
+QString FailureWithCause(JournalFailure code) {
+  QString text = JournalFailureText(code);
+  const FileFailure& cause = LastFileFailure();
+  if (code != JournalFailure::NoMemory && !cause.path.isEmpty())
+    text += u"\n"_s + QDir::toNativeSeparators(cause.path) + u": "_s +
+            QString::fromLocal8Bit(std::strerror(cause.err));
+  return text;
+}
+
+bool Stopped(JournalFailure code) { return StopOnFailure(code, &FailureWithCause); }
+
+// A change of the store: a journal code stops as every journal operation does; a change of
+// journal and companion as one that could not be made names the file and the reason.
+bool Stopped(const StoreFailure& f) {
+  if (f.unitProblem.isEmpty()) return Stopped(f.code);
+  FatalStop(u"Не могу записать данные журнала.\n%1"_s.arg(f.unitProblem));
+  return true;
+}
 
 // Draws each cell as the grid would, then hands the colours to ListRecordDrawCell; a cell cut
 // to "…" shows its whole text as a tooltip.
@@ -157,6 +177,12 @@ void Logbook::finishIndexing() { m_store->finishIndexing(); }
 // ---- Loading ----
 
 bool Logbook::LoadJournal() {
+  // A change of the journal and its companion that a crash cut short is finished or undone
+  // before anything reads them.
+  if (const QString problem = QsoStore::Recover(); !problem.isEmpty()) {
+    FatalStop(u"Не могу завершить прерванное изменение журнала:\n%1"_s.arg(problem));
+    return false;
+  }
   if (!QsoStore::JournalExists()) {
     if (m_services.ask(u"Файл журнала не найден, создать новый?"_s) == 7) {
       FatalStop(JournalFailureText(JournalFailure::J3));
@@ -552,7 +578,7 @@ void Logbook::mnuDelRecordClick() {
   stopWarmUp();  // the bytes move under it
   // A range of 0..0 would turn the bar into a busy indicator.
   m_c.ProgressBar->setMaximum(int(qBound<qint64>(1, m_store->count() - 1, qint64(INT_MAX))));
-  const JournalFailure rc = m_store->remove(record, [this](qint64 n) { m_c.ProgressBar->setValue(int(n)); });
+  const StoreFailure rc = m_store->remove(record, [this](qint64 n) { m_c.ProgressBar->setValue(int(n)); });
   if (Stopped(rc)) return;
   watchForCutFile();
   m_c.ProgressBar->setValue(0);

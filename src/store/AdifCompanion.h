@@ -1,5 +1,6 @@
 #pragma once
 #include "adif/AdifRecord.h"
+#include "platform/FileUnit.h"
 #include "qso/Qso.h"
 #include "store/JournalRecord.h"
 
@@ -106,6 +107,8 @@ void AppendCompanionEntry(QByteArray& out, const char* record, const ColumnPrint
 // companion file is moved aside to "journal.companion.damaged" first. Empty on success, else
 // what went wrong.
 QString AppendCompanionEntries(const QByteArray& entries);
+// The same as a step of `unit` (the file moved aside now, the entries written at its commit).
+QString AddCompanionEntries(FileUnit& unit, const QByteArray& entries);
 
 // ---- Keeping it in step with the journal (called by the window after each change) ----
 
@@ -118,7 +121,7 @@ struct JournalView {
 // Records before `index` with the same stored date, time and callsign as `record`.
 quint32 OccurrenceBefore(const JournalView& journal, qint64 index, const char* record);
 
-// Each returns an empty text, or what went wrong; none of them ever fails the journal change.
+// Each returns an empty text, or what went wrong, and changes the companion alone.
 //
 // After a record was added as the journal's last (journal.count - 1): keeps the radio's mode
 // for it. An empty mode keeps nothing.
@@ -130,3 +133,11 @@ QString CompanionAfterAdd(const JournalView& journal, const QByteArray& fields);
 QString CompanionAfterEdit(const JournalView& journal, qint64 index, const char* before);
 // After record `index` was deleted; `journal` is the journal without it, `deleted` its bytes.
 QString CompanionAfterDelete(const JournalView& journal, qint64 index, const char* deleted);
+
+// The same as steps of `unit`, which also carries the journal's change: the companion's new
+// content is prepared now and takes effect with the journal's at the unit's commit. An empty
+// text when the companion could be prepared (or has nothing to change), else why not.
+QString CompanionAfterAdd(FileUnit& unit, const JournalView& journal, const AdifMode& mode);
+QString CompanionAfterAdd(FileUnit& unit, const JournalView& journal, const QByteArray& fields);
+QString CompanionAfterEdit(FileUnit& unit, const JournalView& journal, qint64 index, const char* before);
+QString CompanionAfterDelete(FileUnit& unit, const JournalView& journal, qint64 index, const char* deleted);

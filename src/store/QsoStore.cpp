@@ -7,6 +7,7 @@
 #include "platform/RecordFile.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <cstring>
 #include <new>
 
@@ -54,6 +55,8 @@ Qso QsoStore::qso(qint64 index) const {
 
 // ---- Loading ----
 
+QString QsoStore::Recover() { return RecoverFileUnit(); }
+
 bool QsoStore::JournalExists() { return FileExists(JournalFilePath()); }
 
 JournalFailure QsoStore::create() { return CreateJournal(); }
@@ -99,7 +102,22 @@ void QsoStore::reportCompanion(const QString& problem) {
   if (!problem.isEmpty()) emit companionProblem(problem);
 }
 
-JournalFailure QsoStore::add(const Qso& qso, const JournalTexts& shown, bool confirmed) {
+StoreFailure QsoStore::commit(FileUnit& unit, const QString& problem,
+                              const std::function<JournalFailure()>& alone,
+                              const std::function<JournalFailure()>& inUnit) {
+  // The companion's part could not be prepared for writing: the change is not made.
+  if (!problem.isEmpty() && unit.failedStep()) return {JournalFailure::None, problem};
+  if (unit.empty()) {
+    if (const JournalFailure rc = alone(); rc != JournalFailure::None) return {rc, {}};
+  } else {
+    if (const JournalFailure rc = inUnit(); rc != JournalFailure::None) return {rc, {}};
+    if (!unit.commit()) return {JournalFailure::None, unit.errorText()};
+  }
+  reportCompanion(problem);
+  return {};
+}
+
+StoreFailure QsoStore::add(const Qso& qso, const JournalTexts& shown, bool confirmed) {
   const JournalRecord stored = PackRecord(shown, confirmed);
   finishIndexing();  // the records may move
   const qint64 index = count();
@@ -110,7 +128,7 @@ JournalFailure QsoStore::add(const Qso& qso, const JournalTexts& shown, bool con
   } catch (const std::bad_alloc&) {
     // No room to hold it: the QSO is still written, then the caller stops and says why.
     const JournalFailure rc = AppendRecord(stored);
-    return rc != JournalFailure::None ? rc : JournalFailure::NoMemory;
+    return {rc != JournalFailure::None ? rc : JournalFailure::NoMemory, {}};
   }
   m_bytes.append(stored.bytes.data(), kJournalRecordSize);
   if (m_calls) m_calls->append(stored.bytes.data());
@@ -120,14 +138,19 @@ JournalFailure QsoStore::add(const Qso& qso, const JournalTexts& shown, bool con
     m_worked->append(stored.bytes.data());
     emit workedChanged();
   }
-  if (const JournalFailure rc = AppendRecord(stored); rc != JournalFailure::None) return rc;
   const JournalView view{count(), [this](qint64 i) { return record(i); }};
-  reportCompanion(CompanionAfterAdd(view, CompanionFieldsOf(qso, stored.bytes.data())));
-  return JournalFailure::None;
+  FileUnit unit;
+  const QString problem = CompanionAfterAdd(unit, view, CompanionFieldsOf(qso, stored.bytes.data()));
+  const QByteArray bytes(stored.bytes.data(), kJournalRecordSize);
+  return commit(unit, problem, [&] { return AppendRecord(stored); }, [&] {
+    // After the last whole record, as AppendRecord writes it.
+    unit.write(JournalFilePath(), QFileInfo(JournalFilePath()).size() / kJournalRecordSize * kJournalRecordSize, bytes);
+    return JournalFailure::None;
+  });
 }
 
-JournalFailure QsoStore::edit(qint64 index, const JournalTexts& shown, bool confirmed) {
-  if (index < 0 || index >= count()) return JournalFailure::None;
+StoreFailure QsoStore::edit(qint64 index, const JournalTexts& shown, bool confirmed) {
+  if (index < 0 || index >= count()) return {};
   const JournalRecord stored = PackRecord(shown, confirmed);
   const QByteArray before(record(index), kJournalRecordSize);
   finishIndexing();
@@ -139,14 +162,18 @@ JournalFailure QsoStore::edit(qint64 index, const JournalTexts& shown, bool conf
     m_worked->replace(index, stored.bytes.data());
     emit workedChanged();
   }
-  if (const JournalFailure rc = ReplaceRecord(index, stored); rc != JournalFailure::None) return rc;
   const JournalView view{count(), [this](qint64 i) { return record(i); }};
-  reportCompanion(CompanionAfterEdit(view, index, before.constData()));
-  return JournalFailure::None;
+  FileUnit unit;
+  const QString problem = CompanionAfterEdit(unit, view, index, before.constData());
+  const QByteArray bytes(stored.bytes.data(), kJournalRecordSize);
+  return commit(unit, problem, [&] { return ReplaceRecord(index, stored); }, [&] {
+    unit.write(JournalFilePath(), index * kJournalRecordSize, bytes);
+    return JournalFailure::None;
+  });
 }
 
-JournalFailure QsoStore::remove(qint64 index, const std::function<void(qint64 written)>& progress) {
-  if (index < 0 || index >= count()) return JournalFailure::None;
+StoreFailure QsoStore::remove(qint64 index, const std::function<void(qint64 written)>& progress) {
+  if (index < 0 || index >= count()) return {};
   finishIndexing();
   const QByteArray deleted(record(index), kJournalRecordSize);
   emit aboutToRemove(index);
@@ -161,12 +188,14 @@ JournalFailure QsoStore::remove(qint64 index, const std::function<void(qint64 wr
     m_worked->remove(index);
     emit workedChanged();
   }
-  if (const JournalFailure rc = RewriteJournal(recordBytes(), count(), progress); rc != JournalFailure::None)
-    return rc;
-  remap();
   const JournalView view{count(), [this](qint64 i) { return record(i); }};
-  reportCompanion(CompanionAfterDelete(view, index, deleted.constData()));
-  return JournalFailure::None;
+  FileUnit unit;
+  const QString problem = CompanionAfterDelete(unit, view, index, deleted.constData());
+  const StoreFailure f = commit(
+      unit, problem, [&] { return RewriteJournal(recordBytes(), count(), progress); },
+      [&] { return RewriteJournal(unit, recordBytes(), count(), progress); });
+  if (!f.failed()) remap();
+  return f;
 }
 
 // ---- Countries and worked-before ----

@@ -3,6 +3,7 @@
 #include "store/JournalFile.h"
 #include "store/JournalRecord.h"
 #include "store/JournalSearch.h"
+#include "platform/FileUnit.h"
 #include "platform/LargeBuffer.h"
 
 #include <QObject>
@@ -15,15 +16,26 @@
 class CountryTable;
 class WorkedIndex;
 
+// How a change of the store failed: a journal operation's code (see JournalFailureText), or the
+// change of journal and companion as one unit, which could not be made (both files are as they
+// were); `unitProblem` names the file and the system's reason.
+struct StoreFailure {
+  JournalFailure code = JournalFailure::None;
+  QString unitProblem;
+  bool failed() const { return code != JournalFailure::None || !unitProblem.isEmpty(); }
+};
+
 // The logbook's store: the only owner of journal.dat, the companion and the indexes over the
 // records (worked-before, the search's callsign column). It holds every record as its 342 stored bytes (a mapping of the
 // file where the system allows, else memory), carries out each change on the files and in
 // memory, and tells its watchers what changed: the grid model follows the signals, the
 // worked-before index is kept here, statistics and backups read the records.
 //
-// A change is written to journal.dat first (a failure returns its code, which the window
-// turns into the fatal stop), then the companion follows (a failure there ends nothing and is
-// said through companionProblem).
+// A change that touches both files is one unit (FileUnit): the companion's part is prepared,
+// then both take effect together, so a crash leaves both old or both new. A change the
+// companion has no part in writes journal.dat alone. A failure returns its StoreFailure, which
+// the window turns into the fatal stop; a companion that could not be read (its rows are then
+// left alone) ends nothing and is said through companionProblem.
 class QsoStore : public QObject {
   Q_OBJECT
  public:
@@ -45,6 +57,9 @@ class QsoStore : public QObject {
   Qso qso(qint64 index) const;
 
   // ---- Loading ----
+  // Finishes or undoes a change of both files that a crash cut short; empty, or why it could
+  // not. Run before anything reads the files.
+  static QString Recover();
   // journal.dat is there.
   static bool JournalExists();
   JournalFailure create();
@@ -64,11 +79,11 @@ class QsoStore : public QObject {
   // A new last record for `qso`, shown with the texts typed (`shown`): the record stores them
   // cut to their fields, the companion keeps what the record cannot (exact frequency, mode,
   // seconds). NoMemory: written to the file, but there is no room to hold it.
-  JournalFailure add(const Qso& qso, const JournalTexts& shown, bool confirmed);
+  StoreFailure add(const Qso& qso, const JournalTexts& shown, bool confirmed);
   // Record `index` takes the texts typed.
-  JournalFailure edit(qint64 index, const JournalTexts& shown, bool confirmed);
+  StoreFailure edit(qint64 index, const JournalTexts& shown, bool confirmed);
   // Record `index` removed; journal.dat is rewritten (`progress`: records written so far).
-  JournalFailure remove(qint64 index, const std::function<void(qint64 written)>& progress = {});
+  StoreFailure remove(qint64 index, const std::function<void(qint64 written)>& progress = {});
 
   // ---- Countries and worked-before ----
   // Builds the index over every record on a worker (and reads the country list the first
@@ -104,6 +119,11 @@ class QsoStore : public QObject {
  private:
   void keepShown(qint64 index, const JournalTexts& shown);
   void reportCompanion(const QString& problem);
+  // The journal's part of a change, with the companion's part in `unit` (prepared, with
+  // `problem` when it could not be): written alone where the companion has none.
+  StoreFailure commit(FileUnit& unit, const QString& problem,
+                      const std::function<JournalFailure()>& alone,
+                      const std::function<JournalFailure()>& inUnit);
 
   LargeBuffer m_bytes;
   std::map<qint64, JournalTexts> m_typed;
