@@ -188,7 +188,8 @@ void TimeTyping(TfrmMain& w, QApplication& app, const char* call) {
   std::sort(worst.begin(), worst.end());
   QByteArray keyTimes;
   for (int k = 0; k < keys; ++k)
-    keyTimes += QByteArray(1, call[k]) + ' ' + QByteArray::number(Median(perKey[size_t(k)]), 'f', 1) + ' ';
+    keyTimes += QByteArray(1, call[k]) + ' ' +
+                QByteArray::number(Median(perKey[size_t(k)]), 'f', 1) + ' ';
   std::printf("typing %s key by key: the longest key to the painted grid %.1f ms min, %.1f ms "
               "median of 5; per key (median): %s(%s)\n", call, worst.front(), Median(worst),
               keyTimes.constData(), qPrintable(w.statusPanel(1)->text()));
@@ -220,7 +221,8 @@ void TimePhases(TfrmMain& w, QApplication& app) {
       const double scroll = Ms(t);
       g->viewport()->repaint();
       const double paint = Ms(t);
-      std::printf("%-10s ms: scan %.1f, reset %.1f, select %.1f, scroll %.1f, paint %.1f\n", text, scan,
+      std::printf("%-10s ms: scan %.1f, reset %.1f, select %.1f, scroll %.1f, paint %.1f\n", text,
+                  scan,
                   reset - scan, current - reset, scroll - current, paint - scroll);
     }
   }
@@ -374,7 +376,8 @@ int main(int argc, char** argv) {
   }
   if (qEnvironmentVariableIsSet("BENCH_SEARCH_ONLY")) {
     // For a profiler: the searches over and over, nothing else.
-    for (int i = 0; i < qEnvironmentVariableIntValue("BENCH_SEARCH_ONLY"); ++i) TimeSearches(w, app);
+    const int n = qEnvironmentVariableIntValue("BENCH_SEARCH_ONLY");
+    for (int i = 0; i < n; ++i) TimeSearches(w, app);
     return 0;
   }
   if (qEnvironmentVariableIsSet("BENCH_PHASES")) TimePhases(w, app);

@@ -368,8 +368,9 @@ class CountriesTest : public QObject {
       s.qsos += qsos;
     }
     // The bands of a busy HF station with some VHF and UHF.
-    const Band bands[] = {Band::B160m, Band::B80m, Band::B40m, Band::B30m, Band::B20m, Band::B17m,
-                          Band::B15m,  Band::B12m, Band::B10m, Band::B6m,  Band::B2m,  Band::B70cm};
+    const Band bands[] = {BandNamed("160m"), BandNamed("80m"), BandNamed("40m"), BandNamed("30m"),
+                          BandNamed("20m"),  BandNamed("17m"), BandNamed("15m"), BandNamed("12m"),
+                          BandNamed("10m"),  BandNamed("6m"),  BandNamed("2m"),  BandNamed("70cm")};
     for (Band b : bands) s.perBand[size_t(b)] = 1000 * (int(b) + 1);
     s.countriesWorked = 211;
     s.countriesConfirmed = 187;

@@ -2,6 +2,7 @@
 // programs share, and Hamlib's own FT-840 driver against the simulated radio, whose answers
 // must agree with the built-in link's.
 #include "rig/CatControl.h"
+#include "fixtures/FileBytes.h"
 #include "fixtures/PanelView.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/RigStation.h"
@@ -9,10 +10,18 @@
 #include "fixtures/SimRadio.h"
 #include "fixtures/TempAppDir.h"
 #include "platform/Settings.h"
+#include "freqdb/FreqFile.h"
+#include "freqdb/FreqRecord.h"
+#include "freqdb/TfrmBaseFreq.h"
+#include "rig/FrontPanel.h"
 #include "rig/HamlibRig.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -175,6 +184,62 @@ class TestHamlibRig : public QObject {
     for (const char* b : {"btnSSB", "btn20", "btnMOX"}) QVERIFY(!st.button(b)->isEnabled());
   }
 
+  // The frequency database tunes a radio beyond the FT-840's range: rows as freq.dat holds
+  // them for 2 m, 23 cm and 3 cm, each sent to Hamlib's dummy as its exact frequency.
+  void baseFreqTunesVhfRows() {
+    Station st;
+    QVERIFY(QDir().mkdir(st.dir.path() + "/Data"));
+    QByteArray dat;
+    for (const FreqRow& row : {FreqRow{u"144 300.0"_s, u"FM"_s, u"2m"_s},
+                               FreqRow{u"1296 200."_s, u"USB"_s, u"23cm"_s},
+                               FreqRow{u"10368 100"_s, u"USB"_s, u"3cm"_s}}) {
+      const FreqRecord r = PackFreqRecord(u"VHF"_s, row);
+      dat.append(r.bytes.data(), kFreqRecordSize);
+    }
+    PutBytes(FreqFilePath(), dat);
+    PutBytes(FreqCatPath(), JoinCategoryLines({u"Без категории"_s, u"VHF"_s}));
+
+    HamlibRig rig(kDummy);
+    CatSettings settings;
+    settings.port = u"dummy"_s;
+    QVERIFY(rig.open(settings));
+    auto pollUntil = [&rig](const std::function<bool()>& done) {
+      QElapsedTimer t;
+      t.start();
+      while (!done() && t.elapsed() < 5000) {
+        rig.poll();
+        QTest::qWait(20);
+      }
+      return done();
+    };
+    QVERIFY(pollUntil([&] { return rig.state().link == RigLink::On; }));
+
+    ModalCount errors;  // "неверное значение частоты." would be one
+    TfrmBaseFreq window(nullptr, {[](const QString&) { return 7; },
+                                  [&rig] { return rig.state(); },
+                                  [&rig](const RigRequest& r) { rig.request(r); }});
+    QVERIFY(window.created());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QListWidget*>(u"FreqCategory"_s)->setCurrentRow(1);
+    auto* grid = window.findChild<QTableWidget*>(u"ListFreq"_s);
+    auto* setFreq = window.findChild<QAction*>(u"mnuSetFreq"_s);
+    const qint64 expected[] = {144'300'000, 1'296'200'000, 10'368'100'000};
+    for (int row = 0; row < 3; ++row) {
+      grid->setCurrentCell(row, 0);
+      window.ListFreqClick();
+      QVERIFY2(setFreq->isEnabled(), qPrintable(grid->item(row, 0)->text()));
+      setFreq->trigger();
+      QVERIFY2(pollUntil([&] { return rig.state().frequencyHz == expected[row]; }),
+               qPrintable(QString::number(rig.state().frequencyHz)));
+    }
+    QCOMPARE(rig.state().mode, RigMode::Usb);
+    QCOMPARE(errors.count(), 0);
+    window.hide();
+    QVERIFY(rig.close());
+    QVERIFY(rig.waitForEndedSessions(10000));
+  }
+
   // ---- A radio shared through rigctld ----
 
   void rigctldShared() {
@@ -232,8 +297,10 @@ class TestHamlibRig : public QObject {
     QVERIFY2(daemon.start(), qPrintable(daemon.error()));
     Station st;
     st.use(kRigctld, daemon.address());
+    ModalCount modals;  // a box (no open, no answer) is closed and counted, never waited on
     st.click("btnCAT");
-    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->reading().valid, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->reading().valid || modals.count() > 0, 12000);
+    QCOMPARE(modals.count(), 0);
     QVERIFY(!st.shown("iSplit"));
     auto radioSplit = [&daemon] {
       return daemon.rigctl({u"s"_s}).value_or(QString()).section(u'\n', 0, 0);

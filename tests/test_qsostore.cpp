@@ -66,13 +66,12 @@ class TestQsoStore : public QObject {
     QTest::addColumn<QString>("adif");           // the ADIF fields of the record alone
     QTest::addColumn<QByteArray>("mode");        // the mode the QSO really had
     QTest::addColumn<QByteArray>("submode");
-    QTest::addColumn<QString>("expectFail");     // a fault known to be mended elsewhere
 
     auto row = [](const char* name, QStringList texts, bool confirmed, QDateTime start, quint64 hz,
                   const char* band, const char* reportMode, const QString& adif, const char* mode,
-                  const char* submode, const QString& fail = {}) {
+                  const char* submode) {
       QTest::newRow(name) << texts << confirmed << start << hz << QByteArray(band) << QByteArray(reportMode)
-                          << adif << QByteArray(mode) << QByteArray(submode) << fail;
+                          << adif << QByteArray(mode) << QByteArray(submode);
     };
     row("HF phone", {u"14.12.2024"_s, u"14:30:0"_s, u"14 195.00"_s, u"UA3AA"_s, u"Иван"_s, u"59"_s, u"57"_s, u"Москва"_s, u"n1"_s},
         true, Utc(2024, 12, 14, 14, 30), 14'195'000, "20m", "SSB",
@@ -96,14 +95,12 @@ class TestQsoStore : public QObject {
         u"NAME=Pekka QTH=Espoo QSL_RCVD=N"_s, "CW", "");
     row("3 cm", {u"4.7.2025"_s, u"8:0:0"_s, u"10368 100.00"_s, u"G4ABC"_s, u"John"_s, u"59"_s, u"59"_s, u"York"_s, u""_s},
         false, Utc(2025, 7, 4, 8, 0), 10'368'100'000, "3cm", "SSB",
-        u"CALL=G4ABC QSO_DATE=20250704 TIME_ON=0800 FREQ=10368.100 BAND=3cm MODE=SSB RST_RCVD=59 RST_SENT=59 "
-        u"NAME=John QTH=York QSL_RCVD=N"_s, "SSB", "USB",
-        u"frequencies of 10 GHz and more: the record's text comes with the frequency rule"_s);
+        u"CALL=G4ABC QSO_DATE=20250704 TIME_ON=080000 FREQ=10368.100 BAND=3cm MODE=SSB RST_RCVD=59 RST_SENT=59 "
+        u"NAME=John QTH=York QSL_RCVD=N"_s, "SSB", "USB");
     row("1.25 cm", {u"5.7.2025"_s, u"9:0:0"_s, u"24048 100.00"_s, u"F1ABC"_s, u"Luc"_s, u"59"_s, u"59"_s, u"Lyon"_s, u""_s},
         false, Utc(2025, 7, 5, 9, 0), 24'048'100'000, "1.25cm", "SSB",
-        u"CALL=F1ABC QSO_DATE=20250705 TIME_ON=0900 FREQ=24048.100 BAND=1.25cm MODE=SSB RST_RCVD=59 RST_SENT=59 "
-        u"NAME=Luc QTH=Lyon QSL_RCVD=N"_s, "SSB", "USB",
-        u"frequencies of 10 GHz and more: the record's text comes with the frequency rule"_s);
+        u"CALL=F1ABC QSO_DATE=20250705 TIME_ON=090000 FREQ=24048.100 BAND=1.25cm MODE=SSB RST_RCVD=59 RST_SENT=59 "
+        u"NAME=Luc QTH=Lyon QSL_RCVD=N"_s, "SSB", "USB");
     row("two-digit year 99", {u"31.12.99"_s, u"23:59:0"_s, u"3 650.00"_s, u"UA9AA"_s, u"Oleg"_s, u"59"_s, u"59"_s, u"Omsk"_s, u""_s},
         true, Utc(1999, 12, 31, 23, 59), 3'650'000, "80m", "SSB",
         u"CALL=UA9AA QSO_DATE=19991231 TIME_ON=2359 FREQ=3.650 BAND=80m MODE=SSB RST_RCVD=59 RST_SENT=59 "
@@ -111,8 +108,7 @@ class TestQsoStore : public QObject {
     row("two-digit year 65", {u"14.12.65"_s, u"10:0:0"_s, u"14 050.00"_s, u"UA1AA"_s, u"Boris"_s, u"599"_s, u"599"_s, u"Pskov"_s, u""_s},
         false, Utc(1965, 12, 14, 10, 0), 14'050'000, "20m", "CW",
         u"CALL=UA1AA QSO_DATE=19651214 TIME_ON=1000 FREQ=14.050 BAND=20m MODE=CW RST_RCVD=599 RST_SENT=599 "
-        u"NAME=Boris QTH=Pskov QSL_RCVD=N"_s, "CW", "",
-        u"two-digit years: the sliding rule comes with the date rules"_s);
+        u"NAME=Boris QTH=Pskov QSL_RCVD=N"_s, "CW", "");
   }
   void conversions() {
     QFETCH(QStringList, texts);
@@ -124,15 +120,13 @@ class TestQsoStore : public QObject {
     QFETCH(QString, adif);
     QFETCH(QByteArray, mode);
     QFETCH(QByteArray, submode);
-    QFETCH(QString, expectFail);
 
     JournalTexts t;
     const int columns[] = {colDate, colTime, colFrequency, colCallsign, colName, colRst1, colRst2, colQth, colNote};
     for (int i = 0; i < 9; ++i) t[size_t(columns[i])] = texts[i];
     const JournalRecord record = PackRecord(t, confirmed);
 
-    // Record -> Qso -> ADIF, and back to the same record: one line, so that a row whose fault
-    // is known stops at it (and passes, as a failure, once the fault is mended).
+    // Record -> Qso -> ADIF, and back to the same record, in one line.
     const Qso fromRecord = QsoFromRecord(record.bytes.data());
     const bool sameRecord = QByteArray(RecordFromQso(fromRecord).bytes.data(), kJournalRecordSize) ==
                             QByteArray(record.bytes.data(), kJournalRecordSize);
@@ -141,7 +135,6 @@ class TestQsoStore : public QObject {
       return u"%1 %2 Hz %3 %4 | %5 | record %6"_s.arg(start.toString(Qt::ISODate)).arg(hz)
           .arg(QString::fromLatin1(band), QString::fromLatin1(mode), adif, sameRecord ? u"same"_s : u"changed"_s);
     };
-    if (!expectFail.isEmpty()) QEXPECT_FAIL("", qPrintable(expectFail), Abort);
     QCOMPARE(line(fromRecord.start, fromRecord.hz, fromRecord.band, fromRecord.mode.mode,
                   ShowAdif(AdifFromQso(fromRecord)), sameRecord),
              line(start, hz, band, reportMode, adif, true));

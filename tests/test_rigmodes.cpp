@@ -1,6 +1,7 @@
 // The radio's modes through Hamlib: every mode of the table named on the display and
-// carried with its ADIF mode, from Hamlib's dummy radio and through a rigctld daemon.
-#include "fixtures/PanelView.h"
+// carried with its ADIF mode, from Hamlib's dummy radio and through a rigctld daemon that
+// another program sets.
+#include "fixtures/ModalHelper.h"
 #include "fixtures/RigStation.h"
 #include "fixtures/Rigctld.h"
 #include "rig/FrontPanel.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -28,7 +30,30 @@ QString HamlibName(rmode_t mode) { return QString::fromLatin1(rig_strrmode(mode)
 
 class TestRigModes : public QObject {
   Q_OBJECT
+  Rigctld m_daemon;
+  std::unique_ptr<Station> m_station;  // on the daemon, CAT control on
+  int m_rows = 0;
+
  private slots:
+  // One daemon and one switch-on for all the modes: a modal box (the radio did not open or
+  // answer) is closed and fails the run instead of holding it.
+  void initTestCase() {
+    QVERIFY2(m_daemon.start(), qPrintable(m_daemon.error()));
+    m_station = std::make_unique<Station>();
+    m_station->use(kRigctld, m_daemon.address());
+    ModalSeen box;
+    RecordAndPressInNextModal(&box, u"OK"_s, 15000);
+    m_station->click("btnCAT");
+    QTRY_VERIFY_WITH_TIMEOUT(m_station->ctl->reading().valid || box.seen, 12000);
+    QVERIFY2(!box.seen, qPrintable(box.text));
+  }
+  void cleanupTestCase() {
+    if (!m_station) return;
+    m_station->click("btnCAT");
+    QCOMPARE(m_station->ctl->reading(), RigReading{});
+    m_station.reset();
+  }
+
   // Another program puts the radio in a mode: the display names it and a QSO made now is
   // logged with its ADIF mode. The names are Hamlib's, the expectations written out here.
   void modeShownAndLogged_data() {
@@ -60,21 +85,16 @@ class TestRigModes : public QObject {
     QFETCH(qulonglong, hamlib);
     QFETCH(QString, row);
     QFETCH(QString, adif);
-    Rigctld daemon;
-    QVERIFY2(daemon.start(), qPrintable(daemon.error()));
-    Station st;
-    st.use(kRigctld, daemon.address());
-    st.click("btnCAT");
-    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->reading().valid, 5000);
-    QVERIFY2(daemon.rigctl({u"M"_s, HamlibName(hamlib), u"0"_s, u"F"_s, u"14074000"_s}),
-             qPrintable(daemon.error()));
-    QTRY_COMPARE_WITH_TIMEOUT(st.modeRow(), row, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->reading().hz, 14'074'000, 5000);
-    const RigReading r = st.ctl->reading();
-    QVERIFY(r.valid);
+    QVERIFY(m_station && m_station->ctl->reading().valid);
+    // The mode first, then a frequency of this row's own: once the display has that
+    // frequency, the mode it shows is the row's.
+    const qint64 hz = 14'070'000 + 1000 * ++m_rows;
+    QVERIFY2(m_daemon.rigctl({u"M"_s, HamlibName(hamlib), u"0"_s, u"F"_s, QString::number(hz)}),
+             qPrintable(m_daemon.error()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_station->ctl->reading().hz, hz, 5000);
+    QCOMPARE(m_station->modeRow(), row);
+    const RigReading r = m_station->ctl->reading();
     QCOMPARE(r.adifMode + u'/' + r.adifSubmode, adif);
-    st.click("btnCAT");
-    QCOMPARE(st.ctl->reading(), RigReading{});
   }
 
   // Every mode of the table, read from the dummy: the row's mode comes back, the display

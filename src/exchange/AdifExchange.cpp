@@ -3,7 +3,6 @@
 #include "dxcc/CountryFile.h"
 
 #include "adif/AdiReader.h"
-#include "adif/AdifBands.h"
 #include "store/AdifCompanion.h"
 #include "store/AdifMapping.h"
 #include "adif/AdifWriter.h"
@@ -13,6 +12,7 @@
 #include "platform/CountText.h"
 #include "platform/FileUnit.h"
 #include "platform/RecordFile.h"
+#include "qso/BandPlan.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,13 +133,13 @@ quint64 DupeKey(const char* record) {
 }
 
 int RecordBand(const char* record) {
-  const std::optional<quint64> hz = JournalTextHz(JournalFieldChars(record, colFrequency));
-  return hz ? AdifBandForHz(*hz) : -1;
+  const std::optional<quint64> hz = HzFromFrequencyText(JournalFieldChars(record, colFrequency));
+  return hz ? BandOfHz(*hz) : -1;
 }
 
 // The bands seen under one duplicate key: a bit per band, the top bit for "no band".
 constexpr quint64 kNoBand = quint64(1) << 63;
-static_assert(kAdifBands.size() < 63);
+static_assert(kBandPlan.size() < 63);
 quint64 BandBit(int band) { return band < 0 ? kNoBand : quint64(1) << band; }
 bool IsDuplicate(quint64 seen, int band) {
   // Same call, date and time; the band decides only where both sides have one.

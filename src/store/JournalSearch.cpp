@@ -53,7 +53,9 @@ void CallEntryOf(const char* record, char* entry) {
 // power of two of slots, at most half full. Only the build keeps it.
 class EntryTable {
  public:
-  explicit EntryTable(const SystemBlockVector<char>* calls) : m_calls(calls) { m_slots.assign(1024, kFree); }
+  explicit EntryTable(const SystemBlockVector<char>* calls) : m_calls(calls) {
+    m_slots.assign(1024, kFree);
+  }
   // The number of the entry equal to `entry`; `fresh` (and remembered) when there is none.
   quint32 findOrAdd(const char* entry, quint32 fresh) {
     if ((m_count + 1) * 2 > m_slots.size()) grow();
@@ -174,7 +176,8 @@ void CallColumn::build(const char* records, qint64 count) {
   char entry[kEntry];
   for (qint64 r = 0; r < count; ++r) {
     const char* record = records + r * kJournalRecordSize;
-    if (r + 16 < count) __builtin_prefetch(records + (r + 16) * kJournalRecordSize + kCallField.offset);
+    if (r + 16 < count)
+      __builtin_prefetch(records + (r + 16) * kJournalRecordSize + kCallField.offset);
     CallEntryOf(record, entry);
     const quint32 fresh = quint32(entries());
     const quint32 id = table.findOrAdd(entry, fresh);

@@ -57,7 +57,8 @@ struct SystemBlockAllocator {
   SystemBlockAllocator(const SystemBlockAllocator<U>&) {}
   T* allocate(std::size_t n) {
     if (n * sizeof(T) < kBig) return std::allocator<T>().allocate(n);
-    void* p = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                     -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     return static_cast<T*>(p);
   }

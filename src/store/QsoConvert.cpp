@@ -1,6 +1,7 @@
 #include "store/QsoConvert.h"
 
-#include "adif/AdifBands.h"
+#include "qso/BandPlan.h"
+#include "qso/FrequencyText.h"
 #include "store/AdifCompanion.h"
 #include "store/AdifMapping.h"
 
@@ -35,8 +36,8 @@ QTime ReadTime(QByteArrayView v, bool* seconds) {
 }
 
 QByteArray BandOf(quint64 hz) {
-  const int band = AdifBandForHz(hz);
-  return band >= 0 ? QByteArray(kAdifBands[size_t(band)].name) : QByteArray();
+  const int band = BandOfHz(hz);
+  return band >= 0 ? QByteArray(kBandPlan[size_t(band)].name) : QByteArray();
 }
 
 // The ADIF names of a QSL route's four values.
@@ -70,12 +71,6 @@ bool TakeRoute(const RouteFields& names, const AdifField& f, QslRoute& r) {
 }
 
 }  // namespace
-
-QByteArray MhzText(quint64 hz) {
-  QByteArray frac = QByteArray::number(hz % 1'000'000).rightJustified(6, '0');
-  while (frac.size() > 3 && frac.endsWith('0')) frac.chop(1);
-  return QByteArray::number(hz / 1'000'000) + '.' + frac;
-}
 
 AdifRecord AdifFromQso(const Qso& q) {
   AdifRecord out;

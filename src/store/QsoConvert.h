@@ -31,9 +31,6 @@ JournalRecord RecordFromQso(const Qso& qso);
 // writes them.
 QByteArray CompanionFieldsOf(const Qso& qso, const char* record);
 
-// "14.195", "144.300", "10368.100": MHz with at least three decimals, no zeros after them.
-QByteArray MhzText(quint64 hz);
-
 // ---- The record editor's side ----
 
 // The texts a new record opens with: the UTC date "d.m.yyyy" and time "h:m:s" of `utc`, the

@@ -4,6 +4,7 @@
 #include "store/JournalRecord.h"
 #include "platform/CodePage.h"
 #include "platform/RecordFile.h"
+#include "qso/TwoDigitYear.h"
 
 #include <algorithm>
 
@@ -47,7 +48,7 @@ quint32 QsoWhen(const char* record) {
   if (!ReadParts(d, ".", &date, &dateDigits)) return 0;
   int year = date[2];
   if (dateDigits[2] == 2)
-    year += year >= 50 ? 1900 : 2000;
+    year = FullYearNow(year);
   else if (dateDigits[2] != 4)
     return 0;
   const int day = date[0], month = date[1];
@@ -285,8 +286,8 @@ JournalStatistics WorkedIndex::statistics() const {
       c.qsos += worked[size_t(band)];
       c.confirmedQsos += confirmed[size_t(band)];
       s.perBand[size_t(band)] += worked[size_t(band)];
-      if (worked[size_t(band)] > 0) c.bandsWorked |= 1u << band;
-      if (confirmed[size_t(band)] > 0) c.bandsConfirmed |= 1u << band;
+      if (worked[size_t(band)] > 0) c.bandsWorked |= quint64(1) << band;
+      if (confirmed[size_t(band)] > 0) c.bandsConfirmed |= quint64(1) << band;
     }
     s.qsos += c.qsos;
     s.confirmedQsos += c.confirmedQsos;
@@ -300,8 +301,8 @@ JournalStatistics WorkedIndex::statistics() const {
     ++s.countriesWorked;
     if (c.confirmedQsos > 0) ++s.countriesConfirmed;
     for (int band = 0; band < kBandSlots; ++band) {
-      if (c.bandsWorked & (1u << band)) ++s.countriesWorkedPerBand[size_t(band)];
-      if (c.bandsConfirmed & (1u << band)) ++s.countriesConfirmedPerBand[size_t(band)];
+      if (c.bandsWorked & (quint64(1) << band)) ++s.countriesWorkedPerBand[size_t(band)];
+      if (c.bandsConfirmed & (quint64(1) << band)) ++s.countriesConfirmedPerBand[size_t(band)];
     }
     s.countries.push_back(c);
   }
