@@ -522,9 +522,10 @@ QString CompanionAfterEdit(FileUnit& unit, const JournalView& journal, qint64 in
       JournalFieldChars(before, colTime) == JournalFieldChars(after, colTime) &&
       JournalFieldChars(before, colCallsign) == JournalFieldChars(after, colCallsign))
     return QString();  // the row still finds its record; changed columns show in the prints
+  // No companion, no row to follow: the journal's records are not counted through.
+  if (!FileExists(CompanionFilePath())) return QString();
   const quint32 occBefore = OccurrenceBefore(journal, index, before);
   const quint32 occAfter = OccurrenceBefore(journal, index, after);
-  if (!FileExists(CompanionFilePath())) return QString();
   return RewriteCompanion(unit, [&](CompanionRow& row) {
     const bool wasBefore = RowMatches(row, before);
     if (wasBefore && row.occurrence == occBefore) {
