@@ -7,10 +7,6 @@
 #include <QString>
 #include <memory>
 
-enum class AdifFormat { Adi, Adx };
-// ADX for a name ending in ".adx" (any case), ADI for any other.
-AdifFormat AdifFormatOfPath(const QString& path);
-
 // An ADIF file opened for reading its QSOs, ADI or ADX by its name (see AdifFormatOfPath),
 // and what kind of file it is.
 
