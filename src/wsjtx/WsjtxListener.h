@@ -1,0 +1,88 @@
+#pragma once
+#include "wsjtx/WsjtxContact.h"
+#include "wsjtx/WsjtxMessage.h"
+#include "wsjtx/WsjtxPairing.h"
+#include "wsjtx/WsjtxSettings.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QUdpSocket;
+
+// The UDP listener for WSJT-X and JTDX: takes their datagrams on one port, unicast or joined
+// to a multicast group, hands each one on unchanged to the forward list, decodes it, pairs the
+// "QSO logged" messages into contacts and logs each one through the function it was given.
+// It also keeps each program's latest status while that program is still sending.
+//
+// Bad datagrams are counted and dropped. A flood is taken in slices, so the window's event
+// loop always gets its turn.
+class WsjtxListener : public QObject {
+  Q_OBJECT
+ public:
+  using LogFunction = std::function<void(const WsjtxContact&)>;
+  // A program that has sent nothing for this long is taken as gone (it beats every 15 s).
+  static constexpr qint64 kAliveMs = 40'000;
+  static constexpr int kSlice = 256;  // datagrams per turn of the event loop
+
+  explicit WsjtxListener(LogFunction log, QObject* parent = nullptr);
+  ~WsjtxListener() override;
+
+  // Listens as the settings say (a disabled setting stops listening). Empty on success, else
+  // what went wrong; the listener then listens to nothing.
+  QString start(const WsjtxSettings& settings);
+  void stop();
+  bool listening() const { return m_socket != nullptr; }
+  quint16 localPort() const;
+  // Whether a multicast group was joined on the loopback interface.
+  bool joinedLoopback() const { return m_joinedLoopback; }
+
+  void setPairWindow(qint64 ms);  // tests
+
+  struct Counts {
+    qint64 received = 0, forwarded = 0, dropped = 0, logged = 0, repeats = 0;
+    std::array<qint64, 9> byRefusal{};  // indexed by WsjtxRefusal
+  };
+  const Counts& counts() const { return m_counts; }
+
+  // The latest status of a program that is still sending, the newest of them.
+  struct Peer {
+    QString id;
+    WsjtxStatus status;
+    bool hasStatus = false;
+    qint64 lastHeardMs = 0;
+  };
+  std::optional<Peer> liveStatus() const;
+
+  // Decodes and handles one datagram as if it had come in (the bench and the fuzzing of the
+  // whole path use it).
+  void handleDatagram(QByteArrayView datagram);
+
+ signals:
+  void contactLogged(const WsjtxContact& contact);
+  void statusChanged();
+  void dropped(WsjtxRefusal why);
+
+ private:
+  void readPending();
+  void scheduleExpiry();
+  void expirePairs();
+  void log(const std::vector<WsjtxContact>& contacts);
+  qint64 nowMs() const { return m_clock.elapsed(); }
+
+  LogFunction m_log;
+  QUdpSocket* m_socket = nullptr;
+  QUdpSocket* m_out = nullptr;
+  QList<WsjtxEndpoint> m_forward;
+  bool m_joinedLoopback = false;
+  bool m_readQueued = false;
+  WsjtxPairing m_pairing;
+  QTimer m_expiry;
+  QElapsedTimer m_clock;
+  QHash<QString, Peer> m_peers;
+  Counts m_counts;
+};
