@@ -1,105 +1,68 @@
 #include "wsjtx/WsjtxListener.h"
 
-#include <QCoreApplication>
-#include <QNetworkDatagram>
-#include <QNetworkInterface>
-#include <QUdpSocket>
+#include "wsjtx/WsjtxReceiver.h"
+
+#include <limits>
 
 WsjtxListener::WsjtxListener(LogFunction log, QObject* parent) : QObject(parent), m_log(std::move(log)) {
   m_clock.start();
   m_expiry.setSingleShot(true);
   connect(&m_expiry, &QTimer::timeout, this, &WsjtxListener::expirePairs);
+  m_receiver = new WsjtxReceiver([this] { QMetaObject::invokeMethod(this, &WsjtxListener::drain, Qt::QueuedConnection); });
+  m_receiver->moveToThread(&m_thread);
+  connect(&m_thread, &QThread::finished, m_receiver, &QObject::deleteLater);
+  m_thread.setObjectName(QStringLiteral("wsjtx-udp"));
+  m_thread.start();
 }
 
-WsjtxListener::~WsjtxListener() { stop(); }
+WsjtxListener::~WsjtxListener() {
+  stop();
+  m_thread.quit();
+  m_thread.wait();
+}
 
 void WsjtxListener::setPairWindow(qint64 ms) { m_pairing = WsjtxPairing(ms); }
 
-quint16 WsjtxListener::localPort() const { return m_socket ? m_socket->localPort() : 0; }
+quint16 WsjtxListener::localPort() const { return m_listening ? m_receiver->port() : 0; }
+bool WsjtxListener::joinedLoopback() const { return m_listening && m_receiver->joinedLoopback(); }
+
+WsjtxListener::Counts WsjtxListener::counts() const {
+  Counts c = m_counts;
+  c.forwarded = m_receiver->forwarded();
+  c.overflowed = m_receiver->overflowed();
+  return c;
+}
 
 void WsjtxListener::stop() {
+  if (m_listening) QMetaObject::invokeMethod(m_receiver, &WsjtxReceiver::close, Qt::BlockingQueuedConnection);
+  m_listening = false;
   // QSOs held for a partner are logged rather than lost.
   log(m_pairing.expire(std::numeric_limits<qint64>::max()));
-  delete m_socket;
-  m_socket = nullptr;
-  delete m_out;
-  m_out = nullptr;
-  m_joinedLoopback = false;
+  m_expiry.stop();
 }
 
 QString WsjtxListener::start(const WsjtxSettings& s) {
   stop();
   if (!s.enabled) return QString();
   QString error;
-  m_forward = ParseWsjtxForward(s.forward, &error);
+  const QList<WsjtxEndpoint> forward = ParseWsjtxForward(s.forward, &error);
   if (!error.isEmpty()) return error;
-  const QHostAddress address = ParseWsjtxAddress(s.address);
-  if (address.isNull())
-    return QCoreApplication::translate("Wsjtx", "Не могу понять адрес \"%1\"").arg(s.address);
-  auto* socket = new QUdpSocket(this);
-  const bool multicast = address.isMulticast();
-  // A group is shared with the other programs listening to it; a unicast port is ours alone.
-  const bool bound =
-      multicast ? socket->bind(address.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress::AnyIPv6
-                                                                                 : QHostAddress::AnyIPv4,
-                               s.port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)
-                : socket->bind(address, s.port);
-  if (!bound) {
-    error = QCoreApplication::translate("Wsjtx", "Не могу открыть порт UDP %1 на %2: %3")
-                .arg(s.port)
-                .arg(s.address, socket->errorString());
-    delete socket;
-    return error;
-  }
-  if (multicast) {
-    // Linux's loopback has no MULTICAST flag, yet WSJT-X sends its multicast there by default:
-    // join on it by name, then on every interface that takes multicast.
-    bool any = false;
-    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
-      const auto flags = nic.flags();
-      if (!(flags & QNetworkInterface::IsUp)) continue;
-      const bool loop = flags & QNetworkInterface::IsLoopBack;
-      if (!loop && !(flags & QNetworkInterface::CanMulticast)) continue;
-      if (socket->joinMulticastGroup(address, nic)) {
-        any = true;
-        if (loop) m_joinedLoopback = true;
-      }
-    }
-    if (!any && !socket->joinMulticastGroup(address)) {
-      error = QCoreApplication::translate("Wsjtx", "Не могу войти в группу %1: %2")
-                  .arg(s.address, socket->errorString());
-      delete socket;
-      return error;
-    }
-  }
-  m_socket = socket;
-  if (!m_forward.isEmpty()) {
-    m_out = new QUdpSocket(this);
-    m_out->bind(QHostAddress(QHostAddress::AnyIPv4), 0);
-    // Forwarded multicast stays on this machine, as WSJT-X's own does by default.
-    m_out->setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
-  }
-  connect(m_socket, &QUdpSocket::readyRead, this, &WsjtxListener::readPending);
-  return QString();
+  QMetaObject::invokeMethod(
+      m_receiver, [&] { error = m_receiver->open(s, forward); }, Qt::BlockingQueuedConnection);
+  m_listening = error.isEmpty();
+  return error;
 }
 
-void WsjtxListener::readPending() {
-  m_readQueued = false;
-  if (!m_socket) return;
-  for (int n = 0; n < kSlice && m_socket->hasPendingDatagrams(); ++n) {
-    const QNetworkDatagram d = m_socket->receiveDatagram(65536);
-    const QByteArray bytes = d.data();
+void WsjtxListener::drain() {
+  m_batch.clear();
+  m_receiver->take(m_batch, kSlice);
+  for (const QByteArray& d : m_batch) {
     ++m_counts.received;
-    if (m_out)
-      for (const WsjtxEndpoint& to : m_forward)
-        if (m_out->writeDatagram(bytes, to.address, to.port) == bytes.size()) ++m_counts.forwarded;
-    handleDatagram(bytes);
+    handleDatagram(d);
   }
+  m_batch.clear();
   // What is left waits for the next turn, after the window's own events.
-  if (m_socket && m_socket->hasPendingDatagrams() && !m_readQueued) {
-    m_readQueued = true;
-    QMetaObject::invokeMethod(this, &WsjtxListener::readPending, Qt::QueuedConnection);
-  }
+  if (m_receiver->pending()) QMetaObject::invokeMethod(this, &WsjtxListener::drain, Qt::QueuedConnection);
 }
 
 void WsjtxListener::handleDatagram(QByteArrayView datagram) {

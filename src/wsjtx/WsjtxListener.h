@@ -8,19 +8,22 @@
 #include <QHash>
 #include <QObject>
 #include <QTimer>
+#include <QThread>
 #include <array>
+#include <deque>
 #include <functional>
 #include <optional>
 
-class QUdpSocket;
+class WsjtxReceiver;
 
 // The UDP listener for WSJT-X and JTDX: takes their datagrams on one port, unicast or joined
 // to a multicast group, hands each one on unchanged to the forward list, decodes it, pairs the
 // "QSO logged" messages into contacts and logs each one through the function it was given.
 // It also keeps each program's latest status while that program is still sending.
 //
-// Bad datagrams are counted and dropped. A flood is taken in slices, so the window's event
-// loop always gets its turn.
+// The socket is read on a thread of its own (WsjtxReceiver); the datagrams are decoded and
+// logged here, on the thread the listener lives on. Bad datagrams are counted and dropped. A
+// flood is taken in slices, so the window's event loop always gets its turn.
 class WsjtxListener : public QObject {
   Q_OBJECT
  public:
@@ -36,18 +39,19 @@ class WsjtxListener : public QObject {
   // what went wrong; the listener then listens to nothing.
   QString start(const WsjtxSettings& settings);
   void stop();
-  bool listening() const { return m_socket != nullptr; }
+  bool listening() const { return m_listening; }
   quint16 localPort() const;
   // Whether a multicast group was joined on the loopback interface.
-  bool joinedLoopback() const { return m_joinedLoopback; }
+  bool joinedLoopback() const;
 
   void setPairWindow(qint64 ms);  // tests
 
   struct Counts {
     qint64 received = 0, forwarded = 0, dropped = 0, logged = 0, repeats = 0;
+    qint64 overflowed = 0;  // left unread: more were waiting than the queue holds
     std::array<qint64, 9> byRefusal{};  // indexed by WsjtxRefusal
   };
-  const Counts& counts() const { return m_counts; }
+  Counts counts() const;
 
   // The latest status of a program that is still sending, the newest of them.
   struct Peer {
@@ -68,18 +72,17 @@ class WsjtxListener : public QObject {
   void dropped(WsjtxRefusal why);
 
  private:
-  void readPending();
+  void drain();
   void scheduleExpiry();
   void expirePairs();
   void log(const std::vector<WsjtxContact>& contacts);
   qint64 nowMs() const { return m_clock.elapsed(); }
 
   LogFunction m_log;
-  QUdpSocket* m_socket = nullptr;
-  QUdpSocket* m_out = nullptr;
-  QList<WsjtxEndpoint> m_forward;
-  bool m_joinedLoopback = false;
-  bool m_readQueued = false;
+  QThread m_thread;
+  WsjtxReceiver* m_receiver = nullptr;  // lives on m_thread
+  bool m_listening = false;
+  std::deque<QByteArray> m_batch;
   WsjtxPairing m_pairing;
   QTimer m_expiry;
   QElapsedTimer m_clock;
