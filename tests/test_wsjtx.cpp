@@ -415,7 +415,7 @@ void TestWsjtx::udpMulticast() {
   s.address = QStringLiteral("224.0.0.1");
   s.port = 0;
   const QString error = l.start(s);
-  if (!error.isEmpty()) QSKIP(qPrintable(u"no multicast here: "_qs + error));
+  if (!error.isEmpty()) QSKIP(qPrintable(QStringLiteral("no multicast here: ") + error));
   QVERIFY(l.listener.joinedLoopback());
   QNetworkInterface lo;
   for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces())

@@ -13,6 +13,7 @@
 #include "app/TfrmAbout.h"
 #include "app/TfrmFonetic.h"
 #include "app/TfrmOptions.h"
+#include "wsjtx/WsjtxControl.h"
 #include "app/TimedMsgBox.h"
 #include "backup/BackupControl.h"
 #include "cat/CatControl.h"
@@ -421,7 +422,12 @@ void TfrmMain::buildLogbook() {
   c.searchWide = chkSearchWide;
   c.searchQsl = cmbSearchQsl;
   LogbookServices s;
-  s.frequency = [this] { return m_cat->frequencyForRecord(); };
+  // Without a radio link, WSJT-X or JTDX (while it still sends) tells the frequency and mode.
+  s.frequency = [this] {
+    const QString f = m_cat->frequencyForRecord();
+    return f.isEmpty() && m_wsjtx ? m_wsjtx->frequencyForRecord() : f;
+  };
+  s.programMode = [this] { return m_wsjtx ? m_wsjtx->modeForRecord() : AdifMode{}; };
   s.ask = [](const QString& msg) {
     qint32 countdown = 0;
     return TimedMsgDlg(msg, QString(), mtConfirmation, ButtonSet({mbYes, mbNo}), mbNo, countdown,
@@ -448,6 +454,8 @@ void TfrmMain::buildLogbook() {
   connect(mnuBackup, &QAction::triggered, m_backup, &BackupControl::mnuBackupClick);
   connect(mnuRestore, &QAction::triggered, m_backup, &BackupControl::mnuRestoreClick);
   m_adif->setBeforeImport([this] { return m_backup->BackupBeforeChange(); });
+  m_wsjtx = new WsjtxControl(m_logbook, StatusBar, this);
+  m_wsjtx->applySettings();
 }
 
 JournalModel* TfrmMain::journal() const { return m_logbook->model(); }

@@ -548,10 +548,19 @@ void Logbook::mnuAddRecordClick() {
 
   const JournalTexts shown = ed->texts();
   const JournalRecord stored = PackRecord(shown, ed->confirmed());
+  if (!appendNewRecord(shown, stored)) return;
+  const std::optional<CatMode> mode = m_services.radioMode ? m_services.radioMode() : std::nullopt;
+  AdifMode kept = mode ? AdifModeOfCat(*mode) : AdifMode{};
+  if (!mode && m_services.programMode) kept = m_services.programMode();
+  reportCompanion(CompanionAfterAdd(journalView(m_model), kept));
+  showNewRecord();
+}
+
+bool Logbook::appendNewRecord(const JournalTexts& shown, const JournalRecord& stored) {
   finishIndexing();  // the records may move
   // A new QSO shows among all the others.
-  const bool wasFiltered = m_model->filtered();
-  if (wasFiltered) {
+  m_newWasFiltered = m_model->filtered();
+  if (m_newWasFiltered) {
     const QSignalBlocker block(m_c.searchLine);
     m_c.searchLine->clear();
     if (m_c.searchQsl) {
@@ -564,19 +573,20 @@ void Logbook::mnuAddRecordClick() {
     m_model->appendRecord(shown, stored);
   } catch (const std::bad_alloc&) {
     // No room to show it: the QSO is still written, then the program stops and says why.
-    if (Stopped(AppendRecord(stored))) return;
+    if (Stopped(AppendRecord(stored))) return false;
     Stopped(JournalFailure::NoMemory);
-    return;
+    return false;
   }
   if (m_worked) {
     m_worked->append(stored.bytes.data());
     emit workedChanged();
   }
-  if (Stopped(AppendRecord(stored))) return;
-  const std::optional<CatMode> mode = m_services.radioMode ? m_services.radioMode() : std::nullopt;
-  reportCompanion(CompanionAfterAdd(journalView(m_model), mode ? AdifModeOfCat(*mode) : AdifMode{}));
+  return !Stopped(AppendRecord(stored));
+}
+
+void Logbook::showNewRecord() {
   ShowRecordCount();
-  if (wasFiltered)
+  if (m_newWasFiltered)
     selectRecordOrEmptyRow(m_model->recordCount() - 1);
   else
     selectEmptyLastRow();

@@ -13,8 +13,11 @@ class LargeBuffer;
 #include <memory>
 #include <thread>
 
+#include "adif/AdifCompanion.h"
 #include "dxcc/WorkedSummary.h"
+#include "logbook/JournalRecord.h"
 
+class AdifRecord;
 class JournalModel;
 class QAbstractButton;
 class QAction;
@@ -60,6 +63,9 @@ struct LogbookServices {
   std::function<int(const QString&)> ask;
   // The radio's mode while CAT control shows one, kept with a new QSO for its ADIF export.
   std::function<std::optional<CatMode>()> radioMode;
+  // The ADIF mode of another program that gave the frequency while CAT control shows none
+  // (WSJT-X's FT8), kept with a new QSO when the radio gives no mode.
+  std::function<AdifMode()> programMode;
   // A problem that ends nothing (the companion store could not follow a change).
   std::function<void(const QString&)> report;
 };
@@ -86,6 +92,18 @@ class Logbook : public QObject {
   bool ReloadJournal();
   // Whether the load has finished, pages and all.
   bool loaded() const { return m_loaded; }
+  // An operation that reads or replaces the whole journal is under way (ADIF export and import):
+  // QSOs from other programs wait for its end (idle()).
+  bool busy() const { return m_busy > 0; }
+  struct BusyScope {
+    explicit BusyScope(Logbook* l) : logbook(l) { ++l->m_busy; }
+    ~BusyScope() {
+      if (--logbook->m_busy == 0) emit logbook->idle();
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    Logbook* logbook;
+  };
   // The window was closed during the load: the load ends without showing the journal.
   void cancelLoad();
   // Tests: read the file into memory instead of mapping it, as on a system that cannot map.
@@ -102,6 +120,10 @@ class Logbook : public QObject {
                           const QModelIndex& index) const;
   void ShowRecordCount();
   void mnuAddRecordClick();
+  // A QSO that another program logged, as ADIF fields: stored the way the ADIF import stores
+  // one (the journal record, and a companion row for what the record cannot hold), shown in the
+  // grid at once. The new record's index, or -1 with `problem` saying why nothing was stored.
+  qint64 addAdifQso(const AdifRecord& qso, QString* problem = nullptr);
   // ---- Countries and worked-before ----
   // The country list: null until read at start (after the journal), empty when it could not be.
   const std::shared_ptr<const CountryTable>& countries() const { return m_countries; }
@@ -117,6 +139,8 @@ class Logbook : public QObject {
  signals:
   // The load has finished (the pages are in, or the read has ended).
   void journalLoaded();
+  // The last BusyScope has ended.
+  void idle();
   // The country list was read (or not: `error` says why, once) and the index built.
   void countriesLoaded(const QString& error, const QString& version);
   // The index has been built, or has followed an add, edit or delete.
@@ -128,6 +152,12 @@ class Logbook : public QObject {
 
  private:
   qint64 selectedRow() const;
+  // The journal side of an add: the grid, the worked-before index, journal.dat. False when the
+  // program has stopped.
+  bool appendNewRecord(const JournalTexts& shown, const JournalRecord& stored);
+  void showNewRecord();  // the count, and the new QSO in view
+  bool m_newWasFiltered = false;
+  int m_busy = 0;
   qint64 selectedRecord() const;
   void selectEmptyLastRow();
   void selectRecordOrEmptyRow(qint64 record);

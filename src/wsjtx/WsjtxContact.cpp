@@ -166,3 +166,47 @@ std::optional<WsjtxContact> ContactFromAdif(const QString& programId, QByteArray
   c.propMode = r.text("PROP_MODE").trimmed();
   return c;
 }
+
+QByteArray MhzText(quint64 hz) {
+  return QByteArray::number(hz / 1'000'000) + '.' + QByteArray::number(hz % 1'000'000).rightJustified(6, '0');
+}
+
+AdifRecord AdifOfContact(const WsjtxContact& c) {
+  AdifRecord r;
+  auto text = [&](const char* name, const QString& v) {
+    if (!v.isEmpty()) r.add(QByteArray(name), v.toUtf8());
+  };
+  auto bytes = [&](const char* name, const QByteArray& v) {
+    if (!v.isEmpty()) r.add(QByteArray(name), v);
+  };
+  text("CALL", c.call);
+  if (c.start.isValid()) {
+    const QDateTime on = c.start.toUTC();
+    bytes("QSO_DATE", on.toString(QStringLiteral("yyyyMMdd")).toLatin1());
+    bytes("TIME_ON", on.toString(QStringLiteral("HHmmss")).toLatin1());
+  }
+  if (c.end.isValid()) {
+    const QDateTime off = c.end.toUTC();
+    bytes("QSO_DATE_OFF", off.toString(QStringLiteral("yyyyMMdd")).toLatin1());
+    bytes("TIME_OFF", off.toString(QStringLiteral("HHmmss")).toLatin1());
+  }
+  if (c.hz != 0) {
+    bytes("FREQ", MhzText(c.hz));
+    bytes("BAND", c.band());
+  }
+  bytes("MODE", c.mode);
+  bytes("SUBMODE", c.submode);
+  text("RST_SENT", c.reportSent);
+  text("RST_RCVD", c.reportReceived);
+  text("TX_PWR", c.txPower);
+  text("NAME", c.name);
+  text("COMMENT", c.comment);
+  text("GRIDSQUARE", c.grid);
+  text("OPERATOR", c.operatorCall);
+  text("STATION_CALLSIGN", c.myCall);
+  text("MY_GRIDSQUARE", c.myGrid);
+  text("STX_STRING", c.exchangeSent);
+  text("SRX_STRING", c.exchangeReceived);
+  text("PROP_MODE", c.propMode);
+  return r;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "adif/AdifRecord.h"
 #include "wsjtx/WsjtxMessage.h"
 
 #include <QByteArray>
@@ -32,3 +33,11 @@ WsjtxAdifMode AdifModeOfWsjtx(QStringView mode);
 WsjtxContact ContactFromQso(const QString& programId, const WsjtxQsoLogged& qso);
 // The first record of a type 12 ADIF text; none without a CALL and a readable QSO_DATE.
 std::optional<WsjtxContact> ContactFromAdif(const QString& programId, QByteArrayView adif);
+
+// The ADIF fields of a contact, as an ADIF file of the program would hold them: CALL, QSO_DATE,
+// TIME_ON, QSO_DATE_OFF, TIME_OFF, FREQ (MHz, to the Hz), BAND, MODE, SUBMODE, RST_SENT,
+// RST_RCVD, TX_PWR, NAME, COMMENT, GRIDSQUARE, OPERATOR, STATION_CALLSIGN, MY_GRIDSQUARE,
+// STX_STRING, SRX_STRING, PROP_MODE; unknown values give no field.
+AdifRecord AdifOfContact(const WsjtxContact& c);
+// FREQ's text for a number of Hz: "14.075512".
+QByteArray MhzText(quint64 hz);

@@ -88,6 +88,7 @@ void WsjtxListener::handleDatagram(QByteArrayView datagram) {
       p.lastHeardMs = now;
       p.status = m.status;
       p.hasStatus = true;
+      p.statusSeq = ++m_statusSeq;
       emit statusChanged();
       break;
     }
@@ -141,7 +142,7 @@ std::optional<WsjtxListener::Peer> WsjtxListener::liveStatus() const {
   const qint64 now = nowMs();
   std::optional<Peer> best;
   for (const Peer& p : m_peers)
-    if (p.hasStatus && now - p.lastHeardMs <= kAliveMs && (!best || p.lastHeardMs > best->lastHeardMs))
+    if (p.hasStatus && now - p.lastHeardMs <= kAliveMs && (!best || p.statusSeq > best->statusSeq))
       best = p;
   return best;
 }

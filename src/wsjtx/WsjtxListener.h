@@ -59,6 +59,7 @@ class WsjtxListener : public QObject {
     WsjtxStatus status;
     bool hasStatus = false;
     qint64 lastHeardMs = 0;
+    quint64 statusSeq = 0;  // the order of the statuses, newest highest
   };
   std::optional<Peer> liveStatus() const;
 
@@ -88,4 +89,5 @@ class WsjtxListener : public QObject {
   QElapsedTimer m_clock;
   QHash<QString, Peer> m_peers;
   Counts m_counts;
+  quint64 m_statusSeq = 0;
 };

@@ -1,0 +1,82 @@
+#include "wsjtx/WsjtxControl.h"
+
+#include "adif/AdifMapping.h"
+#include "logbook/Logbook.h"
+#include "platform/ProfileFile.h"
+#include "platform/Settings.h"
+#include "wsjtx/WsjtxLogbook.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+WsjtxControl::WsjtxControl(Logbook* logbook, QStatusBar* statusBar, QObject* parent)
+    : QObject(parent), m_logbook(logbook) {
+  m_panel = new QLabel(statusBar);
+  m_panel->setObjectName(QStringLiteral("StatusPanelWsjtx"));
+  m_panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  m_panel->hide();
+  statusBar->addPermanentWidget(m_panel);
+  m_store = LogIntoLogbook(logbook, [this](const WsjtxContact& c, qint64 record, const QString& problem) {
+    show(record >= 0 ? StoredText(c) : FailedText(c, problem));
+    if (record >= 0) emit stored(c, record);
+  });
+  m_listener = new WsjtxListener([this](const WsjtxContact& c) { take(c); }, this);
+  // Held QSOs go in once the journal is there again, after the operation's own last steps.
+  connect(logbook, &Logbook::journalLoaded, this, &WsjtxControl::flush, Qt::QueuedConnection);
+  connect(logbook, &Logbook::idle, this, &WsjtxControl::flush, Qt::QueuedConnection);
+}
+
+void WsjtxControl::applySettings() {
+  const WsjtxSettings s = ReadWsjtxSettings(ProfileFile(OptionsIniPath()));
+  const QString error = m_listener->start(s);
+  if (!error.isEmpty()) show(QStringLiteral("WSJT-X: ") + error);
+  else if (s.enabled) show(tr("WSJT-X: слушаю %1:%2").arg(s.address).arg(s.port));
+  else m_panel->hide();
+}
+
+bool WsjtxControl::canStore() const { return m_logbook->loaded() && !m_logbook->busy(); }
+
+void WsjtxControl::take(const WsjtxContact& c) {
+  if (!m_waiting.empty() || !canStore()) {
+    m_waiting.push_back(c);
+    return;
+  }
+  m_store(c);
+}
+
+void WsjtxControl::flush() {
+  while (!m_waiting.empty() && canStore()) {
+    const WsjtxContact c = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    m_store(c);
+  }
+}
+
+void WsjtxControl::show(const QString& text) {
+  m_panel->setText(text);
+  m_panel->setToolTip(text);
+  m_panel->show();
+}
+
+QString WsjtxControl::StoredText(const WsjtxContact& c) {
+  const QByteArray mode = c.submode.isEmpty() ? c.mode : c.submode;
+  return tr("QSO %1 %2 %3 из %4")
+      .arg(c.call, QString::fromLatin1(c.band()), QString::fromLatin1(mode), c.programId);
+}
+
+QString WsjtxControl::FailedText(const WsjtxContact& c, const QString& problem) {
+  return tr("QSO %1 из %2 не записан: %3").arg(c.call, c.programId, problem);
+}
+
+QString WsjtxControl::frequencyForRecord() const {
+  const auto live = m_listener->liveStatus();
+  if (!live || live->status.dialHz == 0) return QString();
+  return FrequencyDisplayText(live->status.dialHz);
+}
+
+AdifMode WsjtxControl::modeForRecord() const {
+  const auto live = m_listener->liveStatus();
+  if (!live) return {};
+  const WsjtxAdifMode m = AdifModeOfWsjtx(live->status.mode);
+  return {m.mode, m.submode};
+}
