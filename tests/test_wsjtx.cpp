@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUdpSocket>
+#include <ctime>
 #include <random>
 
 Q_DECLARE_METATYPE(WsjtxRefusal)
@@ -51,6 +52,11 @@ struct Listening {
 class TestWsjtx : public QObject {
   Q_OBJECT
  private slots:
+  // Local time away from UTC, so that a time taken as local would show.
+  void initTestCase() {
+    qputenv("TZ", "Asia/Yekaterinburg");
+    tzset();
+  }
   void decodesQsoLogged_data();
   void decodesQsoLogged();
   void refusesHostile_data();

@@ -52,6 +52,7 @@ class WsjtxListener : public QObject {
     std::array<qint64, 9> byRefusal{};  // indexed by WsjtxRefusal
   };
   Counts counts() const;
+  qint64 held() const { return m_pairing.held(); }  // QSOs waiting for their partner
 
   // The latest status of a program that is still sending, the newest of them.
   struct Peer {
