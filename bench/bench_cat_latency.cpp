@@ -9,8 +9,8 @@
 //
 //   bench_cat_latency [--blocks N] [--cpu-seconds S]
 #include "platform/Settings.h"
-#include "cat/CatControl.h"
-#include "cat/StatusDecode.h"
+#include "rig/CatControl.h"
+#include "rig/ft840/StatusDecode.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"
 #include "fixtures/SimRadio.h"

@@ -14,7 +14,7 @@
 //   bench_hostile_line [--flood-seconds S] [--stopped-seconds S]
 #include "platform/Settings.h"
 #include "app/TfrmMain.h"
-#include "cat/CommCAT.h"
+#include "rig/ft840/CommCAT.h"
 #include "fixtures/ProcessMemory.h"
 #include "fixtures/SimRadio.h"
 #include "fixtures/TempAppDir.h"

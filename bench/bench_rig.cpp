@@ -12,7 +12,8 @@
 // excluded; the daemon is another process) over a steady stretch of polling.
 //
 //   bench_rig [--cpu-seconds S] [--rounds N]
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
+#include "fixtures/PanelView.h"
 #include "fixtures/Rigctld.h"
 #include "fixtures/SimRadio.h"
 #include "fixtures/TempAppDir.h"
@@ -198,10 +199,10 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) {
       ProcessFor(1000);
       radio.setBehaviour(SimRadio::Behaviour::Silent);
-      silent = std::max(silent, ProcessUntil([&] { return p.ctl->showsNoLink(); }, 10000));
+      silent = std::max(silent, ProcessUntil([&] { return ShowsNoLink(&p.widget); }, 10000));
       ProcessFor(1000);
       radio.setBehaviour(SimRadio::Behaviour::Normal);
-      back = std::max(back, ProcessUntil([&] { return !p.ctl->showsNoLink(); }, 10000));
+      back = std::max(back, ProcessUntil([&] { return !ShowsNoLink(&p.widget); }, 10000));
     }
     Report("built-in", watch, silent, back);
     }
@@ -230,13 +231,13 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) {
       ProcessFor(1000);
       daemon.kill();
-      silent = std::max(silent, ProcessUntil([&] { return p.ctl->showsNoLink(); }, 10000));
+      silent = std::max(silent, ProcessUntil([&] { return ShowsNoLink(&p.widget); }, 10000));
       ProcessFor(1000);
       if (!daemon.start()) {
         std::fprintf(stderr, "rigctld did not start again\n");
         return 1;
       }
-      back = std::max(back, ProcessUntil([&] { return !p.ctl->showsNoLink(); }, 10000));
+      back = std::max(back, ProcessUntil([&] { return !ShowsNoLink(&p.widget); }, 10000));
     }
     Report("rigctld", watch, silent, back);
     }

@@ -8,7 +8,7 @@
 #include "adif/AdifText.h"
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"
-#include "cat/StatusDecode.h"
+#include "rig/ft840/StatusDecode.h"
 #include "platform/CodePage.h"
 
 #include <QBuffer>
@@ -101,6 +101,9 @@ class TestAdifFormat : public QObject {
   void readerQuirks_data();
   void readerQuirks();
   void readerWarningsSayWhere();
+  void readerNewWarningsSayWhatAndWhere();
+  void readerCutsHugeValues();
+  void adxRepeatedAndControl();
   void readerHeaders();
   void readerSamples_data();
   void readerSamples();
@@ -183,7 +186,19 @@ void TestAdifFormat::readerQuirks_data() {
   QTest::newRow("missing <EOR> at the end") << QByteArray("<CALL:3>ABC<EOR>\n<CALL:3>DEF\n")
       << U("CALL=ABC / CALL=DEF") << 1 << utf8;
   QTest::newRow("garbage between records") << QByteArray("<CALL:3>ABC<EOR> junk <<< > <x y> <:3>zz <A:x>\x01\x02 <CALL:3>DEF<EOR> tail <")
-      << U("CALL=ABC / CALL=DEF") << 0 << utf8;
+      << U("CALL=ABC / CALL=DEF") << 1 << utf8;  // <A:x> is a field tag whose length cannot be read
+  QTest::newRow("a repeated field: the first wins") << QByteArray("<CALL:5>UA3AA <CALL:5>UA3BB <NAME:3>Bob<NAME:3>Tom<MODE:2>CW<MODE:3>SSB<EOR>")
+      << U("CALL=UA3AA|NAME=Bob|MODE=CW") << 3 << utf8;
+  QTest::newRow("a cut keeps no trailing blank") << QByteArray("<CALL:9>UA3BB \r\n<NAME:3>Bob<QTH:9>Tver  <EOR>")
+      << U("CALL=UA3BB|NAME=Bob|QTH=Tver") << 2 << utf8;
+  QTest::newRow("control characters dropped") << (QByteArray("<CALL:6>UA") + '\0' + "3BB<NAME:5>B\x01o\x7F" "b<QTH:1>" + '\0' + "<COMMENT:5>a\tb\r\n<EOR>")
+      << U("CALL=UA3BB|NAME=Bob|COMMENT=a\tb\r\n") << 3 << utf8;
+  QTest::newRow("broken tags") << QByteArray("<CALL:-5>UA3AA<QSO_DATE:8>20240101<EOR>\n<CALL:5x>UA3BB<EOR>\n<CALL:>UA3CC<NAME:3>Bob<EOR><CALL:5:x1>UA3DD<EOR>")
+      << U("QSO_DATE=20240101 / NAME=Bob") << 4 << utf8;
+  QTest::newRow("one Windows-1251 value among UTF-8 ones") << (QByteArray("<NAME:14>\xD0\x9D\xD0\xB8\xD0\xBA\xD0\xBE\xD0\xBB\xD0\xB0\xD0\xB9<EOR><NAME:7>") + Cp1251("Николай") + "<QTH:8>\xD0\x9E\xD0\xBC\xD1\x81\xD0\xBA<EOR>")
+      << U("NAME=Николай / NAME=Николай|QTH=Омск") << 1 << AdifTextEncoding::Cp1251;
+  QTest::newRow("UTF-8 values counted in characters beside Windows-1251") << (QByteArray("<NAME:7>\xD0\x9D\xD0\xB8\xD0\xBA\xD0\xBE\xD0\xBB\xD0\xB0\xD0\xB9<QTH:4>") + Cp1251("Омск") + "<EOR>")
+      << U("NAME=Николай|QTH=Омск") << 1 << AdifTextEncoding::Cp1251;
   QTest::newRow("empty records are no QSOs") << QByteArray("<EOR><eor>  <EOR>") << QString() << 0 << utf8;
   QTest::newRow("empty file") << QByteArray() << QString() << 0 << utf8;
 }
@@ -204,6 +219,52 @@ void TestAdifFormat::readerWarningsSayWhere() {
   QCOMPARE(r.warningTexts, QStringList({U("строка 2: поле CALL: длина 7 захватывает следующий тег <QTH>; значение обрезано до него"),
                                         U("строка 4: поле NAME: длина 99 выходит за конец файла; взято до конца файла"),
                                         U("строка 4: последняя запись не закрыта тегом <EOR>; она прочитана")}));
+}
+
+void TestAdifFormat::readerNewWarningsSayWhatAndWhere() {
+  const ReadResult r = ReadAdi(QByteArray("<EOH>\n<CALL:5>UA3AA<CALL:5>UA3BB<EOR>\n<CALL:-5>UA3CC<EOR>\n") +
+                               "<CALL:5>UA3DD<NAME:4>B" + '\0' + "ob<EOR>\n<NAME:3>" + Cp1251("Юра") +
+                               "<QTH:4>\xD0\x9E\xD0\xBC\xD1\x81\xD0\xBA<EOR>");
+  QCOMPARE(r.warningTexts, QStringList({U("строка 2: поле CALL повторяется в записи; взято первое значение"),
+                                        U("строка 3: тег <CALL:-5> испорчен: длина не читается; поле пропущено"),
+                                        U("строка 4: поле NAME: удалено управляющих символов: 1"),
+                                        U("строка 5: поле NAME: текст не в UTF-8, как другие в файле; прочитан как Windows-1251")}));
+}
+
+void TestAdifFormat::readerCutsHugeValues() {
+  // A value longer than the limit is cut at a character's end, with the field named.
+  const QByteArray name = "a" + U("я").toUtf8().repeated(int(kMaxAdifValueBytes / 2) + 10);
+  const QByteArray call(int(kMaxAdifValueBytes) + 5, 'K');
+  const QByteArray file = "<NAME:" + QByteArray::number(name.size()) + ">" + name + "<CALL:" +
+                          QByteArray::number(call.size()) + ">" + call + "<EOR>";
+  for (const bool adx : {false, true}) {
+    AdifRecord qso;
+    AdifWarnings w;
+    if (adx) {
+      const QByteArray xml = "<ADX><RECORDS><RECORD><NAME>" + name + "</NAME><CALL>" + call + "</CALL></RECORD></RECORDS></ADX>";
+      AdxReader reader(xml);
+      QVERIFY(reader.next(qso));
+      w = reader.warnings();
+    } else {
+      AdiReader reader(file);
+      QVERIFY(reader.next(qso));
+      w = reader.warnings();
+    }
+    QCOMPARE(qso.value("NAME").size(), kMaxAdifValueBytes - 1);  // "a", then whole two-byte letters
+    QVERIFY(IsValidUtf8(qso.value("NAME")));
+    QCOMPARE(qso.value("CALL").size(), kMaxAdifValueBytes);
+    QCOMPARE(w.count, qint64(2));
+    QVERIFY2(w.texts[0].contains(U("поле NAME: значение длиннее 1048576 байт")), qPrintable(w.texts[0]));
+  }
+}
+
+void TestAdifFormat::adxRepeatedAndControl() {
+  AdxReader reader("<ADX><RECORDS><RECORD><CALL>UA3AA</CALL><call>UA3BB</call><NAME>Bob</NAME></RECORD></RECORDS></ADX>");
+  AdifRecord qso;
+  QVERIFY(reader.next(qso));
+  QCOMPARE(qso.size(), 2);
+  QCOMPARE(qso.value("CALL"), QByteArray("UA3AA"));
+  QCOMPARE(reader.warnings().texts, QStringList(U("строка 1: поле CALL повторяется в записи; взято первое значение")));
 }
 
 void TestAdifFormat::readerHeaders() {

@@ -13,6 +13,7 @@
 #include "logbook/JournalRecord.h"
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
+#include "platform/CountText.h"
 #include "platform/RecordFile.h"
 
 #include <QDir>
@@ -28,6 +29,9 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 QString Sample(const QString& name) { return QStringLiteral(MARLOX_TEST_DATA "/adif/") + name; }
+
+// The LoTW and eQSL samples are confirmation files; as test data their QSOs come in all the same.
+const AdifImportOptions kAsQsos{false, true};
 
 QString JournalPath() { return AppDir + "/Data/journal.dat"; }
 
@@ -158,7 +162,12 @@ class TestAdifImport : public QObject {
   void companionEntriesReadBack();
   void journalChangedElsewhereStillExports();
   void damagedCompanionNeverStopsAnything();
+  void hostileFiles_data();
+  void hostileFiles();
+  void repeatedFieldsExportOnce();
   void commandLine();
+  void commandLineFilesThatAreNoLog();
+  void commandLineUnknownOptionsAndNoDisplay();
 };
 
 void TestAdifImport::importsEachSample_data() {
@@ -199,7 +208,7 @@ void TestAdifImport::importsEachSample() {
   QFETCH(int, index);
   QFETCH(QString, row);
   TempAppDir dir(TempAppDir::WithEmptyJournal);
-  const AdifImportResult r = ImportAdif(Sample(file));
+  const AdifImportResult r = ImportAdif(Sample(file), kAsQsos);
   QVERIFY2(r.ok, qPrintable(r.error));
   QCOMPARE(Summary(r.summary), summary);
   const QStringList rows = Rows();
@@ -274,7 +283,7 @@ void TestAdifImport::adifToJournalToAdifKeepsEveryField_data() {
 void TestAdifImport::adifToJournalToAdifKeepsEveryField() {
   QFETCH(QString, file);
   TempAppDir dir(TempAppDir::WithEmptyJournal);
-  QVERIFY(ImportAdif(Sample(file)).ok);
+  QVERIFY(ImportAdif(Sample(file), kAsQsos).ok);
   QList<FieldMap> original = Maps(Bytes(Sample(file)), false);
   // ADI: every field of every QSO, cut texts and Cyrillic included.
   const AdifExportResult e = ExportAdif(dir.path() + "/back.adi");
@@ -363,9 +372,10 @@ void TestAdifImport::skippedQsosAreCounted() {
   QCOMPARE(ExportedQso(1).value("CALL"), QByteArray("ABCDEFGHIJKL"));
   // A file with no QSO to add leaves the journal file alone.
   const QByteArray before = Bytes(JournalPath());
-  PutBytes(file, "nothing here");
+  PutBytes(file, "<EOH>nothing here");
   const AdifImportResult none = ImportAdif(file);
   QVERIFY(none.ok);
+  QCOMPARE(none.kind, AdifFileKind::NoQsos);
   QCOMPARE(none.summary.read, qint64(0));
   QCOMPARE(Bytes(JournalPath()), before);
 }
@@ -456,7 +466,7 @@ void TestAdifImport::allOrNothingUnderFaults() {
 
 void TestAdifImport::cancelLeavesEverythingAsItWas() {
   TempAppDir dir(TempAppDir::WithEmptyJournal);
-  QVERIFY(ImportAdif(Sample("lotw_report.adi")).ok);
+  QVERIFY(ImportAdif(Sample("lotw_report.adi"), kAsQsos).ok);
   const QByteArray journal = Bytes(JournalPath());
   const QByteArray companion = Bytes(dir.path() + "/Data/journal.companion");
   const QString file = dir.path() + "/many.adi";
@@ -602,7 +612,7 @@ void TestAdifImport::journalChangedElsewhereStillExports() {
   // Another installation deletes and edits records without the companion: what still matches
   // goes out with its fields, the rest with what the journal says.
   TempAppDir dir(TempAppDir::WithEmptyJournal);
-  QVERIFY(ImportAdif(Sample("lotw_report.adi")).ok);
+  QVERIFY(ImportAdif(Sample("lotw_report.adi"), kAsQsos).ok);
   QByteArray journal = Bytes(JournalPath());
   journal.remove(0, 3 * kJournalRecordSize);  // the first three QSOs gone
   JournalTexts t = UnpackRecord(journal.constData() + 5 * kJournalRecordSize);
@@ -632,7 +642,7 @@ void TestAdifImport::journalChangedElsewhereStillExports() {
 
 void TestAdifImport::damagedCompanionNeverStopsAnything() {
   TempAppDir dir(TempAppDir::WithEmptyJournal);
-  QVERIFY(ImportAdif(Sample("lotw_report.adi")).ok);
+  QVERIFY(ImportAdif(Sample("lotw_report.adi"), kAsQsos).ok);
   const QString companion = dir.path() + "/Data/journal.companion";
   const QByteArray journal = Bytes(JournalPath());
   // Bytes overwritten in the middle: that row is lost, the others still go out.
@@ -657,7 +667,7 @@ void TestAdifImport::damagedCompanionNeverStopsAnything() {
   QVERIFY(r.ok);
   QCOMPARE(r.summary.withCompanion, qint64(0));
   QVERIFY(!r.summary.companionProblem.isEmpty());
-  AdifImportResult i = ImportAdif(Sample("eqsl_inbox.adi"));
+  AdifImportResult i = ImportAdif(Sample("eqsl_inbox.adi"), kAsQsos);
   QVERIFY(i.ok);
   QVERIFY(i.summary.companionProblem.isEmpty());
   QCOMPARE(Bytes(companion + ".damaged"), QByteArray("something else entirely"));
@@ -682,40 +692,158 @@ void TestAdifImport::damagedCompanionNeverStopsAnything() {
   QVERIFY(!CompanionAfterAdd(View(j), AdifModeOfCat(CatMode::Cw)).isEmpty());
 }
 
+void TestAdifImport::hostileFiles_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("summary");
+  QTest::addColumn<QString>("rows");         // all rows, joined by " / "
+  QTest::addColumn<QStringList>("warnings");  // each a part of one warning, in order
+  const int log = int(AdifFileKind::Log);
+  QTest::newRow("one Windows-1251 name among UTF-8 ones") << U("mixed_encoding.adi") << log
+      << U("read 21 imported 21 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 1") << QString()
+      << QStringList{U("строка 23: поле NAME: текст не в UTF-8")};
+  QTest::newRow("repeated fields: the first wins") << U("repeated_fields.adi") << log
+      << U("read 1 imported 1 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 3")
+      << U("5.1.2024|12:0:||UA3AA|Bob||||No QSL|")
+      << QStringList{U("строка 2: поле CALL повторяется"), U("строка 2: поле NAME повторяется"), U("строка 2: поле MODE повторяется")};
+  QTest::newRow("a cut and control characters") << U("cut_and_nul.adi") << log
+      << U("read 1 imported 1 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 3")
+      << U("5.1.2024|12:0:||UA3BB|Bob|||Tver |No QSL|")
+      << QStringList{U("строка 2: поле CALL: длина 8"), U("строка 3: поле NAME: удалено управляющих символов: 2"),
+                     U("строка 3: поле QTH: удалено управляющих символов: 1")};
+  QTest::newRow("broken tags and a bad date: every skipped QSO with its line") << U("broken_tags.adi") << log
+      << U("read 5 imported 1 dup 0 nocall 3 nodate 1 cut  replaced 0 warnings 7") << U("5.1.2024|12:0:||UA3AA|||||No QSL|")
+      << QStringList{U("строка 3: тег <CALL:-5> испорчен"), U("строка 4: тег <CALL:5x> испорчен"), U("строка 5: тег <CALL:> испорчен"),
+                     U("строка 3: QSO пропущено: нет позывного"), U("строка 4: QSO пропущено: нет позывного"),
+                     U("строка 5: QSO пропущено: нет позывного"), U("строка 6: QSO с UA3EE пропущено: нет даты")};
+  QTest::newRow("a binary file") << U("binary.adi") << int(AdifFileKind::NotAdif)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+  QTest::newRow("an empty file") << U("empty.adi") << int(AdifFileKind::NoQsos)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+  QTest::newRow("a header alone") << U("header_only.adi") << int(AdifFileKind::NoQsos)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+  QTest::newRow("a LoTW report") << U("../lotw_report.adi") << int(AdifFileKind::LotwReport)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+  QTest::newRow("an eQSL inbox") << U("../eqsl_inbox.adi") << int(AdifFileKind::EqslInbox)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+  QTest::newRow("LoTW fields without a header") << U("lotw_noheader.adi") << int(AdifFileKind::LotwReport)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+}
+
+void TestAdifImport::hostileFiles() {
+  QFETCH(QString, file);
+  QFETCH(int, kind);
+  QFETCH(QString, summary);
+  QFETCH(QString, rows);
+  QFETCH(QStringList, warnings);
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  PutRecords({Typed("1.1.2020", "10:0:0", "", "UA1A", "", "", "", "", false, "")});
+  const QByteArray before = Bytes(JournalPath());
+  const QString path = Sample("hostile/" + file);
+  QCOMPARE(int(InspectAdifFile(path)), kind);
+  const AdifImportResult r = ImportAdif(path);
+  QCOMPARE(int(r.kind), kind);
+  QCOMPARE(Summary(r.summary), summary);
+  QCOMPARE(r.summary.warnings.size(), warnings.size());
+  for (int i = 0; i < warnings.size(); ++i)
+    QVERIFY2(r.summary.warnings[i].startsWith(warnings[i]), qPrintable(r.summary.warnings[i]));
+  if (kind != int(AdifFileKind::Log)) {
+    // Nothing changes; the words say what the file is.
+    QCOMPARE(r.ok, kind == int(AdifFileKind::NoQsos));
+    QCOMPARE(r.error, r.ok ? QString() : AdifKindText(AdifFileKind(kind), path));
+    QCOMPARE(Bytes(JournalPath()), before);
+    QVERIFY(!QFile::exists(dir.path() + "/Data/journal.companion"));
+    return;
+  }
+  QVERIFY2(r.ok, qPrintable(r.error));
+  const QStringList all = Rows().mid(1);
+  if (!rows.isEmpty()) QCOMPARE(all.join(u" / "), rows);
+  if (file == u"mixed_encoding.adi") {
+    // Twenty names in UTF-8 as written, the one in Windows-1251 read as such; the export agrees.
+    QCOMPARE(all.filter(U("|Николай|")).size(), 20);
+    QVERIFY(all.last().contains(U("|Пётр|")));
+    const QList<FieldMap> out = Maps(Bytes(ExportAdif(AppDir + "/o.adi").ok ? AppDir + "/o.adi" : QString()), false);
+    QCOMPARE(out.size(), 22);
+    QCOMPARE(out[1].value("NAME"), U("Николай").toUtf8());
+    QCOMPARE(out[21].value("NAME"), U("Пётр").toUtf8());
+  }
+}
+
+void TestAdifImport::repeatedFieldsExportOnce() {
+  // The journal and the export both take the first of a repeated field, and the export
+  // writes each field once, even from a companion entry written with a field twice.
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  QVERIFY(ImportAdif(Sample("hostile/repeated_fields.adi")).ok);
+  const QString out = dir.path() + "/o.adi";
+  QVERIFY(ExportAdif(out).ok);
+  QByteArray text = Bytes(out);
+  QCOMPARE(text.count("<MODE:"), qsizetype(1));
+  QCOMPARE(text.count("<CALL:"), qsizetype(1));
+  QVERIFY(text.contains("<MODE:2>CW"));
+  QVERIFY(text.contains("<CALL:5>UA3AA"));
+  QVERIFY(text.contains("<NAME:3>Bob"));
+  const QByteArray journal = Bytes(JournalPath());
+  QFile::remove(dir.path() + "/Data/journal.companion");
+  QCOMPARE(AppendCompanionEntries(CompanionEntry(MakeCompanionRow(
+               journal.constData(), 0, 0, "<MODE:2>CW<MODE:3>SSB<GRIDSQUARE:4>KO85<GRIDSQUARE:4>KO86"))),
+           QString());
+  QVERIFY(ExportAdif(out).ok);
+  text = Bytes(out);
+  QCOMPARE(text.count("<MODE:"), qsizetype(1));
+  QCOMPARE(text.count("<GRIDSQUARE:"), qsizetype(1));
+  QVERIFY(text.contains("<MODE:2>CW") && text.contains("<GRIDSQUARE:4>KO85"));
+}
+
+namespace {
+
+// The program run with `args` in `cwd`, without any display (a window would fail to start)
+// unless `platform` names one; the exit code, -1 for a crash.
+int RunMarlox(const QStringList& args, const QString& cwd, const QString& xdg, QString* out = nullptr,
+              QString* err = nullptr, const QString& platform = QStringLiteral("xcb")) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.insert("QT_QPA_PLATFORM", platform);
+  env.insert("XDG_DATA_HOME", xdg);
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(cwd);
+  p.start(QStringLiteral(MARLOX_PATH), args);
+  if (!p.waitForFinished(60000)) {
+    p.kill();
+    p.waitForFinished();
+    return -2;
+  }
+  if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
+  if (err) *err = QString::fromUtf8(p.readAllStandardError());
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+int Backups(const QString& dir) { return int(QDir(dir + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+}  // namespace
+
 void TestAdifImport::commandLine() {
   TempAppDir dir(TempAppDir::WithEmptyJournal);
   QTemporaryDir elsewhere;
   auto run = [&](const QStringList& args, const QString& cwd, QString* out = nullptr, QString* err = nullptr) {
-    QProcess p;
-    // No display at all: a window would fail to start.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_DATA_HOME", elsewhere.path() + "/xdg");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(cwd);
-    p.start(QStringLiteral(MARLOX_PATH), args);
-    if (!p.waitForFinished(60000)) return -2;
-    if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
-    if (err) *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return RunMarlox(args, cwd, elsewhere.path() + "/xdg", out, err);
   };
   QString out, err;
-  QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi")}, dir.path(), &out, &err), 0);
-  QVERIFY2(out.contains(U("Импортировано: 31")), qPrintable(out + err));
+  QCOMPARE(run({"--import-adif", Sample("jtdx_wsjtx_log.adi")}, dir.path(), &out, &err), 0);
+  QVERIFY2(out.contains(U("Импортировано: 30")), qPrintable(out + err));
   // The import took a backup of the journal as it was before: empty.
   const QStringList backups = QDir(dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   QCOMPARE(backups.size(), 1);
   QCOMPARE(Bytes(dir.path() + "/BakUp/" + backups[0] + "/journal.dat"), QByteArray());
-  QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi")}, dir.path(), &out), 0);
-  QVERIFY(out.contains(U("Пропущено дубликатов: 31")));
-  QCOMPARE(run({"--import-adif", Sample("eqsl_inbox.adi"), "--allow-duplicates"}, dir.path(), &out), 0);
-  QVERIFY(out.contains(U("Импортировано: 31")));
+  QCOMPARE(run({"--import-adif", Sample("jtdx_wsjtx_log.adi")}, dir.path(), &out), 0);
+  QVERIFY(out.contains(U("Пропущено дубликатов: 30")));
+  QCOMPARE(run({"--import-adif", Sample("jtdx_wsjtx_log.adi"), "--allow-duplicates"}, dir.path(), &out), 0);
+  QVERIFY(out.contains(U("Импортировано: 30")));
   // From another folder with --data-dir; a relative file name is the caller's.
   QCOMPARE(run({"--data-dir", dir.path(), "--export-adif", "log.adi"}, elsewhere.path(), &out), 0);
-  QVERIFY(out.contains(U("Экспортировано QSO: 62")));
-  QCOMPARE(Maps(Bytes(elsewhere.path() + "/log.adi"), false).size(), 62);
+  QVERIFY(out.contains(U("Экспортировано QSO: 60")));
+  QCOMPARE(Maps(Bytes(elsewhere.path() + "/log.adi"), false).size(), 60);
   QCOMPARE(run({"--export-adif=" + elsewhere.path() + "/log.adx", "--data-dir=" + dir.path()}, "/", &out), 0);
   QVERIFY(Bytes(elsewhere.path() + "/log.adx").startsWith("<?xml"));
   QCOMPARE(run({"--export-adif", elsewhere.path() + "/a.adi", "--ascii"}, dir.path()), 0);
@@ -738,12 +866,11 @@ void TestAdifImport::commandLine() {
   };
   const Bad bad[] = {
       {{"--import-adif", dir.path() + "/missing.adi"}, "Не могу открыть файл"},
-      {{"--import-adif", Sample("eqsl_inbox.adi"), "--data-dir", elsewhere.path()}, "Журнал не найден"},
+      {{"--import-adif", Sample("jtdx_wsjtx_log.adi"), "--data-dir", elsewhere.path()}, "Журнал не найден"},
       {{"--export-adif", "x.adi", "--data-dir", elsewhere.path()}, "Не могу открыть файл журнала"},
       {{"--export-adif", "x.adi", "--import-adif", "y.adi"}, "нельзя давать вместе"},
       {{"--export-adif", "x.adi", "--allow-duplicates"}, "--allow-duplicates"},
       {{"--import-adif", "y.adi", "--ascii"}, "--ascii"},
-      {{"--export-adif", "x.adi", "--bogus"}, "неизвестный параметр"},
       {{"--export-adif"}, "--export-adif"},
       {{"--data-dir", "/no/such/folder"}, "нет такой папки"},
       {{"--data-dir", "/tmp", "--user-data"}, "нельзя давать вместе"},
@@ -755,6 +882,75 @@ void TestAdifImport::commandLine() {
     QVERIFY(out.isEmpty());
   }
   QCOMPARE(Bytes(dir.path() + "/Data/journal.dat"), journal);
+}
+
+void TestAdifImport::commandLineFilesThatAreNoLog() {
+  // A confirmation file or a file without ADIF: exit 1 with the reason; a file without QSOs:
+  // exit 0 and a word. Neither changes the journal or makes a backup.
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  PutRecords({Typed("1.1.2020", "10:0:0", "", "UA1A", "", "", "", "", false, "")});
+  const QByteArray journal = Bytes(JournalPath());
+  QTemporaryDir xdg;
+  struct Case {
+    const char* file;
+    int code;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"lotw_report.adi", 1, "отчёт LoTW о подтверждениях"},
+      {"eqsl_inbox.adi", 1, "входящие eQSL (подтверждения)"},
+      {"hostile/binary.adi", 1, "не является файлом ADIF"},
+      {"hostile/empty.adi", 0, "нет ни одного QSO"},
+      {"hostile/header_only.adi", 0, "нет ни одного QSO"},
+  };
+  for (const Case& c : cases) {
+    QString out, err;
+    QCOMPARE(RunMarlox({"--import-adif", Sample(c.file)}, dir.path(), xdg.path(), &out, &err), c.code);
+    QVERIFY2((c.code ? err : out).contains(U(c.words)), qPrintable(c.file + (": " + out + err)));
+    if (c.code) QVERIFY(err.startsWith("marlox: ") && out.isEmpty());
+    QCOMPARE(Backups(dir.path()), 0);
+    QCOMPARE(Bytes(JournalPath()), journal);
+  }
+  // Counts in the summary as the status bar writes them.
+  PutBytes(dir.path() + "/many.adi", ManyQsos(1500));
+  QString out;
+  QCOMPARE(RunMarlox({"--import-adif", dir.path() + "/many.adi"}, dir.path(), xdg.path(), &out), 0);
+  QVERIFY(CountText(1500) != "1500");
+  QVERIFY2(out.contains(U("Импортировано: ") + CountText(1500)), qPrintable(out));
+  QCOMPARE(RunMarlox({"--export-adif", dir.path() + "/o.adi"}, dir.path(), xdg.path(), &out), 0);
+  QVERIFY2(out.contains(U("Экспортировано QSO: ") + CountText(1501)), qPrintable(out));
+  QVERIFY(ImportSummaryText(AdifImportSummary{2000070}).contains(U("Прочитано QSO из файла: ") + CountText(2000070)));
+}
+
+void TestAdifImport::commandLineUnknownOptionsAndNoDisplay() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  QTemporaryDir xdg;
+  const QByteArray journal = Bytes(JournalPath());
+  QString out, err;
+  // An argument that is neither ours nor Qt's: the usage and the argument, exit 2, with a
+  // display or without, with a job or without.
+  for (const QStringList& args : {QStringList{"--bogus"}, QStringList{"-nonsense"}, QStringList{"stray"},
+                                  QStringList{"--export-adif", "x.adi", "--bogus"}, QStringList{"-style", "fusion", "--bogus=1"}}) {
+    for (const char* platform : {"xcb", "offscreen"}) {
+      err.clear();
+      QCOMPARE(RunMarlox(args, dir.path(), xdg.path(), &out, &err, platform), 2);
+      QVERIFY2(err.startsWith(U("marlox: неизвестный параметр: ") + (args.size() > 2 ? args.last() : args.first())),
+               qPrintable(err));
+      QVERIFY(err.contains(U("Использование: marlox")) && err.contains("--import-adif"));
+      QVERIFY(out.isEmpty());
+    }
+  }
+  QVERIFY(!QFile::exists(dir.path() + "/x.adi"));
+  // No job and no display: said plainly, exit 1, no core dump.
+  for (const QStringList& args : {QStringList{}, QStringList{"--data-dir", dir.path()}, QStringList{"-style", "fusion"}}) {
+    err.clear();
+    QCOMPARE(RunMarlox(args, dir.path(), xdg.path(), &out, &err), 1);
+    QVERIFY2(err.startsWith(U("marlox: для окна программы нужен дисплей")), qPrintable(err));
+  }
+  // Qt's own options go with a job as before.
+  QCOMPARE(RunMarlox({"-style", "fusion", "--version"}, dir.path(), xdg.path(), &out), 0);
+  QCOMPARE(out.trimmed(), U("Marlox 1.0"));
+  QCOMPARE(Bytes(JournalPath()), journal);
 }
 
 QTEST_GUILESS_MAIN(TestAdifImport)

@@ -2,8 +2,9 @@
 // pseudo-terminal and real files in a temporary AppDir.
 #include "app/Forms.h"
 #include "app/TfrmMain.h"
-#include "cat/CatControl.h"
-#include "cat/CommCAT.h"
+#include "rig/CatControl.h"
+#include "rig/ft840/CommCAT.h"
+#include "fixtures/PanelView.h"
 #include "fixtures/ExitWatch.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/CatText.h"
@@ -106,7 +107,7 @@ class TestBaseFreq : public QObject {
     m_radio->setState(s);
     frmMain->findChild<QToolButton*>("btnCAT")->click();
     QVERIFY(frmMain->cat()->isCatOn());
-    QTRY_COMPARE_WITH_TIMEOUT(frmMain->cat()->shownFreqText(), shown, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(frmMain), shown, 5000);
   }
 
   void catOff() {
@@ -363,7 +364,7 @@ class TestBaseFreq : public QObject {
 
     // CAT off: the next showing keeps frequency and mode, and empties the description.
     catOff();
-    QTRY_VERIFY_WITH_TIMEOUT(frmMain->cat()->shownFreqText().isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ShownFreqText(frmMain).isEmpty(), 5000);
     w = showWindow();
     QTest::keyClicks(op3, "x");
     w->hide();

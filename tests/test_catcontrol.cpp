@@ -1,11 +1,12 @@
 // The transceiver panel against a simulated radio on a real pseudo-terminal: switching CAT
 // control, polling, the display and what each front-panel button puts on the line.
 #include "platform/Settings.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
 #include "rig/Rig.h"
-#include "cat/CommCAT.h"
-#include "cat/SMeterBar.h"
-#include "cat/StatusDecode.h"
+#include "rig/ft840/CommCAT.h"
+#include "rig/SMeterBar.h"
+#include "rig/ft840/StatusDecode.h"
+#include "fixtures/PanelView.h"
 #include "fixtures/CatText.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"
@@ -132,10 +133,10 @@ bool WaitShowing(PanelRig& r, const QString& text, int ms = 5000) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < ms) {
-    if (r.ctl->shownFreqText() == text) return true;
+    if (ShownFreqText(&r.panel) == text) return true;
     QTest::qWait(10);
   }
-  return r.ctl->shownFreqText() == text;
+  return ShownFreqText(&r.panel) == text;
 }
 
 // Watches for modal windows from its creation until it goes (or `ms` have passed), closing
@@ -295,7 +296,9 @@ class TestCatControl : public QObject {
     QCOMPARE(display->frameShape(), QFrame::Panel);
     QCOMPARE(display->frameWidth(), 1);
     QCOMPARE(display->palette().color(QPalette::Window), QColor(Qt::black));
-    QCOMPARE(display->findChildren<QLabel*>().size(), 25);  // 24 indicators and iFreq
+    // 24 indicators, the name of a mode without one of its own, and iFreq
+    QCOMPARE(display->findChildren<QLabel*>().size(), 26);
+    QVERIFY(r.label(QStringLiteral("iModeName"))->isHidden());
 
     QLabel* freq = r.label(QStringLiteral("iFreq"));
     QCOMPARE(freq->parentWidget(), display);
@@ -304,7 +307,7 @@ class TestCatControl : public QObject {
     QVERIFY(freq->font().bold());
     QCOMPARE(freq->palette().color(QPalette::WindowText), QColor(0, 255, 255));
     QVERIFY(freq->isHidden());
-    QCOMPARE(r.ctl->shownFreqText(), QString());
+    QCOMPARE(ShownFreqText(&r.panel), QString());
 
     SMeterBar* m = r.meter();
     QVERIFY(m);
@@ -361,7 +364,7 @@ class TestCatControl : public QObject {
     r.clickCat();
     QVERIFY(r.ctl->isCatOn());
     QCOMPARE(r.button("btnCAT")->text(), QStringLiteral("CAT off"));
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Wait..."));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("Wait..."));
     QVERIFY(!r.mnuOptions.isEnabled());
     QVERIFY(!r.btnOptions.isEnabled());
     for (const QString& name : kFrontPanel) QVERIFY2(r.button(name)->isEnabled(), qPrintable(name));
@@ -410,6 +413,9 @@ class TestCatControl : public QObject {
       QVERIFY2(!r.shown(off), off);
     QCOMPARE(r.meter()->value(), 120);
     QCOMPARE(r.meter()->barColor(), QColor(0xCD, 0x55, 0));
+    // The FT-840's modes are logged through the same mode table as every other radio's.
+    QCOMPARE(r.ctl->reading(), (RigReading{true, 14'100'000, RigMode::Usb, u"SSB"_s, u"USB"_s}));
+    QVERIFY(r.label("iModeName")->isHidden());
 
     // The radio changes by itself: the next poll shows it.
     s.frequency = 704000;
@@ -418,13 +424,14 @@ class TestCatControl : public QObject {
     r.radio.setState(s);
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
     QTRY_VERIFY(r.shown("iCw") && !r.shown("iUsb") && r.shown("iTx") && !r.shown("iRx"));
+    QCOMPARE(r.ctl->reading(), (RigReading{true, 7'040'000, RigMode::Cw, u"CW"_s, QString()}));
 
     // Switching off clears everything but the frequency label, which says "Off...".
     QVERIFY(r.barrier());
     const int sent = r.radio.receivedCount();
     r.clickCat();
     QVERIFY(!r.ctl->isCatOn());
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("Off..."));
     for (int i = 0; i < kIndicatorCount; ++i) QVERIFY(r.label(kIndicators[i].name)->isHidden());
     QCOMPARE(r.meter()->value(), 0);
     QVERIFY(r.mnuOptions.isEnabled());
@@ -433,7 +440,7 @@ class TestCatControl : public QObject {
     QVERIFY(!CatPortIsOpen());
     QVERIFY(r.timer("TimerBay")->isActive());
     QVERIFY(!r.timer("TimerSent")->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(r.ctl->shownFreqText().isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ShownFreqText(&r.panel).isEmpty(), 5000);
     QVERIFY(r.label("iFreq")->isHidden());
     QCOMPARE(r.label("iFreq")->text(), QString());
     QCOMPARE(r.radio.receivedCount(), sent);  // no poll after switch-off
@@ -452,7 +459,7 @@ class TestCatControl : public QObject {
     usb[StatusOffset::Meter] = 255;
     usb[StatusOffset::Frequency + 2] = 5;
     QCoreApplication::postEvent(r.ctl, new StatusBlockEvent(usb));
-    QTRY_COMPARE(r.ctl->shownFreqText(), QStringLiteral("5"));
+    QTRY_COMPARE(ShownFreqText(&r.panel), QStringLiteral("5"));
     QVERIFY(!r.timer("WaitTimer")->isActive());
     QVERIFY(r.shown("iUsb"));
     QCOMPARE(r.meter()->value(), 255);  // drawn as a full bar
@@ -461,7 +468,7 @@ class TestCatControl : public QObject {
     StatusBlock odd{};
     odd[StatusOffset::ModeCode] = 7;  // not a mode the radio reports: the mode stays
     QCoreApplication::postEvent(r.ctl, new StatusBlockEvent(odd));
-    QTRY_COMPARE(r.ctl->shownFreqText(), QStringLiteral("0"));
+    QTRY_COMPARE(ShownFreqText(&r.panel), QStringLiteral("0"));
     QVERIFY(r.shown("iUsb"));
     QCOMPARE(r.meter()->value(), 0);
 
@@ -469,7 +476,7 @@ class TestCatControl : public QObject {
     QVERIFY(!r.ctl->isCatOn());
     QCoreApplication::postEvent(r.ctl, new StatusBlockEvent(usb));
     QCoreApplication::sendPostedEvents(r.ctl);
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("Off..."));
     QVERIFY(!r.shown("iUsb"));
     QCOMPARE(r.meter()->value(), 0);
   }
@@ -487,7 +494,7 @@ class TestCatControl : public QObject {
     QCoreApplication::postEvent(r.ctl, new CatSwitchOffEvent);
     QTRY_VERIFY(!r.ctl->isCatOn());
     QVERIFY(!CatPortIsOpen());
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("Off..."));
     QVERIFY(!watch.seen());
     // A late request while off does nothing.
     QCoreApplication::postEvent(r.ctl, new CatSwitchOffEvent);
@@ -677,7 +684,7 @@ class TestCatControl : public QObject {
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
     r.useRadio();
     r.clickCat();
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Wait..."));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("Wait..."));
     ModalSeen seen;
     RecordAndPressInNextModal(&seen, QStringLiteral("OK"), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(seen.seen, 15000);
@@ -691,7 +698,7 @@ class TestCatControl : public QObject {
     QVERIFY(!CatPortIsOpen());
     QVERIFY(!r.timer("TimerSent")->isActive());
     QVERIFY(!r.timer("WaitTimer")->isActive());
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("Off..."));
     QTRY_VERIFY(r.radio.receivedCount() >= 1 + 3);  // polled while waiting
     QTRY_VERIFY_WITH_TIMEOUT(r.label("iFreq")->isHidden(), 5000);
     QVERIFY(!ModalAppears(250));  // and no second message
@@ -718,7 +725,7 @@ class TestCatControl : public QObject {
     QCoreApplication::processEvents();  // a time-out due by now has fired
     QVERIFY(!watch.seen());
     QVERIFY(r.ctl->isCatOn());
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("28 200.00"));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("28 200.00"));
     QVERIFY(r.shown("iUsb"));
   }
 
@@ -757,23 +764,26 @@ class TestCatControl : public QObject {
     // The tick after the last answer finds it answered; three more find their polls missed.
     for (int missed = 0; missed < Rig::kMissedPollsForSilence; ++missed) {
       tick();
-      QVERIFY2(!r.ctl->showsNoLink(), qPrintable(QString::number(missed)));
+      QVERIFY2(!ShowsNoLink(&r.panel), qPrintable(QString::number(missed)));
     }
     tick();
-    QVERIFY(r.ctl->showsNoLink());
+    QVERIFY(ShowsNoLink(&r.panel));
     QVERIFY(sign->isVisible());
     QCOMPARE(r.ctl->rigState().link, RigLink::Silent);
     // The last frequency stays, greyed; the S-meter is empty; control is still on.
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("14 195.10"));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("14 195.10"));
     QVERIFY(r.label("iFreq")->palette().color(QPalette::WindowText) != lit);
     QCOMPARE(r.meter()->value(), 0);
+    // Nothing of the last answer stays lit as if it held: no mode, no indicator.
+    for (const IndicatorRow& row : kIndicators) QVERIFY2(!r.shown(row.name), row.name);
     QVERIFY(r.ctl->isCatOn());
     QCOMPARE(r.button(QStringLiteral("btnCAT"))->text(), QStringLiteral("CAT off"));
     for (const QString& name : kFrontPanel) QVERIFY(r.button(name)->isEnabled());
-    // A QSO added now gets no frequency.
+    // A QSO added now gets no frequency and no mode.
     QCOMPARE(r.ctl->frequencyForRecord(), QString());
+    QCOMPARE(r.ctl->reading(), RigReading{});
     tick();
-    QVERIFY(r.ctl->showsNoLink());
+    QVERIFY(ShowsNoLink(&r.panel));
     QVERIFY(!watch.seen());
 
     // The radio answers again, on another frequency: the display comes back at once.
@@ -782,8 +792,9 @@ class TestCatControl : public QObject {
     r.radio.setBehaviour(SimRadio::Behaviour::Normal);
     QVERIFY(Tick(r.timer("TimerSent")));
     QVERIFY(WaitShowing(r, QStringLiteral("28 200.00")));
-    QVERIFY(!r.ctl->showsNoLink());
+    QVERIFY(!ShowsNoLink(&r.panel));
     QVERIFY(sign->isHidden());
+    QVERIFY(r.shown("iUsb"));
     QCOMPARE(r.label("iFreq")->palette().color(QPalette::WindowText), lit);
     QCOMPARE(r.ctl->rigState().link, RigLink::On);
     QCOMPARE(r.ctl->frequencyForRecord(), QStringLiteral("28 200.00"));
@@ -802,18 +813,18 @@ class TestCatControl : public QObject {
       r.radio.setBehaviour(SimRadio::Behaviour::Silent);
       QElapsedTimer t;
       t.start();
-      while (!r.ctl->showsNoLink() && t.elapsed() < 5000) QVERIFY(UiResponds(1000));
-      QVERIFY(r.ctl->showsNoLink());
+      while (!ShowsNoLink(&r.panel) && t.elapsed() < 5000) QVERIFY(UiResponds(1000));
+      QVERIFY(ShowsNoLink(&r.panel));
       r.radio.setBehaviour(SimRadio::Behaviour::Normal);
-      QTRY_VERIFY_WITH_TIMEOUT(!r.ctl->showsNoLink(), 5000);
-      QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("7 040.00"));
+      QTRY_VERIFY_WITH_TIMEOUT(!ShowsNoLink(&r.panel), 5000);
+      QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("7 040.00"));
     }
     r.radio.setBehaviour(SimRadio::Behaviour::Silent);
-    QTRY_VERIFY_WITH_TIMEOUT(r.ctl->showsNoLink(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ShowsNoLink(&r.panel), 5000);
     r.clickCat();
     QVERIFY(!r.ctl->isCatOn());
-    QVERIFY(!r.ctl->showsNoLink());
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
+    QVERIFY(!ShowsNoLink(&r.panel));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("Off..."));
     QVERIFY(!watch.seen());
   }
 
@@ -841,13 +852,13 @@ class TestCatControl : public QObject {
     r.clickCat();
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
     r.clickCat();
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("Off..."));
     r.clickCat();  // before the blanking
     QVERIFY(r.ctl->isCatOn());
     QVERIFY(!r.timer("TimerBay")->isActive());
     QVERIFY(WaitShowing(r, QStringLiteral("7 040.00")));
     QTest::qWait(2 * kTestBlankMs);  // past the blanking of the first switch-off
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("7 040.00"));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("7 040.00"));
   }
 
   void emptyPortBothWays() {
@@ -918,7 +929,7 @@ class TestCatControl : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(r.radio.pollsAnswered() >= 6, 10000);
     QVERIFY(UiResponds(2000));
     QVERIFY(r.ctl->isCatOn());
-    QVERIFY(r.ctl->shownFreqText() != QStringLiteral("Wait..."));  // garbage is shown too
+    QVERIFY(ShownFreqText(&r.panel) != QStringLiteral("Wait..."));  // garbage is shown too
 
     // The switching buttons read the (random) display like any other: each sends the
     // opposite of what its indicator shows at the click. Three different displays.
@@ -962,7 +973,7 @@ class TestCatControl : public QObject {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 1500) QVERIFY(UiResponds(3000));
-    QVERIFY(r.ctl->shownFreqText() != QStringLiteral("Wait..."));
+    QVERIFY(ShownFreqText(&r.panel) != QStringLiteral("Wait..."));
     t.restart();
     r.clickCat();
     QVERIFY(!r.ctl->isCatOn());
@@ -973,7 +984,7 @@ class TestCatControl : public QObject {
     // over before the close is delivered now.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("Off..."));
     for (int i = 0; i < kIndicatorCount; ++i) QVERIFY(r.label(kIndicators[i].name)->isHidden());
   }
 
@@ -992,7 +1003,7 @@ class TestCatControl : public QObject {
     QVERIFY(r.ctl->isCatOn());
     QVERIFY(CatPortIsOpen());
     QVERIFY(r.timer("TimerSent")->isActive());
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("7 040.00"));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("7 040.00"));
     QVERIFY(!watch.seen());
     t.restart();
     r.clickCat();
@@ -1067,7 +1078,7 @@ class TestCatControl : public QObject {
 
     // "Wait..." and "Off..." are words: a readable face, not seven segments.
     r.clickCat();
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Wait..."));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("Wait..."));
     checkFace("DejaVu Sans");
     if (QTest::currentTestFailed()) return;
 
@@ -1076,19 +1087,19 @@ class TestCatControl : public QObject {
     block[StatusOffset::Frequency + 1] = 0x07;
     block[StatusOffset::Frequency + 2] = 0xA0;
     QCoreApplication::postEvent(r.ctl, new StatusBlockEvent(block));
-    QTRY_COMPARE(r.ctl->shownFreqText(), QStringLiteral("28 200.00"));
+    QTRY_COMPARE(ShownFreqText(&r.panel), QStringLiteral("28 200.00"));
     checkFace("DSEG7 Classic");
 
     r.clickCat();
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Off..."));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("Off..."));
     checkFace("DejaVu Sans");
 
     // Switched on again before the blanking: words again, then digits.
     r.clickCat();
-    QCOMPARE(r.ctl->shownFreqText(), QStringLiteral("Wait..."));
+    QCOMPARE(ShownFreqText(&r.panel), QStringLiteral("Wait..."));
     checkFace("DejaVu Sans");
     QCoreApplication::postEvent(r.ctl, new StatusBlockEvent(block));
-    QTRY_COMPARE(r.ctl->shownFreqText(), QStringLiteral("28 200.00"));
+    QTRY_COMPARE(ShownFreqText(&r.panel), QStringLiteral("28 200.00"));
     checkFace("DSEG7 Classic");
   }
 };

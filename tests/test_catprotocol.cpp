@@ -1,8 +1,9 @@
 // The protocol's named data: packed-BCD frequencies, the band presets, the two sets of
 // mode numbers and the indicator table.
-#include "cat/CatProtocol.h"
-#include "cat/StatusDecode.h"
+#include "rig/ft840/CatProtocol.h"
+#include "rig/ft840/StatusDecode.h"
 #include "fixtures/CatText.h"
+#include "fixtures/RadioSide.h"
 
 #include <QSet>
 #include <QTest>

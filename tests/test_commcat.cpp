@@ -1,7 +1,7 @@
 // The serial link: command blocks, opening and configuring the port, and the reader that
 // turns the radio's answers into 29-byte status blocks. Runs against a simulated radio on a
 // real pseudo-terminal.
-#include "cat/CommCAT.h"
+#include "rig/ft840/CommCAT.h"
 #include "fixtures/PortHolder.h"
 #include "fixtures/SimRadio.h"
 

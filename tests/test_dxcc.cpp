@@ -45,6 +45,8 @@ CountryTable CsvFixtureTable() {
 // The real list of the hamradio-files package; the tests that use it are skipped without it.
 const QString kSystemDat = QStringLiteral("/usr/share/hamradio-files/cty.dat");
 const QString kSystemCsv = QStringLiteral("/usr/share/hamradio-files/cty.csv");
+// Of the entities the operating-suffix cases lead to, a few prefixes and exact calls each.
+const QString kSuffixFixture = QStringLiteral(MARLOX_TEST_DATA "/cty-suffixes/cty.dat");
 
 }  // namespace
 
@@ -396,6 +398,54 @@ class TestDxcc : public QObject {
     const CountryInfo info = load.table->describe(call);
     QCOMPARE(info.name, name);
     QCOMPARE(info.dxcc, dxcc);
+  }
+
+  // ---- Operating suffixes ----
+
+  // The same calls on the system's list and on a small one of the same entities: each leads to
+  // the entity with that primary prefix (empty: none). The first rows were right before the
+  // suffix table and must stay so.
+  void operatingSuffixes_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("prefix");
+    const char* const rows[][2] = {
+        {"DL/UA3AA", "DL"},       {"UA3AA/DL", "DL"},         {"KH6/W1AW", "KH6"},
+        {"W1AW/KH6", "KH6"},      {"UA9AA/3", "UA"},          {"UA3AA/9", "UA9"},
+        {"3D2AG/P", "3D2/r"},     {"SV2ASP/P", "SV/a"},       {"W1AW/KG4", "KG4"},
+        {"R3CA/KC4", "CE9"},      {"UA3AA/MM", ""},           {"W1AW/AM", ""},
+        {"Q/UA3AA", ""},          {"UA3AA/P", "UA"},          {"UA3AA/M", "UA"},
+        {"UA3AA/A", "UA"},        {"UA3AA/QRP", "UA"},        {"UA3AA/QRPP", "UA"},
+        {"UA3AA/LH", "UA"},
+        // Wrong before: the part after the call was taken for a prefix.
+        {"W1AW/R", "K"},          {"UA3AA/LGT", "UA"},        {"UA3AA/JOTA", "UA"},
+        {"UA3AA/B", "UA"},        {"UA3AA/BCN", "UA"},        {"UA3AA/J", "UA"},
+        {"UA3AA/T", "UA"},        {"UA3AA/E", "UA"},          {"UA3AA/X", "UA"},
+        {"UA3AA/Q", "UA"},        {"UA3AA/SAT", "UA"},        {"UA3AA/50", "UA"},
+        {"UA3AA/123", "UA"},      {"UA3AA/A1", "UA"},         {"W1AW/KG4/P", "KG4"},
+        // The exact call left when the suffixes are dropped, unless a digit moves the area.
+        {"SV2ASP/Q", "SV/a"},     {"SV2ASP/JOTA/QRP", "SV/a"}, {"SV2ASP/9", "SV9"},
+        {"3D2AG/Q", "3D2"},       {"UA3AA/MM/P", ""},
+    };
+    const QString lists[] = {kSuffixFixture, kSystemDat};
+    for (const QString& list : lists)
+      for (const auto& r : rows)
+        QTest::addRow("%s %s", list == kSystemDat ? "system" : "fixture", r[0])
+            << list << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
+  }
+  void operatingSuffixes() {
+    QFETCH(QString, list);
+    QFETCH(QString, call);
+    QFETCH(QString, prefix);
+    if (!QFile::exists(list)) QSKIP("the hamradio-files package is not installed");
+    static QHash<QString, CountryTable> tables;
+    if (!tables.contains(list)) {
+      int line = 0;
+      QVERIFY2(ReadCtyDat(FileBytes(list), &tables[list], &line), qPrintable(QString::number(line)));
+    }
+    const CountryInfo info = tables[list].describe(call);
+    QCOMPARE(info.found, !prefix.isEmpty());
+    QCOMPARE(info.prefix, prefix);
   }
 
   // The two forms of the real list hold the same entities and prefixes. (Debian's cty.csv has

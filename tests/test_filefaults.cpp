@@ -5,7 +5,8 @@
 // replaced by a folder, a file-size limit and a full file system.
 #include "app/Forms.h"
 #include "app/TfrmMain.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
+#include "fixtures/PanelView.h"
 #include "fixtures/ExitWatch.h"
 #include "fixtures/FileSizeLimit.h"
 #include "fixtures/ModalHelper.h"
@@ -252,7 +253,7 @@ Outcome Run(Op op, int failAt, const Fault& fault = {}, bool tmpfs = false) {
       frmMain->findChild<QToolButton*>("btnCAT")->click();
       // An addition to the frequency database takes the display's frequency.
       if (op == Op::FreqAdd &&
-          !QTest::qWaitFor([] { return frmMain->cat()->shownFreqText() == "7 040.00"; }, 5000))
+          !QTest::qWaitFor([] { return ShownFreqText(frmMain) == "7 040.00"; }, 5000))
         Fail("the radio's frequency did not show");
       out.catWasOn = frmMain->cat()->isCatOn();
       TfrmBaseFreq* fw = frmBaseFreq;

@@ -1,6 +1,6 @@
 // What each front-panel press sends, decided from the indicators the display shows and the
 // DOWN/UP step, without widgets or a line.
-#include "cat/FrontPanelPress.h"
+#include "rig/ft840/Ft840Commands.h"
 #include "fixtures/CatText.h"
 
 #include <QTest>
@@ -34,6 +34,15 @@ ShownIndicators Shown(const QString& wanted) {
     shown[found] = !off;
   }
   return shown;
+}
+
+// The blocks a press sends on the built-in link: the request the button makes of the state
+// the indicators stand for, in the FT-840's blocks.
+std::vector<CatCommand> FrontPanelPress(PanelButton button, const ShownIndicators& shown,
+                                        const QString& downUpStep) {
+  RigState state;
+  ReadIndicators(shown, &state);
+  return Ft840Commands(PanelRequest(button, state, downUpStep));
 }
 
 }  // namespace

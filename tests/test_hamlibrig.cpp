@@ -1,13 +1,17 @@
 // Radios driven by Hamlib: its dummy radio in this process, a rigctld daemon that other
 // programs share, and Hamlib's own FT-840 driver against the simulated radio, whose answers
 // must agree with the built-in link's.
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
+#include "fixtures/PanelView.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/Rigctld.h"
 #include "fixtures/SimRadio.h"
 #include "fixtures/TempAppDir.h"
 #include "platform/Settings.h"
+#include "rig/FrontPanel.h"
 #include "rig/HamlibRig.h"
+
+#include <hamlib/rig.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -68,7 +73,15 @@ struct Station {
       if (shown(m)) out << QLatin1String(m);
     return out.join(u' ');
   }
+  // The mode row of the display: the lit mode labels, then the name shown over them.
+  QString modeRow() const {
+    const auto* name = panel.findChild<QLabel*>(u"iModeName"_s);
+    return (shownModes() + u' ' + (name->isHidden() ? QString() : name->text())).trimmed();
+  }
 };
+
+// Hamlib's own name of a mode, as rigctl takes it.
+QString HamlibName(rmode_t mode) { return QString::fromLatin1(rig_strrmode(mode)); }
 
 // The window's event loop runs a zero-delay timer within `boundMs`.
 bool UiResponds(int boundMs) {
@@ -134,8 +147,8 @@ class TestHamlibRig : public QObject {
     QVERIFY(has(kHamlibFt840, "Yaesu", "FT-840"));
     for (std::size_t i = 1; i < models.size(); ++i)
       QVERIFY(QString::compare(models[i - 1].maker, models[i].maker, Qt::CaseInsensitive) <= 0);
-    QCOMPARE(HamlibModelInfo(kHamlibFt840).name, u"FT-840"_s);
-    QVERIFY(HamlibModelInfo(999999).name.isEmpty());
+    QVERIFY(std::none_of(models.begin(), models.end(),
+                         [](const HamlibModel& m) { return m.model == 999999; }));
   }
 
   // Frequency and mode set and read back through the Rig interface alone.
@@ -183,14 +196,14 @@ class TestHamlibRig : public QObject {
     st.click("btnCAT");
     QVERIFY(st.ctl->isCatOn());
     QTRY_VERIFY_WITH_TIMEOUT(!st.frequency().isEmpty(), 5000);
-    QCOMPARE(st.ctl->shownFreqText(), st.frequency());
+    QCOMPARE(ShownFreqText(&st.panel), st.frequency());
     QVERIFY(!st.button("btnMOX")->isEnabled());
     for (const char* b : {"btnSSB", "btnCW", "btnAM", "btnFM", "btnUP", "btnDOWN", "btnAB",
                           "btnSPLIT", "btnFreqUp", "btnFreqDown", "btn160", "btn20", "btn10"})
       QVERIFY2(st.button(b)->isEnabled(), b);
 
     st.click("btn20");
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"14 100.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"14 100.00"_s, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(st.shownModes(), u"iUsb"_s, 5000);
     st.click("btnCW");
     QTRY_COMPARE_WITH_TIMEOUT(st.shownModes(), u"iCw"_s, 5000);
@@ -199,9 +212,9 @@ class TestHamlibRig : public QObject {
     st.click("btnSSB");
     QTRY_COMPARE_WITH_TIMEOUT(st.shownModes(), u"iUsb"_s, 5000);
     st.click("btnUP");
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"14 200.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"14 200.00"_s, 5000);
     st.click("btn160");
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"1 840.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"1 840.00"_s, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(st.shownModes(), u"iLsb"_s, 5000);
     // Indicators the dummy cannot report stay dark.
     for (const char* dark : {"iTx", "iRx", "iGen", "iMTune", "iNar", "iSwr", "iTuner", "iWait",
@@ -210,7 +223,7 @@ class TestHamlibRig : public QObject {
 
     st.click("btnCAT");
     QVERIFY(!st.ctl->isCatOn());
-    QCOMPARE(st.ctl->shownFreqText(), u"Off..."_s);
+    QCOMPARE(ShownFreqText(&st.panel), u"Off..."_s);
     for (const char* b : {"btnSSB", "btn20", "btnMOX"}) QVERIFY(!st.button(b)->isEnabled());
   }
 
@@ -238,29 +251,158 @@ class TestHamlibRig : public QObject {
 
     // Another program tunes the radio: the display follows.
     QVERIFY2(daemon.rigctl({u"F"_s, u"7074000"_s}), qPrintable(daemon.error()));
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"7 074.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"7 074.00"_s, 5000);
     // A band button here: the other program reads it back.
     st.click("btn40");
     QTRY_COMPARE_WITH_TIMEOUT(daemon.rigctl({u"f"_s}).value_or(QString()), u"7040000"_s, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"7 040.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"7 040.00"_s, 5000);
 
     // The daemon dies: "Нет связи", the window answering all along; nothing modal.
     daemon.kill();
-    QVERIFY(RespondingUntil([&] { return st.ctl->showsNoLink(); }, 10000));
+    QVERIFY(RespondingUntil([&] { return ShowsNoLink(&st.panel); }, 10000));
     QVERIFY(st.ctl->isCatOn());
     QCOMPARE(st.frequency(), QString());
-    QCOMPARE(st.ctl->shownFreqText(), u"7 040.00"_s);  // greyed
+    QCOMPARE(ShownFreqText(&st.panel), u"7 040.00"_s);  // greyed
 
     // It comes back (a fresh dummy, on its own frequency): the display does too.
     QVERIFY2(daemon.start(), qPrintable(daemon.error()));
-    QVERIFY(RespondingUntil([&] { return !st.ctl->showsNoLink(); }, 10000));
+    QVERIFY(RespondingUntil([&] { return !ShowsNoLink(&st.panel); }, 10000));
     QVERIFY(!st.frequency().isEmpty());
     QVERIFY2(daemon.rigctl({u"F"_s, u"3600000"_s}), qPrintable(daemon.error()));
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"3 600.00"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"3 600.00"_s, 5000);
     QCOMPARE(modals.count(), 0);
 
     st.click("btnCAT");
     QVERIFY(!st.ctl->isCatOn());
+  }
+
+  // Another program puts the radio in a mode: the display names it and a QSO made now is
+  // logged with its ADIF mode. The names are Hamlib's, the expectations written out here.
+  void modeShownAndLogged_data() {
+    QTest::addColumn<qulonglong>("hamlib");
+    QTest::addColumn<QString>("row");  // the display's mode row
+    QTest::addColumn<QString>("adif");  // MODE/SUBMODE
+    auto row = [](const char* tag, rmode_t m, const char* shown, const char* adif) {
+      QTest::newRow(tag) << qulonglong(m) << QString::fromLatin1(shown) << QString::fromLatin1(adif);
+    };
+    row("USB", RIG_MODE_USB, "iUsb", "SSB/USB");
+    row("LSB", RIG_MODE_LSB, "iLsb", "SSB/LSB");
+    row("CW", RIG_MODE_CW, "iCw", "CW/");
+    row("CWR", RIG_MODE_CWR, "CW-R", "CW/");
+    row("AM", RIG_MODE_AM, "iAm", "AM/");
+    row("FM", RIG_MODE_FM, "iFm", "FM/");
+    row("WFM", RIG_MODE_WFM, "WFM", "FM/");
+    row("RTTY", RIG_MODE_RTTY, "RTTY", "RTTY/");
+    row("RTTYR", RIG_MODE_RTTYR, "RTTY-R", "RTTY/");
+    row("PKTUSB", RIG_MODE_PKTUSB, "PKTUSB", "PKT/");
+    row("PKTLSB", RIG_MODE_PKTLSB, "PKTLSB", "PKT/");
+    row("PKTFM", RIG_MODE_PKTFM, "PKTFM", "PKT/");
+    row("PSK", RIG_MODE_PSK, "PSK", "PSK/PSK31");
+    row("D-STAR", RIG_MODE_DSTAR, "D-STAR", "DIGITALVOICE/DSTAR");
+    row("C4FM", RIG_MODE_C4FM, "C4FM", "DIGITALVOICE/C4FM");
+    row("SAM", RIG_MODE_SAM, "SAM", "AM/");
+    row("SPEC", RIG_MODE_SPEC, "SPEC", "/");
+  }
+  void modeShownAndLogged() {
+    QFETCH(qulonglong, hamlib);
+    QFETCH(QString, row);
+    QFETCH(QString, adif);
+    Rigctld daemon;
+    QVERIFY2(daemon.start(), qPrintable(daemon.error()));
+    Station st;
+    st.use(kRigctld, daemon.address());
+    st.click("btnCAT");
+    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->reading().valid, 5000);
+    QVERIFY2(daemon.rigctl({u"M"_s, HamlibName(hamlib), u"0"_s, u"F"_s, u"14074000"_s}),
+             qPrintable(daemon.error()));
+    QTRY_COMPARE_WITH_TIMEOUT(st.modeRow(), row, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->reading().hz, 14'074'000, 5000);
+    const RigReading r = st.ctl->reading();
+    QVERIFY(r.valid);
+    QCOMPARE(r.adifMode + u'/' + r.adifSubmode, adif);
+    st.click("btnCAT");
+    QCOMPARE(st.ctl->reading(), RigReading{});
+  }
+
+  // Every mode of the table, read from the dummy: the row's mode comes back, the display
+  // shows its label (or its own indicator) and nothing else in the mode row.
+  void everyModeOfTheTable() {
+    HamlibRig rig(kDummy);
+    CatSettings s;
+    s.port = u"dummy"_s;
+    QVERIFY(rig.open(s));
+    auto pollUntil = [&rig](const std::function<bool()>& done) {
+      QElapsedTimer t;
+      t.start();
+      while (!done() && t.elapsed() < 5000) {
+        rig.poll();
+        QTest::qWait(5);
+      }
+      return done();
+    };
+    QVERIFY(pollUntil([&] { return rig.state().link == RigLink::On; }));
+    QWidget panel;
+    FrontPanel front(&panel);
+    int tried = 0;
+    for (const RigModeRow& row : kRigModes) {
+      if (row.mode == RigMode::None) continue;
+      rig.request(RigRequest::Mode(row.mode));
+      QVERIFY2(pollUntil([&] { return rig.state().mode == row.mode; }), row.label);
+      front.showState(rig.state());
+      const bool named = !row.indicator;
+      const auto* name = panel.findChild<QLabel*>(u"iModeName"_s);
+      QCOMPARE(name->isHidden(), !named);
+      if (named) QCOMPARE(name->text(), QLatin1String(row.label));
+      for (const RigModeRow& other : kRigModes)
+        if (other.indicator)
+          QCOMPARE(panel.findChild<QLabel*>(QLatin1String(kIndicators[*other.indicator].name))
+                       ->isHidden(),
+                   other.mode != row.mode);
+      const AdifModeName adif = rig.state().adifMode();
+      QCOMPARE(QByteArray(adif.mode.data(), adif.mode.size()), QByteArray(row.adifMode));
+      ++tried;
+    }
+    QCOMPARE(tried, kRigModeCount - 1);
+    QVERIFY(rig.close());
+    QVERIFY(rig.waitForEndedSessions(10000));
+  }
+
+  // Split set by another program shows, and a press of SPLIT toggles what the radio reports
+  // (the first press after "S 1 VFOB" turns it off). When the radio goes silent, nothing of
+  // its last answer stays lit.
+  void splitFromTheRadio() {
+    Rigctld daemon;
+    QVERIFY2(daemon.start(), qPrintable(daemon.error()));
+    Station st;
+    st.use(kRigctld, daemon.address());
+    st.click("btnCAT");
+    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->reading().valid, 5000);
+    QVERIFY(!st.shown("iSplit"));
+    auto radioSplit = [&daemon] {
+      return daemon.rigctl({u"s"_s}).value_or(QString()).section(u'\n', 0, 0);
+    };
+
+    QVERIFY2(daemon.rigctl({u"M"_s, u"PKTUSB"_s, u"0"_s, u"S"_s, u"1"_s, u"VFOB"_s}),
+             qPrintable(daemon.error()));
+    QTRY_VERIFY_WITH_TIMEOUT(st.shown("iSplit"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(st.modeRow(), u"PKTUSB"_s, 5000);
+    QVERIFY(st.ctl->reading().split);
+    QVERIFY(st.ctl->reading().txHz > 0);
+
+    st.click("btnSPLIT");
+    QTRY_COMPARE_WITH_TIMEOUT(radioSplit(), u"0"_s, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!st.shown("iSplit"), 5000);
+    QCOMPARE(st.ctl->reading().txHz, 0);
+    st.click("btnSPLIT");
+    QTRY_COMPARE_WITH_TIMEOUT(radioSplit(), u"1"_s, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(st.shown("iSplit"), 5000);
+
+    daemon.kill();
+    QTRY_VERIFY_WITH_TIMEOUT(ShowsNoLink(&st.panel), 10000);
+    QCOMPARE(st.modeRow(), QString());
+    for (const IndicatorRow& row : kIndicators) QVERIFY2(!st.shown(row.name), row.name);
+    QCOMPARE(st.ctl->reading(), RigReading{});
+    st.click("btnCAT");
   }
 
   // ---- Two drivers of the same radio ----
@@ -299,7 +441,7 @@ class TestHamlibRig : public QObject {
       st.click("btnCAT");
       if (!st.ctl->isCatOn()) return seen;
       if (!QTest::qWaitFor([&] { return !st.frequency().isEmpty(); }, 10000)) return seen;
-      seen.text = st.ctl->shownFreqText();
+      seen.text = ShownFreqText(&st.panel);
       seen.modes = st.shownModes();
       seen.txRx = st.shown("iTx") ? u"TX"_s : st.shown("iRx") ? u"BUSY"_s : QString();
       seen.hz = st.ctl->rigState().frequencyHz;
@@ -330,7 +472,7 @@ class TestHamlibRig : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!st.frequency().isEmpty(), 10000);
     st.click("btn20");
     QTRY_COMPARE_WITH_TIMEOUT(radio.state().frequency, 1410000u, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->shownFreqText(), u"14 100.00"_s, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&st.panel), u"14 100.00"_s, 10000);
     st.click("btnCAT");
   }
 };

@@ -2,8 +2,8 @@
 // stops, a stray byte after an answer, another program on the port. Whatever the line does,
 // the window keeps answering.
 #include "platform/Settings.h"
-#include "cat/CatControl.h"
-#include "cat/CommCAT.h"
+#include "rig/CatControl.h"
+#include "rig/ft840/CommCAT.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/PortHolder.h"
 #include "fixtures/SimRadio.h"

@@ -1,7 +1,8 @@
 // The logbook through the real main window: loading the journal, the grid, the record editor,
 // adding, editing and deleting, each checked against the bytes of journal.dat.
 #include "app/TfrmMain.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
+#include "fixtures/PanelView.h"
 #include "fixtures/ExitWatch.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/ModalHelper.h"
@@ -36,6 +37,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include <unistd.h>
 
@@ -179,6 +181,20 @@ QByteArray Journal6() {
 const QDateTime kDec14 = QDateTime(QDate(2024, 12, 14), QTime(14, 30, 15), Qt::UTC);
 
 }  // namespace
+
+// A line edit takes Ctrl+E (end of line) and Ctrl+K (delete to the end) for itself in the X11
+// key scheme, which the offscreen platform does not use; this claims them as it does.
+class X11LineKeys : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_E || k->key() == Qt::Key_K))
+        e->accept();
+    }
+    return false;
+  }
+};
 
 class LogbookTest : public QObject {
   Q_OBJECT
@@ -499,9 +515,9 @@ class LogbookTest : public QObject {
     s.w->findChild<QToolButton*>("btnCAT")->click();
     QVERIFY(s.w->cat()->isCatOn());
     if (answers)
-      QTRY_COMPARE_WITH_TIMEOUT(s.w->cat()->shownFreqText(), QString("7 040.00"), 5000);
+      QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(s.w.get()), QString("7 040.00"), 5000);
     else
-      QCOMPARE(s.w->cat()->shownFreqText(), QString("Wait..."));
+      QCOMPARE(ShownFreqText(s.w.get()), QString("Wait..."));
     QString seen = "<not shown>";
     InEditor([&](TfrmEditRecord* ed) { seen = ed->Data2->text(); }, "btnCancel");
     s.w->mnuAddRecordClick();
@@ -923,20 +939,32 @@ class LogbookTest : public QObject {
 
   // The keys reach the grid from the start (speed buttons take no focus), and the wheel moves
   // the selected row like the arrows; the commands follow.
+  // The record commands' shortcuts work alike from the grid and from the search line (whose
+  // line edit would take Ctrl+E as end-of-line); `opens` is the window a command showed (closed
+  // again at once, so nothing changes).
   void keysAndWheelMoveTheSelection_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<int>("row");
-    QTest::newRow("Up") << "up" << 4;
-    QTest::newRow("Up Up Down") << "up up down" << 4;
-    QTest::newRow("wheel towards the top") << "wheel+" << 4;
-    QTest::newRow("two notches at once") << "wheel++" << 3;
-    QTest::newRow("wheel back down to the empty row") << "wheel+ wheel-" << 5;
-    QTest::newRow("wheel past the top stays there") << "wheel+++++++++" << 0;
-    QTest::newRow("Space opens nothing") << "space" << 5;
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("Up") << "up" << 4 << "";
+    QTest::newRow("Up Up Down") << "up up down" << 4 << "";
+    QTest::newRow("wheel towards the top") << "wheel+" << 4 << "";
+    QTest::newRow("two notches at once") << "wheel++" << 3 << "";
+    QTest::newRow("wheel back down to the empty row") << "wheel+ wheel-" << 5 << "";
+    QTest::newRow("wheel past the top stays there") << "wheel+++++++++" << 0 << "";
+    QTest::newRow("Space opens nothing") << "space" << 5 << "";
+    QTest::newRow("Ctrl+N from the grid") << "ctrl+n" << 5 << "frmEditRecord";
+    QTest::newRow("Ctrl+N from the search line") << "ctrl+f ctrl+n" << 5 << "frmEditRecord";
+    QTest::newRow("Ctrl+E from the grid") << "up ctrl+e" << 4 << "frmEditRecord";
+    QTest::newRow("Ctrl+E from the search line") << "up ctrl+f ctrl+e" << 4 << "frmEditRecord";
+    QTest::newRow("Ctrl+D from the grid") << "up ctrl+d" << 4 << "TimedMsgForm";
+    QTest::newRow("Ctrl+D from the search line") << "up ctrl+f ctrl+d" << 4 << "TimedMsgForm";
+    QTest::newRow("Ctrl+F from the search line keeps it") << "ctrl+f ctrl+f up" << 4 << "";
   }
   void keysAndWheelMoveTheSelection() {
     QFETCH(QString, input);
     QFETCH(int, row);
+    QFETCH(QString, opens);
     Station s(Samples(5));
     s.w->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
@@ -945,11 +973,21 @@ class LogbookTest : public QObject {
     for (auto* b : s.w->findChild<QWidget*>("SpeedToolPanel")->findChildren<QToolButton*>())
       QCOMPARE(b->focusPolicy(), Qt::NoFocus);
     QVERIFY(s.editDisabled());
+    X11LineKeys x11;
+    s.w->findChild<QLineEdit*>("edtSearch")->installEventFilter(&x11);
     QWidget* vp = s.grid()->viewport();
+    const auto opened = std::make_shared<QString>();  // outlives a look that finds no window
     for (const QString& step : input.split(' ')) {
       if (step == "up") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
       if (step == "down") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
       if (step == "space") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      if (step.startsWith("ctrl+")) {
+        if (step != "ctrl+f")
+          WhenModalShows([opened](QWidget* m) { *opened = m->objectName(); m->close(); }, 2000);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_A + (step.back().unicode() - 'a')),
+                        Qt::ControlModifier);
+        if (step == "ctrl+f") QCOMPARE(QApplication::focusWidget()->objectName(), "edtSearch");
+      }
       if (step.startsWith("wheel")) {
         const int notches = int(step.count('+')) - int(step.count('-'));
         QWheelEvent e(QPointF(20, 20), vp->mapToGlobal(QPointF(20, 20)), QPoint(),
@@ -959,10 +997,47 @@ class LogbookTest : public QObject {
       }
     }
     QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(*opened, opens);
     QCOMPARE(s.currentRow(), row);
     QCOMPARE(s.editEnabled(), row < 5);
     QVERIFY(s.grid()->viewport()->rect().intersects(
         s.grid()->visualRect(s.model()->index(row, 0))));
+  }
+
+  // The columns keep their widths; a cell whose text they cut to "…" shows it whole as a
+  // tooltip, and a cell that fits shows none.
+  void cutCellShowsItsWholeText_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("date fits") << 0 << int(colDate) << "";
+    QTest::newRow("long callsign") << 0 << int(colCallsign) << "UA3AA/KH6";
+    QTest::newRow("VHF frequency") << 0 << int(colFrequency) << "1296 200";
+    QTest::newRow("short name fits") << 0 << int(colName) << "";
+    QTest::newRow("long name") << 1 << int(colName) << U("Константин Константинович");
+    QTest::newRow("HF frequency fits") << 1 << int(colFrequency) << "";
+    QTest::newRow("empty last row") << 2 << int(colCallsign) << "";
+  }
+  void cutCellShowsItsWholeText() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, tip);
+    Station s(Rec("1.2.24", "10:00", "1296 200", "UA3AA/KH6", "Ivan", "59", "59", "Tula", 1, "") +
+              Rec("2.2.24", "11:00", "7 040.00", "UA3AA", Cp("Константин Константинович"), "59",
+                  "59", "Tula", 1, ""));
+    s.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
+    s.start();
+    QToolTip::hideText();
+    QTableView* g = s.grid();
+    QCOMPARE(g->columnWidth(colCallsign), 64);
+    QCOMPARE(g->columnWidth(colFrequency), 64);
+    QCOMPARE(g->columnWidth(colName), 150);
+    const QPoint at = g->visualRect(s.model()->index(row, column)).center();
+    QHelpEvent e(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(g->viewport(), &e);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+    QToolTip::hideText();
   }
 
   // A right click leaves the selection alone; the popup acts on the row selected before.

@@ -8,8 +8,9 @@
 #include "app/TfrmOptions.h"
 #include "app/TfrmMain.h"
 #include "ui/Messages.h"
-#include "cat/CatControl.h"
-#include "cat/CommCAT.h"
+#include "rig/CatControl.h"
+#include "rig/ft840/CommCAT.h"
+#include "fixtures/PanelView.h"
 #include "fixtures/ExitWatch.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"
@@ -485,7 +486,7 @@ void MainWindowTest::closeAndFatalStopSwitchCatOffFirst() {
     QVERIFY(w.cat()->isCatOn());
     QVERIFY(CatPortIsOpen());
     QVERIFY(!options->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(w.cat()->shownFreqText(), QString("7 040.00"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(&w), QString("7 040.00"), 5000);
   };
 
   // No keeps CAT control on; Yes closes the port before the window goes.

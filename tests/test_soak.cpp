@@ -12,8 +12,8 @@
 // (timing on a busy machine, and the bytes of the radio's garbage, differ).
 #include "platform/Settings.h"
 #include "app/TfrmMain.h"
-#include "cat/CatControl.h"
-#include "cat/CommCAT.h"
+#include "rig/CatControl.h"
+#include "rig/ft840/CommCAT.h"
 #include "fixtures/ExitWatch.h"
 #include "fixtures/ProcessMemory.h"
 #include "fixtures/SimRadio.h"

@@ -1,5 +1,5 @@
 // Decoding of the radio's status block and the frequency text, without widgets.
-#include "cat/StatusDecode.h"
+#include "rig/ft840/StatusDecode.h"
 
 #include <QTest>
 

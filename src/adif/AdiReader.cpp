@@ -50,7 +50,7 @@ AdiReader::AdiReader(QByteArrayView data) : m_data(data) {
   const qint64 first = findTag(m_start, m_data.size());
   const QByteArrayView text = m_data.sliced(m_start, (first < 0 ? m_data.size() : first) - m_start);
   AdifRecord one;
-  appendValue(one, QByteArray(), text);
+  appendValue(one, QByteArray(), text, -1);
   m_headerText = QString::fromUtf8(one[0].value).trimmed();
 }
 
@@ -122,7 +122,7 @@ qint64 AdiReader::valueEnd(const Tag& field, qint64 start, bool charsFirst, Leng
     qint64 chEnd = byEnd;
     bool chFits = byFits;
     // Counting characters matters only where bytes do not fit, or to weigh the two.
-    if (m_encoding != AdifTextEncoding::Cp1251 && (!byFits || charsFirst || evidence)) {
+    if ((m_encoding != AdifTextEncoding::Cp1251 || m_mixed) && (!byFits || charsFirst || evidence)) {
       bool reached = false;
       chEnd = start + Utf8Advance(m_data.sliced(start), length, &reached);
       chFits = reached && isBoundary(chEnd);
@@ -142,11 +142,17 @@ qint64 AdiReader::valueEnd(const Tag& field, qint64 start, bool charsFirst, Leng
   // A length that takes in the next field is cut back to it. Only a field's tag or <EOR> or
   // <EOH> counts: "a<b>c" is a value.
   const qint64 tag = findFieldTag(start, end);
+  // What a cut leaves ends without the blanks and line breaks before the next tag.
+  auto trimmed = [&](qint64 cut) {
+    while (cut > start && IsSpace(m_data[cut - 1])) --cut;
+    return cut;
+  };
   if (tag < 0) {
-    if (pastEnd && !evidence)
+    if (!pastEnd) return end;
+    if (!evidence)
       warn(start, u"поле %1: длина %2 выходит за конец файла; взято до конца файла"_s
                       .arg(QString::fromLatin1(field.name)).arg(length));
-    return end;
+    return trimmed(end);
   }
   if (!evidence) {
     Tag t;
@@ -154,7 +160,7 @@ qint64 AdiReader::valueEnd(const Tag& field, qint64 start, bool charsFirst, Leng
     warn(start, u"поле %1: длина %2 захватывает следующий тег <%3>; значение обрезано до него"_s
                     .arg(QString::fromLatin1(field.name)).arg(length).arg(QString::fromLatin1(t.name)));
   }
-  return tag;
+  return trimmed(tag);
 }
 
 void AdiReader::decideEncoding() {
@@ -162,8 +168,30 @@ void AdiReader::decideEncoding() {
   char32_t max = 0;
   if (!IsValidUtf8(text, &max)) {
     // A byte-order mark says UTF-8 all the same: broken sequences become U+FFFD.
-    if (m_start > 0) m_brokenUtf8 = true;
-    else m_encoding = AdifTextEncoding::Cp1251;
+    if (m_start > 0) {
+      m_brokenUtf8 = true;
+      return;
+    }
+    m_encoding = AdifTextEncoding::Cp1251;
+    // One Windows-1251 value must not turn the UTF-8 of all the others: are there any?
+    // (Values are cut as in a mixed file, so that one counted in characters is seen whole.)
+    m_mixed = true;
+    bool utf8Value = false;
+    qint64 at = m_start;
+    Tag tag;
+    LengthEvidence ignored;
+    while ((at = findTag(at, m_data.size(), &tag)) >= 0) {
+      at = tag.end;
+      if (tag.length <= 0) continue;
+      const qint64 end = valueEnd(tag, at, false, &ignored);
+      const QByteArrayView value = m_data.sliced(at, end - at);
+      if (!IsAscii(value) && IsValidUtf8(value)) {
+        utf8Value = true;
+        break;
+      }
+      at = end;
+    }
+    m_mixed = utf8Value;
     return;
   }
   m_encoding = AdifTextEncoding::Utf8;
@@ -203,22 +231,41 @@ const QByteArray& AdiReader::internName(QByteArrayView raw) {
   return m_names[i].upper;
 }
 
-void AdiReader::appendValue(AdifRecord& qso, const QByteArray& name, QByteArrayView raw) {
-  if (IsAscii(raw)) {
+void AdiReader::appendValue(AdifRecord& qso, const QByteArray& name, QByteArrayView raw, qint64 at) {
+  const bool ascii = IsAscii(raw);
+  const bool clean = at < 0 || (raw.size() <= kMaxAdifValueBytes && !HasControlCharacters(raw));
+  if (clean && (ascii || (m_encoding == AdifTextEncoding::Utf8 && !m_brokenUtf8))) {
     qso.add(name, raw);
     return;
   }
+  const QString field = QString::fromLatin1(name);
   m_scratch.clear();
-  switch (m_encoding) {
-    case AdifTextEncoding::Utf8:
-      if (!m_brokenUtf8) {
-        qso.add(name, raw);
-        return;
-      }
-      m_scratch = ValidUtf8(raw);
-      break;
-    case AdifTextEncoding::Cp1251: AppendCp1251AsUtf8(m_scratch, raw.data(), raw.size()); break;
-    case AdifTextEncoding::Latin1Mojibake: m_scratch = RepairLatin1Mojibake(raw); break;
+  if (ascii) {
+    m_scratch.append(raw);
+  } else {
+    switch (m_encoding) {
+      case AdifTextEncoding::Utf8:
+        if (m_brokenUtf8) m_scratch = ValidUtf8(raw);
+        else m_scratch.append(raw);
+        break;
+      case AdifTextEncoding::Cp1251:
+        if (m_mixed && IsValidUtf8(raw)) {
+          m_scratch.append(raw);
+          break;
+        }
+        if (m_mixed && at >= 0)
+          warn(at, u"поле %1: текст не в UTF-8, как другие в файле; прочитан как Windows-1251"_s.arg(field));
+        AppendCp1251AsUtf8(m_scratch, raw.data(), raw.size());
+        break;
+      case AdifTextEncoding::Latin1Mojibake: m_scratch = RepairLatin1Mojibake(raw); break;
+    }
+  }
+  if (at >= 0) {
+    if (const qsizetype n = DropControlCharacters(m_scratch))
+      warn(at, u"поле %1: удалено управляющих символов: %2"_s.arg(field).arg(n));
+    if (CutUtf8(m_scratch, kMaxAdifValueBytes))
+      warn(at, u"поле %1: значение длиннее %2 байт; обрезано до них"_s.arg(field).arg(kMaxAdifValueBytes));
+    if (m_scratch.isEmpty()) return;
   }
   qso.add(name, m_scratch);
 }
@@ -228,22 +275,33 @@ bool AdiReader::next(AdifRecord& qso) {
   const bool charsFirst = m_encoding == AdifTextEncoding::Latin1Mojibake;
   while (m_pos < m_data.size()) {
     Tag tag;
-    if (findTag(m_pos, m_data.size(), &tag) < 0) {
+    const qint64 at = nextTag(m_pos, &tag);
+    if (at < 0) {
       m_pos = m_data.size();
       break;
     }
     m_pos = tag.end;
     if (tag.length < 0) {
       if (IsEor(tag.name)) {
+        m_sawAdif = true;
         if (!qso.isEmpty()) return true;
       } else if (IsEoh(tag.name)) {
+        m_sawAdif = true;
         m_header = qso;
         qso.clear();
       }
       continue;  // any other bare tag says nothing
     }
+    m_sawAdif = true;
     const qint64 end = valueEnd(tag, m_pos, charsFirst, nullptr);
-    if (end > m_pos) appendValue(qso, internName(tag.name), m_data.sliced(m_pos, end - m_pos));
+    if (end > m_pos) {
+      const QByteArray& name = internName(tag.name);
+      if (qso.isEmpty()) m_recordStart = at;
+      if (qso.has(name))
+        warn(m_pos, u"поле %1 повторяется в записи; взято первое значение"_s.arg(QString::fromLatin1(name)));
+      else
+        appendValue(qso, name, m_data.sliced(m_pos, end - m_pos), m_pos);
+    }
     m_pos = end;
   }
   if (qso.isEmpty()) return false;
@@ -251,22 +309,51 @@ bool AdiReader::next(AdifRecord& qso) {
   return true;
 }
 
-int AdiReader::lineAt(qint64 at) {
-  if (at < m_lineAt) {  // warnings come in order; start again for one that does not
-    m_lineAt = 0;
-    m_line = 1;
+qint64 AdiReader::nextTag(qint64 from, Tag* tag) {
+  const char* const base = m_data.data();
+  const qint64 size = m_data.size();
+  while (from < size) {
+    const void* lt = std::memchr(base + from, '<', size_t(size - from));
+    if (!lt) return -1;
+    const qint64 at = static_cast<const char*>(lt) - base;
+    if (parseTag(at, tag)) return at;
+    warnIfBrokenTag(at);
+    from = at + 1;
   }
-  const qint64 to = qMin(at, m_data.size());
-  const char* p = m_data.data() + m_lineAt;
-  const char* const end = m_data.data() + to;
+  return -1;
+}
+
+void AdiReader::warnIfBrokenTag(qint64 at) {
+  // "<NAME:" and then, on the same line, no "<" before ">": a field tag meant, its length
+  // unreadable. Anything else is text.
+  const char* const base = m_data.data();
+  const qint64 limit = qMin(m_data.size(), at + kMaxTagLength);
+  qint64 p = at + 1;
+  while (p < limit && IsNameChar(base[p])) ++p;
+  if (p == at + 1 || p >= limit || base[p] != ':') return;
+  qint64 q = p + 1;
+  while (q < limit && base[q] != '>' && base[q] != '<' && base[q] != '\n') ++q;
+  if (q >= limit || base[q] != '>') return;
+  warn(at, u"тег %1 испорчен: длина не читается; поле пропущено"_s.arg(
+               QString::fromUtf8(m_data.sliced(at, q + 1 - at))));
+}
+
+int AdiReader::LineCursor::lineAt(QByteArrayView data, qint64 offset) {
+  if (offset < at) {  // asked in order; start again for one that is not
+    at = 0;
+    line = 1;
+  }
+  const qint64 to = qMin(offset, data.size());
+  const char* p = data.data() + at;
+  const char* const end = data.data() + to;
   while ((p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p))))) {
-    ++m_line;
+    ++line;
     ++p;
   }
-  m_lineAt = to;
-  return m_line;
+  at = to;
+  return line;
 }
 
 void AdiReader::warn(qint64 at, const QString& text) {
-  m_warnings.add(u"строка %1: %2"_s.arg(lineAt(at)).arg(text));
+  m_warnings.add(u"строка %1: %2"_s.arg(m_warnLines.lineAt(m_data, at)).arg(text));
 }

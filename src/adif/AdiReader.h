@@ -20,9 +20,16 @@
 //   Windows-1251. UTF-8 text made of code points below U+0100 whose lengths count characters
 //   and whose letters become Cyrillic words when taken as Windows-1251 bytes is Windows-1251
 //   text that was once read as Latin-1 and saved as UTF-8; it is restored.
+//   A file that is not valid UTF-8 but has values that are is read value by value: a value
+//   that is valid UTF-8 stays UTF-8, any other is Windows-1251, with a warning.
 // - A length that reaches past the end of the file, or that takes in the next field, is cut
-//   back to the end of the file or to that field, with a warning. A QSO after the last <EOR>
-//   still counts, with a warning.
+//   back to the end of the file or to that field, with a warning; white space the cut leaves
+//   at the end goes. A QSO after the last <EOR> still counts, with a warning.
+// - A field that comes again in the same record is left out, with a warning: the first wins.
+// - Control characters (NUL and the like; tab and line breaks stay) are dropped from values,
+//   and a value longer than kMaxAdifValueBytes is cut, each with a warning.
+// - A tag whose length cannot be read (<CALL:-5>, <CALL:5x>, <CALL:>) gives a warning; its
+//   text is skipped as any other text between fields.
 
 enum class AdifTextEncoding { Utf8, Cp1251, Latin1Mojibake };
 
@@ -43,6 +50,12 @@ class AdiReader {
   const QString& headerText() const { return m_headerText; }
   qint64 offset() const { return m_pos; }
   const AdifWarnings& warnings() const { return m_warnings; }
+  // Whether the text held any field tag, <EOR> or <EOH> up to where it has been read.
+  bool sawAdif() const { return m_sawAdif; }
+  // Offset of the first field of the QSO next() gave last, and the line of an offset (for
+  // messages about a QSO; offsets asked in order are cheap).
+  qint64 recordOffset() const { return m_recordStart; }
+  int lineOf(qint64 offset) { return m_outsideLines.lineAt(m_data, offset); }
 
  private:
   struct Tag {
@@ -56,7 +69,16 @@ class AdiReader {
     bool allLookCyrillic = true;
   };
 
+  struct LineCursor {
+    qint64 at = 0;
+    int line = 1;
+    int lineAt(QByteArrayView data, qint64 offset);
+  };
+
   bool parseTag(qint64 at, Tag* tag) const;
+  // The next tag from `from` for reading QSOs: a tag that is broken gives a warning.
+  qint64 nextTag(qint64 from, Tag* tag);
+  void warnIfBrokenTag(qint64 at);
   // Offset of the first tag in [from, to), -1 for none; `tag` (if given) receives it.
   qint64 findTag(qint64 from, qint64 to, Tag* tag = nullptr) const;
   qint64 findFieldTag(qint64 from, qint64 to) const;
@@ -66,15 +88,18 @@ class AdiReader {
   void decideEncoding();
   void scanForEvidence(LengthEvidence* evidence);
   const QByteArray& internName(QByteArrayView raw);
-  void appendValue(AdifRecord& qso, const QByteArray& name, QByteArrayView raw);
+  // `at` is the value's offset, for warnings; -1 for none (the header's free text).
+  void appendValue(AdifRecord& qso, const QByteArray& name, QByteArrayView raw, qint64 at);
   void warn(qint64 at, const QString& text);
-  int lineAt(qint64 at);
 
   QByteArrayView m_data;
   qint64 m_pos = 0;
   qint64 m_start = 0;  // after a byte-order mark
   AdifTextEncoding m_encoding = AdifTextEncoding::Utf8;
   bool m_brokenUtf8 = false;  // a byte-order mark, then bytes that are no UTF-8
+  bool m_mixed = false;       // Windows-1251, but some values are UTF-8
+  bool m_sawAdif = false;
+  qint64 m_recordStart = 0;
   qint64 m_expected = 0;
   AdifRecord m_header;
   QString m_headerText;
@@ -85,6 +110,5 @@ class AdiReader {
   std::vector<Name> m_names;  // as written and in capitals
   size_t m_lastName = 0;
   QByteArray m_scratch;
-  qint64 m_lineAt = 0;
-  int m_line = 1;
+  LineCursor m_warnLines, m_outsideLines;
 };

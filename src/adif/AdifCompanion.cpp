@@ -242,7 +242,8 @@ void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const Co
     }
   }
   for (size_t k = 0; k < kept.size(); ++k) {
-    if (used[k] || kept[k].value.isEmpty() || !valid(kept[k].name)) continue;
+    // A field kept twice (an entry of an older reader) goes out once, the first.
+    if (used[k] || kept[k].value.isEmpty() || !valid(kept[k].name) || out.has(kept[k].name)) continue;
     out.add(Interned(kept[k].name), kept[k].value);
   }
 }

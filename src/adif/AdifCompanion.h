@@ -1,6 +1,6 @@
 #pragma once
 #include "adif/AdifRecord.h"
-#include "cat/CatProtocol.h"
+#include "rig/ft840/CatProtocol.h"
 #include "logbook/JournalRecord.h"
 
 #include <QByteArray>

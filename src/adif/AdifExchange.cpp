@@ -10,6 +10,7 @@
 #include "adif/AdxReader.h"
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
+#include "platform/CountText.h"
 #include "platform/RecordFile.h"
 
 #include <QDir>
@@ -275,16 +276,27 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
   AdifImportResult res;
   AdifImportSummary& sum = res.summary;
 
-  QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) {
-    res.error = u"Не могу открыть файл %1: %2"_s.arg(Shown(path), in.errorString());
+  AdifInput input;
+  if (!input.open(path)) {
+    res.error = input.error();
     return res;
   }
-  QByteArray owned;
-  const qint64 inSize = in.size();
-  const uchar* mapped = inSize > 0 ? in.map(0, inSize) : nullptr;
-  if (!mapped) owned = in.readAll();
-  const QByteArrayView bytes = mapped ? QByteArrayView(mapped, inSize) : QByteArrayView(owned);
+  // The first QSO tells what the file is; a file of no QSOs or of confirmations changes nothing.
+  AdifRecord first;
+  const bool hasFirst = input.next(first);
+  res.kind = AdifKindOf(input, hasFirst ? &first : nullptr);
+  if (options.confirmationsAsQsos &&
+      (res.kind == AdifFileKind::LotwReport || res.kind == AdifFileKind::EqslInbox))
+    res.kind = AdifFileKind::Log;
+  if (res.kind != AdifFileKind::Log) {
+    const AdifWarnings w = input.warnings();
+    sum.warningCount = w.count;
+    sum.warnings = w.texts;
+    res.ok = res.kind == AdifFileKind::NoQsos;
+    if (!res.ok) res.error = AdifKindText(res.kind, path);
+    return res;
+  }
+  const qint64 inputBytes = QFileInfo(path).size();
 
   const QString journalPath = JournalFilePath();
   if (!FileExists(journalPath)) {
@@ -292,13 +304,15 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
     return res;
   }
 
-  std::unique_ptr<AdiReader> adi;
-  std::unique_ptr<AdxReader> adx;
-  if (AdifFormatOfPath(path) == AdifFormat::Adx) adx = std::make_unique<AdxReader>(bytes);
-  else adi = std::make_unique<AdiReader>(bytes);
-  auto nextQso = [&](AdifRecord& qso) { return adi ? adi->next(qso) : adx->next(qso); };
-  const qint64 expected = adi ? adi->expectedRecords() : bytes.size();
-  auto inputDone = [&] { return adi ? sum.read : adx->offset(); };
+  bool pending = hasFirst;
+  auto nextQso = [&](AdifRecord& qso) {
+    if (!pending) return input.next(qso);
+    pending = false;
+    qso = first;
+    return true;
+  };
+  const qint64 expected = input.expected();
+  auto inputDone = [&] { return input.done(sum.read); };
 
   RecordFile old(kJournalRecordSize);
   qint64 count = 0;
@@ -318,7 +332,7 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
   QByteArray companion;
   // Rows take about half the size of the file they come from: room for them at once saves
   // copying the growing buffer (the memory is only taken as it is written).
-  companion.reserve(qMin<qint64>(bytes.size() / 2, qint64(1) << 30));
+  companion.reserve(qMin<qint64>(inputBytes / 2, qint64(1) << 30));
   bool cancelled = false, nothingNew = false;
 
   const auto failed = ReplaceThroughTemp(
@@ -355,10 +369,16 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
         if (!f.seek(count)) return false;
         Mapper mapper;
         std::vector<AdifRecord> batch(static_cast<size_t>(kBatch));
+        std::vector<qint64> where(static_cast<size_t>(kBatch));  // for the messages of skipped QSOs
+        auto skipped = [&](int i, const char* why) {
+          const QString call = batch[size_t(i)].text("CALL");
+          input.warnAt(where[size_t(i)], call.isEmpty() ? u"QSO пропущено: %1"_s.arg(QString::fromUtf8(why))
+                                                        : u"QSO с %1 пропущено: %2"_s.arg(call, QString::fromUtf8(why)));
+        };
         qint64 index = count, fill = 0;
         for (;;) {
           int n = 0;
-          while (n < kBatch && nextQso(batch[size_t(n)])) ++n;
+          while (n < kBatch && nextQso(batch[size_t(n)])) where[size_t(n++)] = input.where();
           if (n == 0) break;
           sum.read += n;
           mapper.map(batch, n);
@@ -370,8 +390,16 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
           }
           for (int i = 0; i < n; ++i) {
             const Mapper::Mapped& m = mapper.at(i);
-            if (m.skip == ImportSkip::NoCall) { ++sum.skippedNoCall; continue; }
-            if (m.skip == ImportSkip::NoDate) { ++sum.skippedNoDate; continue; }
+            if (m.skip == ImportSkip::NoCall) {
+              ++sum.skippedNoCall;
+              skipped(i, "нет позывного (CALL)");
+              continue;
+            }
+            if (m.skip == ImportSkip::NoDate) {
+              ++sum.skippedNoDate;
+              skipped(i, "нет даты (QSO_DATE нет или не читается)");
+              continue;
+            }
             quint64& seen = dupes[m.dupeKey];
             if (IsDuplicate(seen, m.import.band)) {
               if (!options.allowDuplicates) { ++sum.duplicatesSkipped; continue; }
@@ -417,7 +445,7 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
         return true;
       });
 
-  const AdifWarnings& w = adi ? adi->warnings() : adx->warnings();
+  const AdifWarnings w = input.warnings();
   sum.warningCount = w.count;
   sum.warnings = w.texts;
   if (cancelled) {
@@ -655,20 +683,20 @@ const char* const kColumnTitles[kJournalColumns] = {"дата", "время", "�
 
 QString ImportSummaryText(const AdifImportSummary& s) {
   QStringList lines;
-  lines << u"Прочитано QSO из файла: %1"_s.arg(s.read);
-  lines << u"Импортировано: %1"_s.arg(s.imported);
-  if (s.duplicatesImported > 0) lines << u"  из них дубликатов: %1"_s.arg(s.duplicatesImported);
-  lines << u"Пропущено дубликатов: %1"_s.arg(s.duplicatesSkipped);
-  lines << u"Пропущено без позывного: %1, без даты: %2"_s.arg(s.skippedNoCall).arg(s.skippedNoDate);
+  lines << u"Прочитано QSO из файла: %1"_s.arg(CountText(s.read));
+  lines << u"Импортировано: %1"_s.arg(CountText(s.imported));
+  if (s.duplicatesImported > 0) lines << u"  из них дубликатов: %1"_s.arg(CountText(s.duplicatesImported));
+  lines << u"Пропущено дубликатов: %1"_s.arg(CountText(s.duplicatesSkipped));
+  lines << u"Пропущено без позывного: %1, без даты: %2"_s.arg(CountText(s.skippedNoCall)).arg(CountText(s.skippedNoDate));
   QStringList cuts;
   for (int c = 0; c < kJournalColumns; ++c)
     if (s.cut[size_t(c)] > 0)
-      cuts << u"%1 %2"_s.arg(QString::fromUtf8(kColumnTitles[c])).arg(s.cut[size_t(c)]);
+      cuts << u"%1 %2"_s.arg(QString::fromUtf8(kColumnTitles[c])).arg(CountText(s.cut[size_t(c)]));
   lines << u"Обрезано текстов по полю журнала: %1"_s.arg(cuts.isEmpty() ? u"нет"_s : cuts.join(u", "));
-  lines << u"Заменено символов на «?»: %1"_s.arg(s.charactersReplaced);
-  if (s.timeUnread > 0) lines << u"Без времени (TIME_ON нет или не читается): %1"_s.arg(s.timeUnread);
-  if (s.frequencyUnread > 0) lines << u"Без частоты (FREQ не число): %1"_s.arg(s.frequencyUnread);
-  lines << u"Предупреждений: %1"_s.arg(s.warningCount);
+  lines << u"Заменено символов на «?»: %1"_s.arg(CountText(s.charactersReplaced));
+  if (s.timeUnread > 0) lines << u"Без времени (TIME_ON нет или не читается): %1"_s.arg(CountText(s.timeUnread));
+  if (s.frequencyUnread > 0) lines << u"Без частоты (FREQ не число): %1"_s.arg(CountText(s.frequencyUnread));
+  lines << u"Предупреждений: %1"_s.arg(CountText(s.warningCount));
   for (const QString& w : s.warnings) lines << u"  "_s + w;
   if (s.warningCount > s.warnings.size()) lines << u"  ..."_s;
   if (!s.companionProblem.isEmpty())
@@ -678,10 +706,10 @@ QString ImportSummaryText(const AdifImportSummary& s) {
 
 QString ExportSummaryText(const AdifExportSummary& s) {
   QStringList lines;
-  lines << u"Экспортировано QSO: %1"_s.arg(s.exported);
-  lines << u"Без читаемой даты или времени: %1"_s.arg(s.dateOrTimeUnread);
-  lines << u"С полями из файла-спутника: %1"_s.arg(s.withCompanion);
-  if (s.transliterated > 0) lines << u"Символов записано латиницей: %1"_s.arg(s.transliterated);
+  lines << u"Экспортировано QSO: %1"_s.arg(CountText(s.exported));
+  lines << u"Без читаемой даты или времени: %1"_s.arg(CountText(s.dateOrTimeUnread));
+  lines << u"С полями из файла-спутника: %1"_s.arg(CountText(s.withCompanion));
+  if (s.transliterated > 0) lines << u"Символов записано латиницей: %1"_s.arg(CountText(s.transliterated));
   if (!s.companionProblem.isEmpty())
     lines << u"Файл-спутник: %1; поля взяты только из журнала"_s.arg(s.companionProblem);
   return lines.join(u'\n');

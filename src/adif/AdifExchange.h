@@ -1,4 +1,5 @@
 #pragma once
+#include "adif/AdifInput.h"
 #include "adif/AdifRecord.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalRecord.h"
@@ -62,6 +63,9 @@ struct AdifExportSummary {
 
 struct AdifImportOptions {
   bool allowDuplicates = false;  // import duplicates instead of skipping them
+  // A LoTW report or an eQSL inbox is refused (see AdifKindOf) unless this is set: then its
+  // QSOs come in as any others (a log rebuilt from the service).
+  bool confirmationsAsQsos = false;
 };
 
 struct AdifImportSummary {
@@ -93,6 +97,9 @@ struct AdifImportResult {
   bool cancelled = false;
   QString error;  // when !ok and !cancelled: journal.dat is as it was
   JournalFailure journalFailure = JournalFailure::None;  // the journal's own code, if that failed
+  // What the file is: a file of any kind but Log leaves everything as it was (NoQsos with ok
+  // set, the others with AdifKindText as the error).
+  AdifFileKind kind = AdifFileKind::Log;
   AdifImportSummary summary;
 };
 

@@ -2,7 +2,7 @@
 
 #include "adif/AdifBands.h"
 #include "adif/AdifText.h"
-#include "cat/StatusDecode.h"
+#include "rig/ft840/StatusDecode.h"
 #include "platform/CodePage.h"
 #include "platform/RecordFile.h"
 

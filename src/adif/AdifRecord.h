@@ -41,6 +41,10 @@ class AdifRecord {
   int m_used = 0;
 };
 
+// The longest value a reader gives (UTF-8 bytes): a longer one is cut, at a character's end,
+// with a warning. Every value then fits a companion entry (see AdifCompanion.h).
+inline constexpr qsizetype kMaxAdifValueBytes = qsizetype(1) << 20;
+
 // Messages about a file that was read anyway (a length cut back, a record without <EOR>):
 // all are counted, the first kKeep are kept as text.
 struct AdifWarnings {

@@ -91,6 +91,36 @@ QByteArray ValidUtf8(QByteArrayView bytes) {
   return out;
 }
 
+namespace {
+
+bool IsControl(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F;
+}
+
+}  // namespace
+
+bool HasControlCharacters(QByteArrayView bytes) {
+  for (char c : bytes)
+    if (IsControl(c)) return true;
+  return false;
+}
+
+qsizetype DropControlCharacters(QByteArray& utf8) {
+  const qsizetype before = utf8.size();
+  utf8.removeIf(IsControl);
+  return before - utf8.size();
+}
+
+bool CutUtf8(QByteArray& utf8, qsizetype max) {
+  if (utf8.size() <= max) return false;
+  qsizetype end = max;
+  // Back to the first byte of the character the cut falls into.
+  while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+  utf8.truncate(end);
+  return true;
+}
+
 bool IsAscii(QByteArrayView bytes) {
   for (char c : bytes)
     if (static_cast<unsigned char>(c) >= 0x80) return false;

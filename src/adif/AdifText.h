@@ -16,6 +16,14 @@ QString Utf8Text(QByteArrayView utf8);
 // UTF-8 with every byte that forms no character replaced by U+FFFD.
 QByteArray ValidUtf8(QByteArrayView bytes);
 
+// Removes the control characters (U+0000 to U+001F but tab, line feed and carriage return, and
+// U+007F) from UTF-8 text; returns how many went.
+qsizetype DropControlCharacters(QByteArray& utf8);
+// Whether `bytes` holds any character DropControlCharacters removes.
+bool HasControlCharacters(QByteArrayView bytes);
+// Cuts UTF-8 text to at most `max` bytes without splitting a character; whether it was cut.
+bool CutUtf8(QByteArray& utf8, qsizetype max);
+
 // Whether every byte is below 0x80.
 bool IsAscii(QByteArrayView bytes);
 

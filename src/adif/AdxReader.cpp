@@ -1,5 +1,7 @@
 #include "adif/AdxReader.h"
 
+#include "adif/AdifText.h"
+
 using namespace Qt::StringLiterals;
 
 AdxReader::AdxReader(QByteArrayView data)
@@ -32,7 +34,18 @@ bool AdxReader::readFields(AdifRecord& into) {
     const QByteArray name = fieldName();
     const QString value = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
     if (m_xml.hasError()) return false;
-    if (!name.isEmpty() && !value.isEmpty()) into.add(name, value.toUtf8());
+    if (name.isEmpty() || value.isEmpty()) continue;
+    const QString where = u"строка %1: поле %2"_s.arg(m_xml.lineNumber()).arg(QString::fromUtf8(name));
+    if (into.has(name)) {
+      m_warnings.add(where + u" повторяется в записи; взято первое значение"_s);
+      continue;
+    }
+    QByteArray text = value.toUtf8();
+    if (const qsizetype n = DropControlCharacters(text))
+      m_warnings.add(where + u": удалено управляющих символов: %1"_s.arg(n));
+    if (CutUtf8(text, kMaxAdifValueBytes))
+      m_warnings.add(where + u": значение длиннее %1 байт; обрезано до них"_s.arg(kMaxAdifValueBytes));
+    if (!text.isEmpty()) into.add(name, text);
   }
   return !m_xml.hasError();
 }
@@ -57,11 +70,14 @@ bool AdxReader::next(AdifRecord& qso) {
     if (t != QXmlStreamReader::StartElement) continue;
     const QStringView name = m_xml.name();
     if (name.compare("HEADER"_L1, Qt::CaseInsensitive) == 0) {
+      m_sawAdif = true;
       m_header.clear();
       if (!readFields(m_header)) fail();
     } else if (name.compare("RECORDS"_L1, Qt::CaseInsensitive) == 0) {
+      m_sawAdif = true;
       m_inRecords = true;
     } else if (m_inRecords && name.compare("RECORD"_L1, Qt::CaseInsensitive) == 0) {
+      m_recordLine = m_xml.lineNumber();
       if (!readFields(qso)) {
         qso.clear();
         fail();

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "adif/AdifExchange.h"
+#include "adif/AdifInput.h"
 #include "dxcc/CountryFile.h"
 #include "adif/AdifWriter.h"
 #include "backup/Backup.h"
@@ -38,6 +39,51 @@ const Option* OptionOf(const QString& arg) {
   return nullptr;
 }
 
+// Qt's own options, which the window's application object takes: those that take a value.
+constexpr const char* kQtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "session", "style", "stylesheet", "display", "geometry", "title", "name",
+    "visual", "ncols", "fn", "font", "bg", "background", "fg", "foreground", "btn", "button"};
+constexpr const char* kQtOptionsAlone[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "cmap",
+                                           "testability", "qmljsdebugger"};
+
+// Whether `arg` is one of Qt's options ("-style fusion", "-style=fusion", "--style fusion");
+// `takesValue` tells whether the next argument is its value.
+bool IsQtOption(const QString& arg, bool* takesValue) {
+  if (!arg.startsWith(u'-')) return false;
+  const QString name = arg.mid(arg.startsWith(u"--"_s) ? 2 : 1).section(u'=', 0, 0);
+  for (const char* o : kQtOptionsWithValue)
+    if (name == QLatin1StringView(o)) {
+      *takesValue = !arg.contains(u'=');
+      return true;
+    }
+  for (const char* o : kQtOptionsAlone)
+    if (name == QLatin1StringView(o)) {
+      *takesValue = false;
+      return true;
+    }
+  return false;
+}
+
+// Whether the window could be shown: the platform Qt would use (-platform, QT_QPA_PLATFORM,
+// else X11) needs its display; without one Qt would stop the program with a core dump.
+bool DisplayAvailable(const QString& platformArg) {
+  QString platforms = platformArg;
+  if (platforms.isEmpty()) platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
+  if (platforms.isEmpty()) return qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariable("DISPLAY").isEmpty();
+  for (const QString& p : platforms.split(u';', Qt::SkipEmptyParts)) {
+    const QString name = p.section(u':', 0, 0);
+    if (name == u"xcb"_s) {
+      if (!qEnvironmentVariable("DISPLAY").isEmpty()) return true;
+    } else if (name.startsWith(u"wayland"_s)) {
+      if (!qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty()) return true;
+    } else {
+      return true;  // offscreen, vnc, eglfs, linuxfb...: no display variable to look at
+    }
+  }
+  return false;
+}
+
 void Print(FILE* to, const QString& text) {
   const QByteArray bytes = (text.endsWith(u'\n') ? text : text + u'\n').toUtf8();
   std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
@@ -49,6 +95,13 @@ int Fail(const QString& message) {
   return 1;
 }
 
+// The window is to start: only when it can.
+std::optional<int> WindowOrFail(const QString& platformArg) {
+  if (DisplayAvailable(platformArg)) return std::nullopt;
+  return Fail(u"для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). "
+              u"Без окна работают --export-adif, --import-adif, --help и --version."_s);
+}
+
 }  // namespace
 
 QString UserDataDir() {
@@ -57,21 +110,32 @@ QString UserDataDir() {
 }
 
 std::optional<int> RunCommandLine(int argc, char** argv) {
-  // Our own options and their values; the rest belongs to Qt when the window starts.
-  QStringList ours{u"marlox"_s}, others;
+  // Our own options and their values; Qt's own belong to it when the window starts; anything
+  // else is a mistake.
+  QStringList ours{u"marlox"_s};
+  QString unknown, platformArg;
   bool any = false;
   for (int i = 1; i < argc; ++i) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
     const Option* o = OptionOf(arg);
+    bool qtValue = false;
     if (!o) {
-      others << arg;
+      if (!IsQtOption(arg, &qtValue)) {
+        if (unknown.isEmpty()) unknown = arg;
+        continue;
+      }
+      const bool platform = arg.section(u'=', 0, 0).endsWith(u"platform"_s);
+      if (platform && arg.contains(u'=')) platformArg = arg.section(u'=', 1);
+      if (qtValue && i + 1 < argc) {
+        const QString value = QString::fromLocal8Bit(argv[++i]);
+        if (platform) platformArg = value;
+      }
       continue;
     }
     any = true;
     ours << arg;
     if (o->takesValue && !arg.contains(u'=') && i + 1 < argc) ours << QString::fromLocal8Bit(argv[++i]);
   }
-  if (!any) return std::nullopt;
 
   QCommandLineParser parser;
   parser.setApplicationDescription(u"Marlox: аппаратный журнал и управление трансивером FT-840."_s);
@@ -85,13 +149,21 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   const QCommandLineOption helpOpt(QStringList{u"h"_s, u"help"_s}, u"Показать эту справку."_s);
   for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, dirOpt, userOpt, versionOpt, helpOpt})
     parser.addOption(o);
+  // Without an application object the parser cannot name the program.
+  auto usage = [&parser] {
+    QString help = parser.helpText();
+    help.replace(0, help.indexOf(u'\n'), u"Использование: marlox [параметры]"_s);
+    return help.replace(u"Options:"_s, u"Параметры:"_s);
+  };
+  if (!unknown.isEmpty()) {
+    Print(stderr, u"marlox: неизвестный параметр: %1\n\n"_s.arg(unknown) + usage());
+    return 2;
+  }
+  if (!any) return WindowOrFail(platformArg);
   if (!parser.parse(ours)) return Fail(parser.errorText());
 
   if (parser.isSet(helpOpt)) {
-    // Without an application object the parser cannot name the program.
-    QString help = parser.helpText();
-    help.replace(0, help.indexOf(u'\n'), u"Использование: marlox [параметры]"_s);
-    Print(stdout, help.replace(u"Options:"_s, u"Параметры:"_s));
+    Print(stdout, usage());
     return 0;
   }
   if (parser.isSet(versionOpt)) {
@@ -102,8 +174,6 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   if (exporting && importing) return Fail(u"--export-adif и --import-adif нельзя давать вместе."_s);
   if (parser.isSet(asciiOpt) && !exporting) return Fail(u"--ascii действует только с --export-adif."_s);
   if (parser.isSet(dupOpt) && !importing) return Fail(u"--allow-duplicates действует только с --import-adif."_s);
-  if ((exporting || importing) && !others.isEmpty())
-    return Fail(u"неизвестный параметр: %1"_s.arg(others.first()));
 
   // File names are the caller's, taken before --data-dir moves to another folder.
   const QString exportPath = QFileInfo(parser.value(exportOpt)).absoluteFilePath();
@@ -118,7 +188,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   }
   if (parser.isSet(dirOpt) && !QDir::setCurrent(parser.value(dirOpt)))
     return Fail(u"нет такой папки: %1"_s.arg(QDir::toNativeSeparators(parser.value(dirOpt))));
-  if (!exporting && !importing) return std::nullopt;  // the window, in that folder
+  if (!exporting && !importing) return WindowOrFail(platformArg);  // the window, in that folder
 
   // The work needs no window and no display.
   QCoreApplication app(argc, argv);
@@ -132,6 +202,15 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     Print(stdout, ExportSummaryText(r.summary));
     return 0;
   }
+  // A file that is no log of QSOs changes nothing, and needs no backup.
+  QString unreadable;
+  const AdifFileKind kind = InspectAdifFile(importPath, &unreadable);
+  if (!unreadable.isEmpty()) return Fail(unreadable);
+  if (kind == AdifFileKind::NoQsos) {
+    Print(stdout, AdifKindText(kind, importPath));
+    return 0;
+  }
+  if (kind != AdifFileKind::Log) return Fail(AdifKindText(kind, importPath));
   // The files as they were before the import; a backup that fails is reported, the import
   // goes on.
   const BackupOutcome backup = FileExists(JournalFilePath()) ? MakeBackup() : BackupOutcome{};

@@ -6,7 +6,7 @@
 #include "app/TfrmOptions.h"
 #include "wsjtx/WsjtxControl.h"
 #include "app/TimedMsgBox.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
 #include "freqdb/TfrmBaseFreq.h"
 #include "logbook/Logbook.h"
 

@@ -16,7 +16,7 @@
 #include "wsjtx/WsjtxControl.h"
 #include "app/TimedMsgBox.h"
 #include "backup/BackupControl.h"
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
 #include "freqdb/TfrmBaseFreq.h"
 #include "logbook/JournalGrid.h"
 #include "logbook/JournalModel.h"

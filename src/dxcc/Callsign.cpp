@@ -6,19 +6,30 @@
 
 namespace {
 
-bool KeepsHomeCall(std::string_view part) {
-  static constexpr std::array<std::string_view, 6> kSuffixes = {"P", "M", "A", "QRP", "QRPP",
-                                                                "LH"};
-  for (std::string_view s : kSuffixes)
-    if (part == s) return true;
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AllDigits(std::string_view s) {
+  for (char c : s)
+    if (!IsDigit(c)) return false;
+  return !s.empty();
+}
+
+bool Matches(const OperatingSuffix& s, std::string_view part) {
+  switch (s.form) {
+    case SuffixForm::Text: return part == s.text;
+    case SuffixForm::OneDigit: return part.size() == 1 && IsDigit(part[0]);
+    case SuffixForm::TwoOrMoreDigits: return part.size() >= 2 && AllDigits(part);
+  }
   return false;
 }
 
-bool AtSeaOrInTheAir(std::string_view part) { return part == "MM" || part == "AM"; }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
+
+const OperatingSuffix* FindOperatingSuffix(std::string_view part) {
+  for (const OperatingSuffix& s : kOperatingSuffixes)
+    if (Matches(s, part)) return &s;
+  return nullptr;
+}
 
 CallParts SplitCall(std::string_view call) {
   // At most a few parts; empty parts ("UA3ABC//P") are skipped.
@@ -32,20 +43,26 @@ CallParts SplitCall(std::string_view call) {
   }
   CallParts p;
   if (n == 0) return p;
+  // What is left of the call before part `i`: the text up to the end of part i - 1.
+  auto before = [&](int i) {
+    const std::string_view last = parts[size_t(i - 1)];
+    return call.substr(0, size_t(last.data() + last.size() - call.data()));
+  };
   // Suffixes from the end; the first part always stays.
+  bool atHome = true;  // no digit or /MM seen yet: what is left may be an exact call
   while (n > 1) {
-    const std::string_view last = parts[size_t(n - 1)];
-    if (AtSeaOrInTheAir(last)) {
+    const OperatingSuffix* s = FindOperatingSuffix(parts[size_t(n - 1)]);
+    if (!s) break;
+    if (s->meaning == SuffixMeaning::NoEntity) {
       p.noEntity = true;
-      --n;
-    } else if (KeepsHomeCall(last)) {
-      --n;
-    } else if (last.size() == 1 && IsDigit(last[0]) && p.area == 0) {
-      p.area = last[0];
-      --n;
-    } else {
-      break;
+      atHome = false;
+    } else if (s->meaning == SuffixMeaning::MovesArea) {
+      if (p.area != 0) break;  // a second digit is read as a prefix
+      p.area = parts[size_t(n - 1)][0];
+      atHome = false;
     }
+    --n;
+    if (atHome && p.shortenedCount < kMaxShortenedCalls) p.shortened[size_t(p.shortenedCount++)] = before(n);
   }
   if (n == 1) {
     p.home = parts[0];
@@ -54,6 +71,7 @@ CallParts SplitCall(std::string_view call) {
   const bool firstIsPrefix = parts[0].size() <= parts[1].size();
   p.prefix = firstIsPrefix ? parts[0] : parts[1];
   p.home = firstIsPrefix ? parts[1] : parts[0];
+  p.prefixAfterCall = !firstIsPrefix;
   p.area = 0;  // a prefix given names the country already
   return p;
 }

@@ -248,10 +248,21 @@ CountryMatch CountryTable::longestPrefix(std::string_view call) const {
 
 CountryMatch CountryTable::lookupNormalized(std::string_view call) const {
   if (call.empty() || isEmpty()) return {};
+  // The list's exact calls win: the whole call, then what is left as each operating suffix is
+  // dropped ("SV2ASP/Q" is "=SV2ASP").
   if (const CountryMatch m = exactCall(call); m.found()) return m;
   const CallParts p = SplitCall(call);
+  for (int i = 0; i < p.shortenedCount; ++i)
+    if (const CountryMatch m = exactCall(p.shortened[size_t(i)]); m.found()) return m;
   if (p.noEntity || p.home.empty()) return {};
-  if (!p.prefix.empty()) return longestPrefix(p.prefix);
+  if (!p.prefix.empty()) {
+    const CountryMatch m = longestPrefix(p.prefix);
+    // A part after the call that begins no prefix of the list is a suffix the table does not
+    // know ("UA3ABC/A1"): the station is at home. Before the call it can only be a prefix.
+    if (m.found() || !p.prefixAfterCall) return m;
+    if (const CountryMatch home = exactCall(p.home); home.found()) return home;
+    return longestPrefix(p.home);
+  }
   if (p.area != 0) {
     // The call's area is its last digit: UA3ABC/9 is looked up as UA9ABC.
     char moved[kMaxCallLength];
@@ -260,7 +271,7 @@ CountryMatch CountryTable::lookupNormalized(std::string_view call) const {
     if (digit != std::string_view::npos) moved[digit] = p.area;
     return longestPrefix(std::string_view(moved, p.home.size()));
   }
-  if (p.home.size() != call.size())
+  if (p.home.size() != call.size())  // "RA9XYZ/": empty parts
     if (const CountryMatch m = exactCall(p.home); m.found()) return m;
   return longestPrefix(p.home);
 }

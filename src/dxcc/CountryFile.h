@@ -69,8 +69,9 @@ class CountryTable {
   // Whether any entity has its DXCC number.
   bool hasDxccNumbers() const;
 
-  // The exact call first, then the longest prefix; a call with strokes as SplitCall reads it.
-  // Any case, blanks at the ends ignored.
+  // The exact call first, then the exact call left as each operating suffix is dropped, then
+  // the longest prefix; a call with strokes as SplitCall reads it (kOperatingSuffixes). Any
+  // case, blanks at the ends ignored.
   CountryMatch lookup(QStringView call) const;
   // `call` as NormalizedCall gives it.
   CountryMatch lookupNormalized(std::string_view call) const;

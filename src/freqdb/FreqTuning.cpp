@@ -1,6 +1,6 @@
 #include "freqdb/FreqTuning.h"
 
-#include "cat/FrontPanelPress.h"
+#include "rig/ft840/Ft840Commands.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "cat/CatProtocol.h"
+#include "rig/ft840/CatProtocol.h"
 #include "rig/RigState.h"
 
 #include <QString>

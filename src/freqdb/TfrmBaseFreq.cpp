@@ -1,6 +1,6 @@
 #include "freqdb/TfrmBaseFreq.h"
 
-#include "cat/CatProtocol.h"
+#include "rig/ft840/CatProtocol.h"
 #include "freqdb/FreqFile.h"
 #include "freqdb/FreqTuning.h"
 #include "freqdb/FreqWindowRules.h"

@@ -8,9 +8,11 @@
 #include "logbook/JournalModel.h"
 #include "logbook/JournalSearch.h"
 #include "logbook/TfrmEditRecord.h"
+#include "platform/CountText.h"
 #include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 #include "platform/Settings.h"
+#include "ui/CutText.h"
 #include "ui/FileFailure.h"
 
 #include <QAbstractButton>
@@ -39,11 +41,12 @@ namespace {
 
 bool Stopped(JournalFailure code) { return StopOnFailure(code, &JournalFailureText); }
 
-// Draws each cell as the grid would, then hands the colours to ListRecordDrawCell.
-class ListRecordDelegate : public QStyledItemDelegate {
+// Draws each cell as the grid would, then hands the colours to ListRecordDrawCell; a cell cut
+// to "…" shows its whole text as a tooltip.
+class ListRecordDelegate : public CutTextDelegate {
  public:
   ListRecordDelegate(const Logbook* owner, QObject* parent)
-      : QStyledItemDelegate(parent), m_owner(owner) {}
+      : CutTextDelegate(parent), m_owner(owner) {}
   void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
     m_owner->ListRecordDrawCell(p, o, i);
   }
@@ -67,11 +70,7 @@ JournalView journalView(const JournalModel* model) {
           [model](qint64 i) { return model->recordBytes() + i * kJournalRecordSize; }};
 }
 
-QString Grouped(qint64 n) {
-  QLocale locale;
-  locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-  return locale.toString(n);
-}
+QString Grouped(qint64 n) { return CountText(n); }
 
 }  // namespace
 
@@ -504,6 +503,17 @@ bool Logbook::eventFilter(QObject* watched, QEvent* e) {
       }
       return true;
     }
+  }
+  // The record commands' shortcuts work from the search line as from the grid: the line edit
+  // would take some of them for itself (Ctrl+E is end-of-line in the X11 key scheme).
+  if (watched == m_c.searchLine && e->type() == QEvent::ShortcutOverride) {
+    const QKeySequence keys(static_cast<QKeyEvent*>(e)->keyCombination());
+    for (const QList<QAction*>* list : {&m_c.recordActions, &m_c.addActions})
+      for (const QAction* a : *list)
+        if (!a->shortcut().isEmpty() && a->shortcut() == keys) {
+          e->ignore();  // not the line edit's: the shortcut runs
+          return true;
+        }
   }
   // From the search line the arrows and page keys move the grid's selection, and Enter goes
   // to the grid.

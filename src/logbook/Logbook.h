@@ -5,7 +5,7 @@
 #include <QString>
 
 class LargeBuffer;
-#include "cat/CatProtocol.h"
+#include "rig/ft840/CatProtocol.h"
 
 #include <atomic>
 #include <optional>

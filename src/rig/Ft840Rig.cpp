@@ -1,7 +1,7 @@
 #include "rig/Ft840Rig.h"
 
-#include "cat/FrontPanelPress.h"
-#include "cat/StatusDecode.h"
+#include "rig/ft840/Ft840Commands.h"
+#include "rig/ft840/StatusDecode.h"
 
 Ft840Rig::~Ft840Rig() {
   if (CatPortIsOpen()) CloseCatPort();

@@ -1,5 +1,5 @@
 #pragma once
-#include "cat/CommCAT.h"
+#include "rig/ft840/CommCAT.h"
 #include "rig/Rig.h"
 
 // The built-in link to a Yaesu FT-840: the serial port and reader of CommCAT, the command

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -23,26 +24,40 @@ void QuietHamlib() {
   });
 }
 
-struct ModeRow {
-  RigMode mode;
-  rmode_t hamlib;
-};
-constexpr ModeRow kModes[] = {
-    {RigMode::Lsb, RIG_MODE_LSB}, {RigMode::Usb, RIG_MODE_USB}, {RigMode::Cw, RIG_MODE_CW},
-    {RigMode::Am, RIG_MODE_AM},   {RigMode::Fm, RIG_MODE_FM},
-};
-
-RigMode PanelMode(rmode_t mode) {
-  for (const ModeRow& r : kModes)
-    if (r.hamlib == mode) return r.mode;
-  return RigMode::None;
+// kRigModes holds Hamlib's mode bits as numbers, so that the table needs no Hamlib header;
+// they must be the ones this Hamlib defines.
+constexpr bool HamlibBitsAgree() {
+  constexpr std::pair<RigMode, rmode_t> kCheck[] = {
+      {RigMode::Lsb, RIG_MODE_LSB},         {RigMode::Usb, RIG_MODE_USB},
+      {RigMode::Cw, RIG_MODE_CW},           {RigMode::Am, RIG_MODE_AM},
+      {RigMode::Fm, RIG_MODE_FM},           {RigMode::CwR, RIG_MODE_CWR},
+      {RigMode::CwN, RIG_MODE_CWN},         {RigMode::Rtty, RIG_MODE_RTTY},
+      {RigMode::RttyR, RIG_MODE_RTTYR},     {RigMode::PktUsb, RIG_MODE_PKTUSB},
+      {RigMode::PktLsb, RIG_MODE_PKTLSB},   {RigMode::PktFm, RIG_MODE_PKTFM},
+      {RigMode::PktFmN, RIG_MODE_PKTFMN},   {RigMode::PktAm, RIG_MODE_PKTAM},
+      {RigMode::AmS, RIG_MODE_AMS},         {RigMode::Sam, RIG_MODE_SAM},
+      {RigMode::Sal, RIG_MODE_SAL},         {RigMode::Sah, RIG_MODE_SAH},
+      {RigMode::AmN, RIG_MODE_AMN},         {RigMode::EcssUsb, RIG_MODE_ECSSUSB},
+      {RigMode::EcssLsb, RIG_MODE_ECSSLSB}, {RigMode::Dsb, RIG_MODE_DSB},
+      {RigMode::Wfm, RIG_MODE_WFM},         {RigMode::FmN, RIG_MODE_FMN},
+      {RigMode::Fax, RIG_MODE_FAX},         {RigMode::Psk, RIG_MODE_PSK},
+      {RigMode::PskR, RIG_MODE_PSKR},       {RigMode::DStar, RIG_MODE_DSTAR},
+      {RigMode::C4fm, RIG_MODE_C4FM},       {RigMode::P25, RIG_MODE_P25},
+      {RigMode::Dpmr, RIG_MODE_DPMR},       {RigMode::NxdnVn, RIG_MODE_NXDNVN},
+      {RigMode::NxdnN, RIG_MODE_NXDN_N},    {RigMode::Dcr, RIG_MODE_DCR},
+      {RigMode::Dd, RIG_MODE_DD},           {RigMode::IsbUsb, RIG_MODE_ISBUSB},
+      {RigMode::IsbLsb, RIG_MODE_ISBLSB},   {RigMode::Spec, RIG_MODE_SPEC},
+      {RigMode::Iq, RIG_MODE_IQ},
+  };
+  if (std::size(kCheck) + 1 != std::size_t(kRigModeCount)) return false;
+  for (const auto& [mode, bit] : kCheck)
+    if (RigModeInfo(mode).hamlib != bit) return false;
+  return true;
 }
+static_assert(HamlibBitsAgree(), "every row of kRigModes carries Hamlib's own bit");
 
-rmode_t HamlibMode(RigMode mode) {
-  for (const ModeRow& r : kModes)
-    if (r.mode == mode) return r.hamlib;
-  return RIG_MODE_NONE;
-}
+RigMode ModeOf(rmode_t mode) { return RigModeOfHamlib(mode); }
+rmode_t HamlibMode(RigMode mode) { return rmode_t(RigModeInfo(mode).hamlib); }
 
 // Hamlib's S-meter reading (dB relative to S9; S0 is -54, S9+60 is +60) on the bar's scale,
 // where 200 is a full bar.
@@ -78,13 +93,6 @@ std::vector<HamlibModel> HamlibModels() {
     return name != 0 ? name < 0 : a.model < b.model;
   });
   return models;
-}
-
-HamlibModel HamlibModelInfo(int model) {
-  QuietHamlib();
-  const rig_caps* caps = rig_get_caps(rig_model_t(model));
-  if (!caps) return {model, {}, {}};
-  return {model, QString::fromLatin1(caps->mfg_name), QString::fromLatin1(caps->model_name)};
 }
 
 // ---- The session: one RIG handle on a thread of its own ----
@@ -186,6 +194,7 @@ class HamlibSession : public QObject {
     m_readsPtt = pttByCommand && c->get_ptt != nullptr;
     const bool setsPtt = pttByCommand ? c->set_ptt != nullptr : ptt != RIG_PTT_NONE;
     m_readsMeter = rig_has_get_level(m_rig, RIG_LEVEL_STRENGTH) != 0;
+    m_readsSplit = c->get_split_vfo != nullptr;
 
     const bool setMode = c->set_mode != nullptr;
     const bool tunes = c->set_freq != nullptr;
@@ -208,9 +217,11 @@ class HamlibSession : public QObject {
     return caps;
   }
 
-  // Frequency, mode, PTT and the S-meter where the radio has them. VFO, split and lock are
-  // not read back (that would double the poll): they are as last set from here, for the
-  // switching buttons, and their indicators stay dark.
+  // Frequency, mode, PTT, split (with the transmit frequency while it is on) and the S-meter
+  // where the radio has them. VFO and lock are not read back (that would double the poll):
+  // they are as last set from here, for the switching buttons, and their indicators stay
+  // dark. Split as last set stands in only where the radio cannot say it; its indicator
+  // then stays dark too.
   void readState() {
     freq_t freq = 0;
     if (rig_get_freq(m_rig, RIG_VFO_CURR, &freq) != RIG_OK) {
@@ -228,7 +239,7 @@ class HamlibSession : public QObject {
     rmode_t mode = RIG_MODE_NONE;
     pbwidth_t width = 0;
     if (rig_get_mode(m_rig, RIG_VFO_CURR, &mode, &width) == RIG_OK) {
-      s.mode = PanelMode(mode);
+      s.mode = ModeOf(mode);
       heard();
     }
     if (m_readsPtt) {
@@ -243,10 +254,25 @@ class HamlibSession : public QObject {
       if (rig_get_level(m_rig, RIG_VFO_CURR, RIG_LEVEL_STRENGTH, &v) == RIG_OK)
         s.meter = MeterFromStrength(v.i);
     }
+    bool splitRead = false;
+    if (m_readsSplit) {
+      split_t split = RIG_SPLIT_OFF;
+      vfo_t txVfo = RIG_VFO_NONE;
+      if (rig_get_split_vfo(m_rig, RIG_VFO_CURR, &split, &txVfo) == RIG_OK) {
+        m_split = split != RIG_SPLIT_OFF;
+        splitRead = true;
+        heard();
+      }
+      freq_t tx = 0;
+      if (splitRead && m_split && rig_get_split_freq(m_rig, RIG_VFO_CURR, &tx) == RIG_OK) {
+        s.txHz = std::llround(tx);
+        heard();
+      }
+    }
     s.vfo = m_vfo;
     s.split = m_split;
     s.lock = m_lock;
-    s.lit = IndicatorsFor(s, m_readsPtt, false, false, false);
+    s.lit = IndicatorsFor(s, m_readsPtt, false, splitRead, false);
     report([id = m_id, s](HamlibRig* r) { r->sessionAnswered(id, s); });
   }
 
@@ -308,6 +334,7 @@ class HamlibSession : public QObject {
   int m_failures = 0;
   bool m_readsPtt = false;
   bool m_readsMeter = false;
+  bool m_readsSplit = false;
   RigVfo m_vfo = RigVfo::None;
   bool m_split = false;
   bool m_lock = false;

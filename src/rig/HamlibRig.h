@@ -18,8 +18,6 @@ struct HamlibModel {
 
 // Every model the installed Hamlib knows, by maker and then model name.
 std::vector<HamlibModel> HamlibModels();
-// One model; an empty name when Hamlib does not know it.
-HamlibModel HamlibModelInfo(int model);
 
 // A radio driven by Hamlib: any of its models, including 2, a rigctld daemon over TCP
 // ("ComPort" host:port), which lets other programs share the radio.

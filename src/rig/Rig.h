@@ -1,5 +1,5 @@
 #pragma once
-#include "cat/CatSettings.h"
+#include "rig/CatSettings.h"
 #include "rig/RigState.h"
 
 #include <QObject>

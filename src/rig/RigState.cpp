@@ -1,6 +1,6 @@
 #include "rig/RigState.h"
 
-#include "cat/StatusDecode.h"
+#include "rig/ft840/StatusDecode.h"
 
 RigRequest PanelRequest(PanelButton button, const RigState& s, const QString& downUpStep) {
   using R = RigRequest;
@@ -27,23 +27,11 @@ RigRequest PanelRequest(PanelButton button, const RigState& s, const QString& do
   return R::TuneTo(qint64(p.frequency) * 10, RigModeOf(p.mode));
 }
 
-std::optional<Ind::Indicator> ModeIndicator(RigMode m) {
-  switch (m) {
-    case RigMode::Lsb: return Ind::Lsb;
-    case RigMode::Usb: return Ind::Usb;
-    case RigMode::Cw: return Ind::Cw;
-    case RigMode::Am: return Ind::Am;
-    case RigMode::Fm: return Ind::Fm;
-    case RigMode::None: break;
-  }
-  return std::nullopt;
-}
-
 void ReadIndicators(const ShownIndicators& lit, RigState* s) {
   s->lit = lit;
   s->mode = RigMode::None;
-  for (RigMode m : {RigMode::Lsb, RigMode::Usb, RigMode::Cw, RigMode::Am, RigMode::Fm})
-    if (lit[*ModeIndicator(m)]) s->mode = m;
+  for (const RigModeRow& m : kRigModes)
+    if (m.indicator && lit[*m.indicator]) s->mode = m.mode;
   s->ptt = lit[Ind::Tx] ? RigPtt::Transmit : lit[Ind::Rx] ? RigPtt::Receive : RigPtt::Unknown;
   s->vfo = lit[Ind::VfoA] ? RigVfo::A
            : lit[Ind::VfoB] ? RigVfo::B
@@ -68,4 +56,13 @@ ShownIndicators IndicatorsFor(const RigState& s, bool reportsPtt, bool reportsVf
 
 QString FrequencyText(qint64 hz) {
   return FormatFreqText(quint32(std::clamp<qint64>(hz / 10, 0, 0xFFFFFFFF)));
+}
+
+RigReading ReadingOf(const RigState& s) {
+  if (!s.isCurrent()) return {};
+  const AdifModeName adif = s.adifMode();
+  return {true, s.frequencyHz, s.mode,
+          QString::fromLatin1(adif.mode.data(), qsizetype(adif.mode.size())),
+          QString::fromLatin1(adif.submode.data(), qsizetype(adif.submode.size())),
+          s.split, s.split ? s.txHz : 0};
 }

@@ -1,10 +1,12 @@
 #pragma once
-#include "cat/CatProtocol.h"
+#include "rig/RigMode.h"
+#include "rig/ft840/CatProtocol.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // What the program knows of the radio, whichever radio it is: a plain value that the rig
@@ -18,16 +20,15 @@ using ShownIndicators = std::bitset<kIndicatorCount>;
 // On: the radio answers. Silent: it answered once, then missed several polls in a row.
 enum class RigLink : std::uint8_t { Off, Waiting, On, Silent };
 
-// The modes the front panel knows; a radio in any other mode reports None.
-enum class RigMode : std::uint8_t { None, Lsb, Usb, Cw, Am, Fm };
-
 enum class RigVfo : std::uint8_t { None, A, B, Mem };
 
 enum class RigPtt : std::uint8_t { Unknown, Receive, Transmit };
 
 struct RigState {
   RigLink link = RigLink::Off;
-  qint64 frequencyHz = 0;
+  qint64 frequencyHz = 0;  // what the radio shows and listens on
+  // While split is on, the frequency it transmits on, where the radio says it; 0 otherwise.
+  qint64 txHz = 0;
   RigMode mode = RigMode::None;
   RigVfo vfo = RigVfo::None;
   bool split = false;
@@ -42,7 +43,27 @@ struct RigState {
 
   // The frequency and mode are the radio's now, not a memory of an earlier answer.
   bool isCurrent() const { return link == RigLink::On; }
+  // How a QSO made now is logged: ADIF MODE and SUBMODE of the mode (kRigModes).
+  AdifModeName adifMode() const { return AdifModeOf(mode); }
 };
+
+// The radio at one moment, as a QSO or an entry of the frequency database takes it: a plain
+// value to keep. Not valid while CAT control is off, waits for its first answer or the radio
+// is silent; then the rest is empty.
+struct RigReading {
+  bool valid = false;
+  qint64 hz = 0;  // the frequency the radio shows and receives on
+  RigMode mode = RigMode::None;
+  QString adifMode;     // "SSB", "CW", "PKT", ...; empty for a mode no QSO is made in
+  QString adifSubmode;  // "USB", "LSB", "PSK31", ...; mostly empty
+  bool split = false;
+  qint64 txHz = 0;  // while split, the transmit frequency where the radio says it; else 0
+  friend bool operator==(const RigReading&, const RigReading&) = default;
+};
+// The reading of a state: valid when the state is current.
+RigReading ReadingOf(const RigState& state);
+// How another part of the program asks for the radio at the moment it needs it.
+using RigReader = std::function<RigReading()>;
 
 // ---- The front-panel buttons ----
 
@@ -89,7 +110,7 @@ struct RigRequest {
   bool up = false;
   bool bigStep = false;
   RigVfo vfo = RigVfo::None;
-  qint64 hz = 0;
+  qint64 hz = 0;  // the frequency the radio shows and receives on
   std::optional<RigMode> mode;
 
   static RigRequest Plain(Kind k) { RigRequest r; r.kind = k; return r; }
@@ -114,33 +135,7 @@ inline const QString kStepOneMHz = QStringLiteral("1 MHz");
 // transmits only while the radio is known to receive; A/B selects B only from A).
 RigRequest PanelRequest(PanelButton button, const RigState& state, const QString& downUpStep);
 
-// ---- Modes ----
-
-// The panel's modes as the FT-840 numbers them, and back.
-constexpr std::optional<CatMode> CatModeOf(RigMode m) {
-  switch (m) {
-    case RigMode::Lsb: return CatMode::Lsb;
-    case RigMode::Usb: return CatMode::Usb;
-    case RigMode::Cw: return CatMode::Cw;
-    case RigMode::Am: return CatMode::Am;
-    case RigMode::Fm: return CatMode::Fm;
-    case RigMode::None: break;
-  }
-  return std::nullopt;
-}
-constexpr RigMode RigModeOf(CatMode m) {
-  switch (m) {
-    case CatMode::Lsb: return RigMode::Lsb;
-    case CatMode::Usb: return RigMode::Usb;
-    case CatMode::Cw: return RigMode::Cw;
-    case CatMode::Am: return RigMode::Am;
-    case CatMode::Fm: return RigMode::Fm;
-  }
-  return RigMode::None;
-}
-
-// The mode indicator of a mode; none for None.
-std::optional<Ind::Indicator> ModeIndicator(RigMode m);
+// ---- Indicators ----
 
 // The typed state the display's indicators stand for: the mode whose label is lit, TX or
 // BUSY, VFO-A, VFO-B or MEM, SPLIT and LOCK.

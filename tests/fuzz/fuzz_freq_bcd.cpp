@@ -1,7 +1,7 @@
 // A stored frequency text of any bytes to the SetFrequency block: a text of digits gives
 // eight packed BCD digits that read back as its value, anything else sends nothing.
 #include "FuzzSupport.h"
-#include "cat/StatusDecode.h"
+#include "rig/ft840/StatusDecode.h"
 #include "freqdb/FreqTuning.h"
 #include "platform/CodePage.h"
 

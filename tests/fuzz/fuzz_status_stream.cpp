@@ -2,8 +2,8 @@
 // Input: a header byte per burst (low six bits + 1: its length; high bit: the poll's discard
 // comes first), then the burst's bytes.
 #include "FuzzSupport.h"
-#include "cat/StatusDecode.h"
-#include "cat/StatusFramer.h"
+#include "rig/ft840/StatusDecode.h"
+#include "rig/ft840/StatusFramer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "cat/SMeterBar.h"
+#include "rig/SMeterBar.h"
 
 #include <QPainter>
 

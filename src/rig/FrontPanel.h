@@ -1,6 +1,4 @@
 #pragma once
-#include "cat/FrontPanelPress.h"
-#include "cat/StatusDecode.h"
 #include "rig/RigState.h"
 
 #include <QFont>
@@ -27,28 +25,23 @@ class FrontPanel {
 
   QToolButton* catButton() const { return btnCAT; }
   QToolButton* button(PanelButton b) const { return m_buttons[int(b)]; }
-  QLabel* indicator(Ind::Indicator i) const { return m_indicators[i]; }
   QLabel* freqLabel() const { return iFreq; }
-  SMeterBar* meter() const { return SMetr; }
 
   // The 22 controls, all together; or those of `enabled` on and the others off.
   void setControlsEnabled(bool enabled);
   void setControlsEnabled(const PanelButtons& enabled);
 
-  // Which indicators the display shows now.
-  ShownIndicators shownIndicators() const;
-
   // Puts the radio's state on the display: S-meter (empty without a reading), the lit
-  // indicators and the frequency text, in full colour.
+  // indicators, the mode's name where it has no indicator of its own (PKTUSB, RTTY, CW-R)
+  // and the frequency text, in full colour.
   void showState(const RigState& state);
 
   // The radio has stopped answering: "Нет связи" over the last frequency, which is greyed,
-  // and an empty S-meter. Undone by the next showState(), a message or blankFreq().
+  // an empty S-meter and no indicator or mode lit, as nothing of the last answer is known to
+  // hold. Undone by the next showState(), a message or blankFreq().
   void showNoLink();
-  // Whether "Нет связи" is shown.
-  bool showsNoLink() const;
 
-  // Hides the 24 indicators.
+  // Hides the 24 indicators and the mode's name.
   void hideIndicators();
   void setMeter(int value);
 
@@ -57,10 +50,6 @@ class FrontPanel {
   void setFreqMessage(const QString& text);
   // Empties the frequency label and hides it.
   void blankFreq();
-  // The frequency label's text while it is shown; empty otherwise.
-  QString shownFreqText() const;
-  // The frequency while the label shows one; empty while it shows a message or nothing.
-  QString shownFrequency() const;
 
  private:
   void buildControls(QWidget* trxPanel);
@@ -72,6 +61,7 @@ class FrontPanel {
   std::array<QToolButton*, kPanelButtonCount> m_buttons{};
   QFrame* Display = nullptr;
   std::array<QLabel*, kIndicatorCount> m_indicators{};
+  QLabel* iModeName = nullptr;  // a mode without an indicator of its own, in the mode row
   QLabel* iFreq = nullptr;
   QWidget* iNoLink = nullptr;  // "Нет связи", over iFreq
   SMeterBar* SMetr = nullptr;

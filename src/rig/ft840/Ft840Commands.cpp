@@ -1,4 +1,4 @@
-#include "cat/FrontPanelPress.h"
+#include "rig/ft840/Ft840Commands.h"
 
 namespace {
 
@@ -36,11 +36,4 @@ std::vector<CatCommand> Ft840Commands(const RigRequest& r) {
     }
   }
   return {};
-}
-
-std::vector<CatCommand> FrontPanelPress(PanelButton button, const ShownIndicators& shown,
-                                        const QString& downUpStep) {
-  RigState state;
-  ReadIndicators(shown, &state);
-  return Ft840Commands(PanelRequest(button, state, downUpStep));
 }

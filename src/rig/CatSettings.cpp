@@ -1,4 +1,4 @@
-#include "cat/CatSettings.h"
+#include "rig/CatSettings.h"
 
 #include "platform/Settings.h"
 #include "platform/ProfileFile.h"

@@ -1,4 +1,4 @@
-#include "cat/StatusDecode.h"
+#include "rig/ft840/StatusDecode.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "cat/CatSettings.h"
-#include "cat/CommCAT.h"
-#include "cat/FrontPanel.h"
+#include "rig/CatSettings.h"
+#include "rig/ft840/CommCAT.h"
+#include "rig/FrontPanel.h"
 #include "rig/Rig.h"
 
 #include <QObject>
@@ -31,17 +31,14 @@ class CatControl : public QObject {
   // The two options entries that are disabled while CAT control is on.
   void setOptionsEntries(QAction* mnuOptions, QAbstractButton* btnOptions);
 
-  // The CAT state, as the caption of btnCAT tells it ("CAT off" means CAT control is on).
-  bool isCatOn() const;
+  // CAT control is on (btnCAT then reads "CAT off").
+  bool isCatOn() const { return m_catOn; }
 
   // The CAT button's handler; other parts call it to switch CAT control off.
   void btnCATClick();
 
   // Hides the 24 indicators and iFreq and sets the S-meter to 0 (window creation).
   void hideDisplay();
-
-  // The frequency text while iFreq is shown; empty otherwise.
-  QString shownFreqText() const;
 
   // The frequency a new journal record takes: the radio's while it answers; empty while CAT
   // control is off, waits for the first answer or the radio is silent.
@@ -50,10 +47,12 @@ class CatControl : public QObject {
   // The radio as CAT control has it now (link Off while CAT control is off).
   const Rig& rig() const { return *m_rig; }
   const RigState& rigState() const { return m_rig->state(); }
+  // The radio at this moment: exact Hz, mode, ADIF MODE and SUBMODE; valid while CAT control
+  // is on and the radio answers. What a QSO or a frequency-database entry takes, at the
+  // moment it is taken.
+  RigReading reading() const;
   // Asks the radio to carry out `request` (tuning from the frequency database).
   void request(const RigRequest& request);
-  // "Нет связи" is on the display.
-  bool showsNoLink() const { return m_panel.showsNoLink(); }
 
   // Display and polling.
   void ShowStatusBlock(const StatusBlock& block);
@@ -63,7 +62,7 @@ class CatControl : public QObject {
   void TimerBayTimer();
 
   // A front-panel button's click (and a tick of the "<" or ">" auto-repeat): sends what
-  // FrontPanelPress decides from the display as it is now.
+  // PanelRequest decides from the radio's state as it is now.
   void frontPanelClick(PanelButton button);
 
  signals:
@@ -91,6 +90,7 @@ class CatControl : public QObject {
   std::unique_ptr<Rig> m_rig;
   int m_rigModel = 0;
   QToolButton* btnCAT = nullptr;
+  bool m_catOn = false;
   QString m_catPortName;  // read at every press, kept for the messages
   QTimer* WaitTimer = nullptr;
   // A rig that opens its port on its own thread (Hamlib) has this long to open it; the 2 s

@@ -1,6 +1,7 @@
-#include "cat/FrontPanel.h"
+#include "rig/FrontPanel.h"
 
-#include "cat/SMeterBar.h"
+#include "rig/SMeterBar.h"
+#include "rig/ft840/StatusDecode.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -181,6 +182,14 @@ void FrontPanel::buildDisplay(QWidget* trxPanel) {
     m_indicators[row.id] = l;
   }
 
+  // Over the row of the five mode labels, which are all dark while it shows.
+  iModeName = Make<QLabel>(Display, "iModeName", QRect(96, 8, 153, kIndicatorHeight));
+  QPalette mp = iModeName->palette();
+  mp.setColor(QPalette::WindowText, Qt::yellow);
+  iModeName->setPalette(mp);
+  iModeName->setAlignment(Qt::AlignCenter);
+  iModeName->hide();
+
   iFreq = Make<QLabel>(Display, "iFreq", QRect(80, 26, 201, 33));
   iFreq->setText(u"7 000.00"_s);
   iFreq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -207,28 +216,26 @@ void FrontPanel::setControlsEnabled(const PanelButtons& enabled) {
   for (int i = 0; i < kPanelButtonCount; ++i) m_buttons[i]->setEnabled(enabled[i]);
 }
 
-ShownIndicators FrontPanel::shownIndicators() const {
-  ShownIndicators shown;
-  for (int i = 0; i < kIndicatorCount; ++i) shown[i] = !m_indicators[i]->isHidden();
-  return shown;
-}
-
 void FrontPanel::showState(const RigState& state) {
   const int meter = state.meter.value_or(0);
   SMetr->setValue(meter);
   SMetr->setBarColor(ColorFromNumber(SMeterColorNumber(std::uint8_t(meter))));
   for (int i = 0; i < kIndicatorCount; ++i)
     if (m_indicators[i]->isHidden() == state.lit[i]) m_indicators[i]->setVisible(state.lit[i]);
+  const RigModeRow& mode = RigModeInfo(state.mode);
+  const bool named = !mode.indicator && state.mode != RigMode::None;
+  if (named && iModeName->text() != QLatin1String(mode.label))
+    iModeName->setText(QLatin1String(mode.label));
+  if (iModeName->isHidden() == named) iModeName->setVisible(named);
   setFreqText(FrequencyText(state.frequencyHz), true);
 }
 
 void FrontPanel::showNoLink() {
   SMetr->setValue(0);
+  hideIndicators();
   setFreqGreyed(true);
   iNoLink->show();
 }
-
-bool FrontPanel::showsNoLink() const { return !iNoLink->isHidden(); }
 
 void FrontPanel::setFreqGreyed(bool greyed) {
   if (m_greyed == greyed) return;
@@ -240,6 +247,7 @@ void FrontPanel::setFreqGreyed(bool greyed) {
 
 void FrontPanel::hideIndicators() {
   for (QLabel* l : m_indicators) l->hide();
+  iModeName->hide();
 }
 
 void FrontPanel::setMeter(int value) { SMetr->setValue(value); }
@@ -262,12 +270,4 @@ void FrontPanel::blankFreq() {
   setFreqGreyed(false);
   iFreq->setText(QString());
   iFreq->hide();
-}
-
-QString FrontPanel::shownFreqText() const {
-  return iFreq->isHidden() ? QString() : iFreq->text();
-}
-
-QString FrontPanel::shownFrequency() const {
-  return iFreq->isHidden() || !m_showingDigits ? QString() : iFreq->text();
 }

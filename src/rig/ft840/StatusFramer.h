@@ -1,5 +1,5 @@
 #pragma once
-#include "cat/CommCAT.h"
+#include "rig/ft840/CommCAT.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-#include "cat/CatProtocol.h"
-#include "cat/CommCAT.h"
+#include "rig/ft840/CatProtocol.h"
+#include "rig/ft840/CommCAT.h"
 
 #include <QColor>
 #include <QString>

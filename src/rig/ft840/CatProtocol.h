@@ -1,5 +1,5 @@
 #pragma once
-#include "cat/CommCAT.h"
+#include "rig/ft840/CommCAT.h"
 
 #include <QtGlobal>
 #include <array>
@@ -24,20 +24,6 @@ inline constexpr int kReportedModeCount = int(std::size(kReportedModes));
 constexpr std::optional<CatMode> ReportedMode(std::uint8_t code) {
   if (code >= kReportedModeCount) return std::nullopt;
   return kReportedModes[code];
-}
-
-// The status code the radio reports for `mode`.
-constexpr std::uint8_t ReportedModeCode(CatMode mode) {
-  std::uint8_t code = 0;
-  while (kReportedModes[code] != mode) ++code;
-  return code;
-}
-
-// A Mode command's byte as a mode, when it names one.
-constexpr std::optional<CatMode> CatModeFromByte(std::uint8_t value) {
-  for (CatMode m : kReportedModes)
-    if (std::uint8_t(m) == value) return m;
-  return std::nullopt;
 }
 
 // ---- The status block ----

@@ -1,10 +1,10 @@
-#include "cat/CatControl.h"
+#include "rig/CatControl.h"
 
 #include "platform/Fatal.h"
 #include "platform/Settings.h"
-#include "cat/CatSettings.h"
-#include "cat/SMeterBar.h"
-#include "cat/StatusDecode.h"
+#include "rig/CatSettings.h"
+#include "rig/SMeterBar.h"
+#include "rig/ft840/StatusDecode.h"
 #include "rig/Ft840Rig.h"
 #include "rig/RigFactory.h"
 #include "ui/Messages.h"
@@ -97,15 +97,15 @@ void CatControl::setOptionsEntries(QAction* mnuOptions, QAbstractButton* btnOpti
   m_btnOptions = btnOptions;
 }
 
-bool CatControl::isCatOn() const { return btnCAT->text() == kCaptionOff; }
+RigReading CatControl::reading() const {
+  return m_catOn ? ReadingOf(m_rig->state()) : RigReading{};
+}
 
 void CatControl::hideDisplay() {
   m_panel.hideIndicators();
   m_panel.freqLabel()->hide();
   m_panel.setMeter(0);
 }
-
-QString CatControl::shownFreqText() const { return m_panel.shownFreqText(); }
 
 QString CatControl::frequencyForRecord() const {
   const RigState& s = m_rig->state();
@@ -143,6 +143,7 @@ void CatControl::switchOn(const CatSettings& settings) {
     showOpenFailure();
     return;
   }
+  m_catOn = true;
   btnCAT->setText(kCaptionOff);
   TimerBay->stop();
   m_panel.setFreqMessage(u"Wait..."_s);
@@ -175,6 +176,7 @@ bool CatControl::switchOff() {
     EndProgram(0);
     return false;
   }
+  m_catOn = false;
   btnCAT->setText(kCaptionOn);
   m_panel.setMeter(0);
   setOptionsEnabled(true);

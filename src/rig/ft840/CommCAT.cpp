@@ -1,6 +1,6 @@
-#include "cat/CommCAT.h"
+#include "rig/ft840/CommCAT.h"
 
-#include "cat/StatusFramer.h"
+#include "rig/ft840/StatusFramer.h"
 #include "platform/DeviceUsers.h"
 #include "platform/FdWrite.h"
 
