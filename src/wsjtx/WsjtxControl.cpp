@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 #include "wsjtx/WsjtxLogbook.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -37,19 +38,28 @@ void WsjtxControl::applySettings() {
 bool WsjtxControl::canStore() const { return m_logbook->loaded() && !m_logbook->busy(); }
 
 void WsjtxControl::take(const WsjtxContact& c) {
-  if (!m_waiting.empty() || !canStore()) {
-    m_waiting.push_back(c);
-    return;
-  }
-  m_store(c);
+  m_waiting.push_back(c);
+  scheduleFlush();
 }
 
+void WsjtxControl::scheduleFlush() {
+  if (m_flushQueued || m_waiting.empty()) return;
+  m_flushQueued = true;
+  QMetaObject::invokeMethod(this, &WsjtxControl::flush, Qt::QueuedConnection);
+}
+
+// Each add waits for the disk; a burst is stored a slice at a time so the window still answers.
 void WsjtxControl::flush() {
+  m_flushQueued = false;
+  QElapsedTimer slice;
+  slice.start();
   while (!m_waiting.empty() && canStore()) {
     const WsjtxContact c = std::move(m_waiting.front());
     m_waiting.pop_front();
     m_store(c);
+    if (slice.elapsed() >= kSliceMs) break;
   }
+  if (canStore()) scheduleFlush();
 }
 
 void WsjtxControl::show(const QString& text) {

@@ -34,7 +34,10 @@ class WsjtxControl : public QObject {
  private:
   void take(const WsjtxContact& c);
   void flush();
+  void scheduleFlush();
   bool canStore() const;
+  static constexpr qint64 kSliceMs = 10;  // storing per turn of the event loop, at most about
+  bool m_flushQueued = false;
   void show(const QString& text);
 
   Logbook* m_logbook;
