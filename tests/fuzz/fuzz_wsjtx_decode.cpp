@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(m.ok() == (m.refusal == WsjtxRefusal::None));
   if (!m.ok()) return 0;
   // Nothing decoded is longer than the datagram that carried it.
-  FUZZ_CHECK(m.id.toUtf8().size() <= qsizetype(size));
+  // (bytes that are no UTF-8 become U+FFFD: one character each, three bytes in UTF-8)
+  FUZZ_CHECK(m.id.size() <= qsizetype(size));
   FUZZ_CHECK(m.adif.size() <= qsizetype(size));
   std::optional<WsjtxContact> c;
   WsjtxPairing::Kind kind = WsjtxPairing::Kind::QsoLogged;
