@@ -158,6 +158,11 @@ void TestWsjtx::refusesHostile_data() {
                                << WsjtxRefusal::BadDateTime;
   QTest::newRow("milliseconds past the day")
       << WsjtxEncoder(5).u64(2460000).u32(90'000'000).u8(1).text("DL1ABC").bytes() << WsjtxRefusal::BadDateTime;
+  QTest::newRow("Julian day past any calendar, with an offset")
+      << WsjtxEncoder(5).u64(0x5800258adbull).u32(50610000).u8(2).u32(10800).text("G4XYZ").bytes()
+      << WsjtxRefusal::BadDateTime;
+  QTest::newRow("year 1066") << WsjtxEncoder(5).u64(2110701).u32(0).u8(1).text("G4XYZ").bytes()
+                             << WsjtxRefusal::BadDateTime;
   QTest::newRow("empty call") << EncodeQsoLogged([] { WsjtxQsoFields f; f.call = " "; return f; }())
                               << WsjtxRefusal::NoCall;
   QTest::newRow("null call") << WsjtxEncoder(5).dateTime(QDateTime::currentDateTimeUtc()).nullText().bytes()

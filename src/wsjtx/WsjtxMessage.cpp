@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int kFirstYear = 1900, kLastYear = 2999;
+
 // Reads fields off the stream; every read first checks that the bytes are there, so a length
 // in the datagram is never taken on trust. A failed read leaves `cut` set.
 class FieldReader {
@@ -71,6 +73,12 @@ class FieldReader {
     }
     v = QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
     if (spec == 2) v = v.addSecs(-qint64(offset));
+    // A Julian day far outside any log's years is no date of a QSO (and an offset applied to
+    // one at the end of the calendar leaves no valid time at all).
+    if (!v.isValid() || v.date().year() < kFirstYear || v.date().year() > kLastYear) {
+      bad = true;
+      v = QDateTime();
+    }
     return true;
   }
 
