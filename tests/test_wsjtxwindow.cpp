@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QUdpSocket>
 #include <ctime>
@@ -226,19 +228,32 @@ void TestWsjtxWindow::hostileDatagramsLeaveTheJournal() {
   QVERIFY(!QFile::exists(st.dir.path() + "/Data/journal.companion"));
 }
 
-// With CAT control off, a new record takes its frequency from the program's latest status.
+// With CAT control off, a new record takes its frequency and mode from the program's latest
+// status.
 void TestWsjtxWindow::editorTakesTheProgramsFrequency() {
   Station st;
   st.send(EncodeHeartbeat());
   st.send(EncodeStatus(7'074'000, QStringLiteral("FT8")));
   QVERIFY(st.received(2));
   QString shown;
-  WhenModalShows([&](QWidget* dialog) {
-    shown = st.w->logbook()->editor()->texts()[colFrequency];
-    dialog->close();
+  WhenModalShows([&](QWidget*) {
+    TfrmEditRecord* ed = st.w->logbook()->editor();
+    shown = ed->texts()[colFrequency];
+    QTest::keyClicks(ed->Data3, "UA3ABC");
+    QTest::keyClicks(ed->Data5, "599");
+    QTest::keyClicks(ed->Data6, "579");
+    QTest::keyClicks(ed->Data4, "Ivan");
+    QTest::keyClicks(ed->Data7, "Omsk");
+    ed->btnOk->click();
   });
   st.w->mnuAddRecordClick();
   QCOMPARE(shown, QStringLiteral("7 074.00"));
+  // The program's mode is kept with the QSO, as the radio's would be.
+  QCOMPARE(st.records(), 1);
+  const std::vector<AdifRecord> out = st.exported();
+  QCOMPARE(int(out.size()), 1);
+  QCOMPARE(out[0].value("MODE").toByteArray(), QByteArray("FT8"));
+  QCOMPARE(out[0].value("BAND").toByteArray(), QByteArray("40m"));
   // The program says it closes: its status no longer counts.
   st.send(EncodeClose());
   QVERIFY(st.received(3));

@@ -427,7 +427,9 @@ void TfrmMain::buildLogbook() {
     const QString f = m_cat->frequencyForRecord();
     return f.isEmpty() && m_wsjtx ? m_wsjtx->frequencyForRecord() : f;
   };
-  s.programMode = [this] { return m_wsjtx ? m_wsjtx->modeForRecord() : AdifMode{}; };
+  s.programMode = [this] {
+    return m_wsjtx && m_cat->frequencyForRecord().isEmpty() ? m_wsjtx->modeForRecord() : AdifMode{};
+  };
   s.ask = [](const QString& msg) {
     qint32 countdown = 0;
     return TimedMsgDlg(msg, QString(), mtConfirmation, ButtonSet({mbYes, mbNo}), mbNo, countdown,
