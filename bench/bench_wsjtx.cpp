@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTimer>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 #include <algorithm>
 #include <atomic>

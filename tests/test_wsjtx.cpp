@@ -11,6 +11,7 @@
 #include <QNetworkInterface>
 #include <QSignalSpy>
 #include <QTest>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 #include <ctime>
 #include <random>
@@ -56,6 +57,8 @@ class TestWsjtx : public QObject {
   void initTestCase() {
     qputenv("TZ", "Asia/Yekaterinburg");
     tzset();
+    // The tests' own sockets talk to 127.0.0.1 only: no system proxy is asked.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
   }
   void decodesQsoLogged_data();
   void decodesQsoLogged();

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 #include <ctime>
 #include <memory>
@@ -75,6 +76,8 @@ class TestWsjtxWindow : public QObject {
   void initTestCase() {
     qputenv("TZ", "EST5EDT");
     tzset();
+    // The tests' own sockets talk to 127.0.0.1 only: no system proxy is asked.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
   }
   void storedAsSent_data();
   void storedAsSent();

@@ -10,7 +10,6 @@ WsjtxListener::WsjtxListener(LogFunction log, QObject* parent) : QObject(parent)
   connect(&m_expiry, &QTimer::timeout, this, &WsjtxListener::expirePairs);
   m_receiver = new WsjtxReceiver([this] { QMetaObject::invokeMethod(this, &WsjtxListener::drain, Qt::QueuedConnection); });
   m_receiver->moveToThread(&m_thread);
-  connect(&m_thread, &QThread::finished, m_receiver, &QObject::deleteLater);
   m_thread.setObjectName(QStringLiteral("wsjtx-udp"));
   m_thread.start();
 }
@@ -19,6 +18,8 @@ WsjtxListener::~WsjtxListener() {
   stop();
   m_thread.quit();
   m_thread.wait();
+  // Its thread has ended: it is deleted here, after everything it did there.
+  delete m_receiver;
 }
 
 void WsjtxListener::setPairWindow(qint64 ms) { m_pairing = WsjtxPairing(ms); }
@@ -34,7 +35,7 @@ WsjtxListener::Counts WsjtxListener::counts() const {
 }
 
 void WsjtxListener::stop() {
-  if (m_listening) QMetaObject::invokeMethod(m_receiver, &WsjtxReceiver::close, Qt::BlockingQueuedConnection);
+  if (m_listening) m_receiver->close();
   m_listening = false;
   // QSOs held for a partner are logged rather than lost.
   log(m_pairing.expire(std::numeric_limits<qint64>::max()));
@@ -47,8 +48,7 @@ QString WsjtxListener::start(const WsjtxSettings& s) {
   QString error;
   const QList<WsjtxEndpoint> forward = ParseWsjtxForward(s.forward, &error);
   if (!error.isEmpty()) return error;
-  QMetaObject::invokeMethod(
-      m_receiver, [&] { error = m_receiver->open(s, forward); }, Qt::BlockingQueuedConnection);
+  error = m_receiver->open(s, forward);
   m_listening = error.isEmpty();
   return error;
 }

@@ -2,28 +2,64 @@
 
 #include <QCoreApplication>
 #include <QNetworkInterface>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 #include <QVariant>
 
-WsjtxReceiver::~WsjtxReceiver() { close(); }
+WsjtxReceiver::~WsjtxReceiver() { closeHere(); }
 
-void WsjtxReceiver::close() {
+QString WsjtxReceiver::call(const Request& r) {
+  {
+    const std::lock_guard lock(m_callLock);
+    m_request = r;
+    m_done = false;
+  }
+  QMetaObject::invokeMethod(this, &WsjtxReceiver::serve, Qt::QueuedConnection);
+  std::unique_lock lock(m_callLock);
+  m_callDone.wait(lock, [this] { return m_done; });
+  return m_result;
+}
+
+void WsjtxReceiver::serve() {
+  Request r;
+  {
+    const std::lock_guard lock(m_callLock);
+    r = m_request;
+  }
+  QString result;
+  if (r.open) result = openHere(r.settings, r.forward);
+  else closeHere();
+  const std::lock_guard lock(m_callLock);
+  m_result = result;
+  m_done = true;
+  m_callDone.notify_all();
+}
+
+QString WsjtxReceiver::open(const WsjtxSettings& settings, const QList<WsjtxEndpoint>& forward) {
+  return call({true, settings, forward});
+}
+
+void WsjtxReceiver::close() { call({}); }
+
+void WsjtxReceiver::closeHere() {
   delete m_socket;
   m_socket = nullptr;
   delete m_out;
   m_out = nullptr;
   m_port = 0;
   m_joinedLoopback = false;
-  const QMutexLocker lock(&m_lock);
+  const std::lock_guard lock(m_lock);
   m_queue.clear();
 }
 
-QString WsjtxReceiver::open(const WsjtxSettings& s, const QList<WsjtxEndpoint>& forward) {
-  close();
+QString WsjtxReceiver::openHere(const WsjtxSettings& s, const QList<WsjtxEndpoint>& forward) {
+  closeHere();
   const QHostAddress address = ParseWsjtxAddress(s.address);
   if (address.isNull())
     return QCoreApplication::translate("Wsjtx", "Не могу понять адрес \"%1\"").arg(s.address);
   auto* socket = new QUdpSocket(this);
+  // Datagrams to and from this machine's programs: no system proxy is asked about them.
+  socket->setProxy(QNetworkProxy::NoProxy);
   const bool multicast = address.isMulticast();
   // A group is shared with the other programs listening to it; a unicast port is ours alone.
   const QHostAddress any = address.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress::AnyIPv6
@@ -64,6 +100,7 @@ QString WsjtxReceiver::open(const WsjtxSettings& s, const QList<WsjtxEndpoint>& 
   m_forward = forward;
   if (!m_forward.isEmpty()) {
     m_out = new QUdpSocket(this);
+    m_out->setProxy(QNetworkProxy::NoProxy);
     m_out->bind(QHostAddress(QHostAddress::AnyIPv4), 0);
     // Forwarded multicast stays on this machine, as WSJT-X's own does by default.
     m_out->setSocketOption(QAbstractSocket::MulticastLoopbackOption, QVariant(1));
@@ -85,7 +122,7 @@ void WsjtxReceiver::readAll() {
         if (m_out->writeDatagram(buf, to.address, to.port) == got) ++m_forwarded;
     bool wasEmpty = false;
     {
-      const QMutexLocker lock(&m_lock);
+      const std::lock_guard lock(m_lock);
       if (m_queue.size() >= kMaxQueued) {
         ++m_overflowed;
         continue;
@@ -98,7 +135,7 @@ void WsjtxReceiver::readAll() {
 }
 
 void WsjtxReceiver::take(std::deque<QByteArray>& into, int max) {
-  const QMutexLocker lock(&m_lock);
+  const std::lock_guard lock(m_lock);
   for (int n = 0; n < max && !m_queue.empty(); ++n) {
     into.push_back(std::move(m_queue.front()));
     m_queue.pop_front();
@@ -106,6 +143,6 @@ void WsjtxReceiver::take(std::deque<QByteArray>& into, int max) {
 }
 
 bool WsjtxReceiver::pending() {
-  const QMutexLocker lock(&m_lock);
+  const std::lock_guard lock(m_lock);
   return !m_queue.empty();
 }

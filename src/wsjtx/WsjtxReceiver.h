@@ -3,11 +3,12 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <mutex>
 
 class QUdpSocket;
 
@@ -25,10 +26,10 @@ class WsjtxReceiver : public QObject {
   explicit WsjtxReceiver(std::function<void()> wake) : m_wake(std::move(wake)) {}
   ~WsjtxReceiver() override;
 
-  // Both run on the receiver's thread (the listener calls them through a blocking call).
-  // Empty on success, else what went wrong.
-  Q_INVOKABLE QString open(const WsjtxSettings& settings, const QList<WsjtxEndpoint>& forward);
-  Q_INVOKABLE void close();
+  // From the listener's thread: the socket opened (empty on success, else what went wrong) or
+  // closed on the receiver's thread; each waits until that is done.
+  QString open(const WsjtxSettings& settings, const QList<WsjtxEndpoint>& forward);
+  void close();
 
   // Up to `max` datagrams, oldest first; any thread.
   void take(std::deque<QByteArray>& into, int max);
@@ -41,13 +42,29 @@ class WsjtxReceiver : public QObject {
 
  private:
   void readAll();
+  // On the receiver's thread: carries out the request that call() left.
+  void serve();
+  QString openHere(const WsjtxSettings& settings, const QList<WsjtxEndpoint>& forward);
+  void closeHere();
+  struct Request {
+    bool open = false;
+    WsjtxSettings settings;
+    QList<WsjtxEndpoint> forward;
+  };
+  QString call(const Request& r);
 
   std::function<void()> m_wake;
   QUdpSocket* m_socket = nullptr;
   QUdpSocket* m_out = nullptr;
   QList<WsjtxEndpoint> m_forward;
-  QMutex m_lock;
+  std::mutex m_lock;
   std::deque<QByteArray> m_queue;
+  // The request a call() waits on; plain standard locks, so the order is visible to race checks.
+  std::mutex m_callLock;
+  std::condition_variable m_callDone;
+  Request m_request;
+  QString m_result;
+  bool m_done = false;
   std::atomic<quint16> m_port{0};
   std::atomic<bool> m_joinedLoopback{false};
   std::atomic<qint64> m_forwarded{0}, m_overflowed{0};
