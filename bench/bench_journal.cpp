@@ -3,6 +3,10 @@
 //
 //   bench_journal [RECORDS]          measures (default 1000000), in a folder under /tmp
 //   bench_journal --make DIR RECORDS  only writes DIR/Data/journal.dat (for looking at it)
+//   BENCH_CALLS=N: N different callsigns in the journal (10,000 unless told)
+//   BENCH_PHASES=1: a search's phases timed apart; BENCH_SMAPS=1: the big mappings after the
+//   load, the index and the searches; BENCH_SEARCH_ONLY=N / BENCH_PAINTS=N: the searches / the
+//   grid's repaint N times, then the end (for perf)
 #include "app/TfrmMain.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalModel.h"
@@ -21,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
@@ -28,6 +33,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -50,7 +56,11 @@ JournalRecord Sample(qint64 i) {
   t[colDate] = QStringLiteral("%1.%2.%3").arg(i % 28 + 1).arg(i % 12 + 1).arg(2000 + i % 25);
   t[colTime] = QStringLiteral("%1:%2").arg(i % 24).arg(i % 60);
   t[colFrequency] = QStringLiteral("%1 %2.00").arg(1 + i % 28).arg(i % 1000, 3, 10, QChar('0'));
-  t[colCallsign] = QStringLiteral("UA%1ABC").arg(i % 10000);
+  // BENCH_CALLS: how many different callsigns (10,000 unless told).
+  static const qint64 calls = qEnvironmentVariableIsSet("BENCH_CALLS")
+                                  ? qMax(1, qEnvironmentVariableIntValue("BENCH_CALLS"))
+                                  : 10000;
+  t[colCallsign] = QStringLiteral("UA%1ABC").arg(i % calls);
   t[colName] = U(names[i % 6]);
   t[colRst1] = QStringLiteral("599");
   t[colRst2] = QStringLiteral("579");
@@ -138,7 +148,8 @@ void TimeSearches(TfrmMain& w, QApplication& app) {
     for (int round = 0; round < 5; ++round) {
       QElapsedTimer t;
       t.start();
-      const auto found = SearchJournal(w.journal()->recordBytes(), w.journal()->recordCount(), q);
+      const auto found = SearchJournal(w.journal()->recordBytes(), w.journal()->recordCount(), q,
+                                       {}, w.journal()->callColumn());
       core.push_back(Ms(t));
     }
     std::printf("search %-22s %7.1f ms to the grid, %7.1f ms the scan; median of 5 (%s)\n",
@@ -147,6 +158,93 @@ void TimeSearches(TfrmMain& w, QApplication& app) {
   line->clear();
   wide->setChecked(false);
   app.processEvents();
+}
+
+// Typing a callsign one key at a time, each key through the event loop as the window gets it:
+// per key the median of five rounds from the key to the grid painted, and the longest.
+void TimeTyping(TfrmMain& w, QApplication& app, const char* call) {
+  auto* line = w.findChild<QLineEdit*>("edtSearch");
+  w.mnuSearchClick();
+  const int keys = int(std::strlen(call));
+  std::vector<std::vector<double>> perKey(static_cast<size_t>(keys));
+  std::vector<double> worst;
+  for (int round = 0; round < 5; ++round) {
+    line->clear();
+    app.processEvents();
+    double longest = 0;
+    for (int k = 0; k < keys; ++k) {
+      QElapsedTimer t;
+      t.start();
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(call[k])));
+      QApplication::sendEvent(line, &press);
+      app.processEvents();  // the search, then the grid's paint
+      perKey[size_t(k)].push_back(Ms(t));
+      longest = std::max(longest, Ms(t));
+    }
+    worst.push_back(longest);
+  }
+  std::sort(worst.begin(), worst.end());
+  QByteArray keyTimes;
+  for (int k = 0; k < keys; ++k)
+    keyTimes += QByteArray(1, call[k]) + ' ' +
+                QByteArray::number(Median(perKey[size_t(k)]), 'f', 1) + ' ';
+  std::printf("typing %s key by key: the longest key to the painted grid %.1f ms min, %.1f ms "
+              "median of 5; per key (median): %s(%s)\n", call, worst.front(), Median(worst),
+              keyTimes.constData(), qPrintable(w.statusPanel(1)->text()));
+  line->clear();
+  app.processEvents();
+}
+
+// Where a search's time goes: the scan, the model's reset, the selection, the paint.
+void TimePhases(TfrmMain& w, QApplication& app) {
+  JournalModel* m = w.journal();
+  QTableView* g = w.listRecord();
+  for (const char* text : {"UA12", "ua1234abc", "ZZ9ZZ", "U", "UA1"}) {
+    for (int round = 0; round < 3; ++round) {
+      JournalQuery q;
+      q.text = QString::fromUtf8(text);
+      m->clearFilter();
+      g->setCurrentIndex(m->index(m->rowCount() - 1, 0));
+      app.processEvents();
+      QElapsedTimer t;
+      t.start();
+      auto found = SearchJournal(m->recordBytes(), m->recordCount(), q, {}, m->callColumn());
+      const double scan = Ms(t);
+      m->setFilter(std::move(found));
+      const double reset = Ms(t);
+      const QModelIndex at = m->index(int(m->shownCount()) - 1, 0);
+      g->setCurrentIndex(at);
+      const double current = Ms(t);
+      g->scrollTo(at, QAbstractItemView::PositionAtCenter);
+      const double scroll = Ms(t);
+      g->viewport()->repaint();
+      const double paint = Ms(t);
+      std::printf("%-10s ms: scan %.1f, reset %.1f, select %.1f, scroll %.1f, paint %.1f\n", text,
+                  scan,
+                  reset - scan, current - reset, scroll - current, paint - scroll);
+    }
+  }
+  m->clearFilter();
+  app.processEvents();
+}
+
+// BENCH_SMAPS: the mappings that hold more than 512 KiB resident, to see what the memory is.
+void DumpMaps(const char* when) {
+  QFile f(QStringLiteral("/proc/self/smaps"));
+  if (!f.open(QIODevice::ReadOnly)) return;
+  QByteArray head;
+  std::printf("-- %s\n", when);
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    // A mapping's line starts with its address range ("7f12...-7f13... rw-p ..."), its
+    // figures with a name and a colon.
+    const int space = int(line.indexOf(' '));
+    if (space > 0 && line.left(space).contains('-') && !line.left(space).contains(':')) {
+      head = line;
+    } else if (line.startsWith("Rss:")) {
+      const long kb = line.mid(4).trimmed().split(' ').value(0).toLong();
+      if (kb > 512) std::printf("%8ld KiB %s\n", kb, head.constData());
+    }
+  }
 }
 
 // A plain sequential copy with fsync.
@@ -255,7 +353,39 @@ int main(int argc, char** argv) {
               double(rssAfter - rssBefore) * 1024.0 / double(fileBytes));
   std::printf("rows: %d, count text: %s\n", w.journal()->rowCount(),
               qPrintable(w.statusPanel(1)->text()));
+  if (qEnvironmentVariableIsSet("BENCH_SMAPS")) DumpMaps("loaded");
+  // What the program keeps beside the file once the worked-before index and the search's
+  // callsign column are built as well.
+  w.logbook()->finishIndexing();
+  app.processEvents();
+  const long rssIndexed = ResidentKb();
+  std::printf("memory with the indexes: %ld KiB, growth %.0f MB = %.3f x file size\n",
+              rssIndexed, double(rssIndexed - rssBefore) * 1024.0 / 1e6,
+              double(rssIndexed - rssBefore) * 1024.0 / double(fileBytes));
+  if (qEnvironmentVariableIsSet("BENCH_SMAPS")) DumpMaps("indexed");
+  if (qEnvironmentVariableIsSet("BENCH_PAINTS")) {
+    // For a profiler: the grid's repaint over and over.
+    QElapsedTimer pt;
+    pt.start();
+    const int n = qEnvironmentVariableIntValue("BENCH_PAINTS");
+    for (int i = 0; i < n; ++i) w.listRecord()->viewport()->repaint();
+    std::printf("repaint: %.2f ms each\n", Ms(pt) / n);
+    return 0;
+  }
+  if (qEnvironmentVariableIsSet("BENCH_SEARCH_ONLY")) {
+    // For a profiler: the searches over and over, nothing else.
+    const int n = qEnvironmentVariableIntValue("BENCH_SEARCH_ONLY");
+    for (int i = 0; i < n; ++i) TimeSearches(w, app);
+    return 0;
+  }
+  if (qEnvironmentVariableIsSet("BENCH_PHASES")) TimePhases(w, app);
   TimeSearches(w, app);
+  TimeTyping(w, app, "UA123");
+  TimeTyping(w, app, "RA9XYZ");
+  if (qEnvironmentVariableIsSet("BENCH_SMAPS")) DumpMaps("searched");
+  const long rssSearched = ResidentKb();
+  std::printf("memory after the searches: %ld KiB, growth %.3f x file size\n", rssSearched,
+              double(rssSearched - rssBefore) * 1024.0 / double(fileBytes));
 
   // Where the file cannot be mapped it is read into memory by a worker: the same figures.
   {

@@ -3,7 +3,8 @@
 #include "adif/AdiReader.h"
 #include "adif/AdifExchange.h"
 #include "dxcc/CountryFile.h"
-#include "adif/AdifBands.h"
+#include "platform/Clock.h"
+#include "qso/BandPlan.h"
 #include "adif/AdifMapping.h"
 #include "adif/AdifText.h"
 #include "adif/AdifWriter.h"
@@ -435,12 +436,12 @@ void TestAdifFormat::bandTable() {
                         {54'000'000, "6m"},  {54'000'001, "5m"}, {144'300'000, "2m"},
                         {2'380'041'070, "13cm"}, {7'500'000'000'000, "submm"}, {0, nullptr}};
   for (const Case& c : cases) {
-    const int i = AdifBandForHz(c.hz);
-    QCOMPARE(i < 0 ? nullptr : kAdifBands[size_t(i)].name, c.band ? kAdifBands[size_t(AdifBandByName(QString::fromLatin1(c.band)))].name : nullptr);
+    const int i = BandOfHz(c.hz);
+    QCOMPARE(i < 0 ? nullptr : kBandPlan[size_t(i)].name, c.band ? kBandPlan[size_t(BandByName(QString::fromLatin1(c.band)))].name : nullptr);
   }
-  QCOMPARE(AdifBandByName(QStringView(u"20M")), AdifBandForHz(14'000'000));
-  QCOMPARE(AdifBandByName(QByteArrayView("13CM")), AdifBandForHz(2'400'000'000));
-  QCOMPARE(AdifBandByName(QStringView(u"40")), -1);
+  QCOMPARE(BandByName(QStringView(u"20M")), BandOfHz(14'000'000));
+  QCOMPARE(BandByName(QByteArrayView("13CM")), BandOfHz(2'400'000'000));
+  QCOMPARE(BandByName(QStringView(u"40")), -1);
 }
 
 void TestAdifFormat::journalDateAndTime_data() {
@@ -450,8 +451,10 @@ void TestAdifFormat::journalDateAndTime_data() {
   QTest::addColumn<QString>("expectedTime");  // "h m s", "" when unreadable
   QTest::newRow("editor's texts") << QByteArray("5.3.2008") << QDate(2008, 3, 5) << QByteArray("9:5:3") << U("9 5 3");
   QTest::newRow("stored short year") << QByteArray("14.12.24") << QDate(2024, 12, 14) << QByteArray("14:30") << U("14 30 -1");
-  QTest::newRow("69 and 70") << QByteArray("1.1.69") << QDate(2069, 1, 1) << QByteArray("9:30:") << U("9 30 -1");
-  QTest::newRow("70 is 1970") << QByteArray("31.12.70") << QDate(1970, 12, 31) << QByteArray("0:0:0") << U("0 0 0");
+  // Two digits: the latest such year not after next year (the clock says 2026 here).
+  QTest::newRow("65 is 1965") << QByteArray("14.12.65") << QDate(1965, 12, 14) << QByteArray("9:30:") << U("9 30 -1");
+  QTest::newRow("next year") << QByteArray("31.12.27") << QDate(2027, 12, 31) << QByteArray("0:0:0") << U("0 0 0");
+  QTest::newRow("after next year") << QByteArray("1.1.28") << QDate(1928, 1, 1) << QByteArray("9:30") << U("9 30 -1");
   QTest::newRow("leading zeros") << QByteArray("05.03.08") << QDate(2008, 3, 5) << QByteArray("09:05") << U("9 5 -1");
   QTest::newRow("not a date") << QByteArray("Wait...") << QDate() << QByteArray(".") << QString();
   QTest::newRow("no such day") << QByteArray("31.2.2024") << QDate() << QByteArray("24:00") << QString();
@@ -464,7 +467,10 @@ void TestAdifFormat::journalDateAndTime() {
   QFETCH(QDate, expectedDate);
   QFETCH(QByteArray, time);
   QFETCH(QString, expectedTime);
-  QCOMPARE(JournalTextDate(date).value_or(QDate()), expectedDate);
+  SetUtcNowOverride([] { return QDateTime(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc()); });
+  const QDate read = JournalTextDate(date).value_or(QDate());
+  SetUtcNowOverride({});
+  QCOMPARE(read, expectedDate);
   const std::optional<ClockTime> t = JournalTextTime(time);
   QCOMPARE(t ? QStringLiteral("%1 %2 %3").arg(t->hour).arg(t->minute).arg(t->second) : QString(), expectedTime);
 }
@@ -494,8 +500,8 @@ void TestAdifFormat::frequencies() {
   QFETCH(QString, band);
   const std::optional<Frequency> f = JournalTextFrequency(journal);
   QCOMPARE(f ? f->mhz : QByteArray(), mhz);
-  const int b = f ? AdifBandForHz(f->hz) : -1;
-  QCOMPARE(b < 0 ? QString() : QString::fromLatin1(kAdifBands[size_t(b)].name), band);
+  const int b = f ? BandOfHz(f->hz) : -1;
+  QCOMPARE(b < 0 ? QString() : QString::fromLatin1(kBandPlan[size_t(b)].name), band);
   // FREQ read back gives the same Hz (string arithmetic both ways).
   if (f) QCOMPARE(HzFromMhzText(f->mhz).value_or(0), f->hz);
 }

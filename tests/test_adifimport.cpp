@@ -8,6 +8,7 @@
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"
 #include "fixtures/FileBytes.h"
+#include "fixtures/ReadOnlyFile.h"
 #include "fixtures/TempAppDir.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalRecord.h"
@@ -20,7 +21,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <vector>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(FileStep)
 
@@ -131,6 +140,15 @@ JournalView View(const QByteArray& bytes) {
   return {bytes.size() / kJournalRecordSize, [&bytes](qint64 i) { return bytes.constData() + i * kJournalRecordSize; }};
 }
 
+QStringList BackupNames(const QString& app) {
+  return QDir(app + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+qint64 FreeBytes(const QString& folder) {
+  struct statvfs st {};
+  return ::statvfs(QFile::encodeName(folder).constData(), &st) == 0 ? qint64(st.f_bavail) * qint64(st.f_frsize) : -1;
+}
+
 }  // namespace
 
 class TestAdifImport : public QObject {
@@ -162,10 +180,17 @@ class TestAdifImport : public QObject {
   void companionEntriesReadBack();
   void journalChangedElsewhereStillExports();
   void damagedCompanionNeverStopsAnything();
+  void exportIntoWhatIsNoPlainFile();
+  void hugeValuesNeverDamageTheCompanion();
   void hostileFiles_data();
   void hostileFiles();
   void repeatedFieldsExportOnce();
   void commandLine();
+  void companionThatCannotBeWrittenFailsTheImport_data();
+  void companionThatCannotBeWrittenFailsTheImport();
+  void backupsOnlyBeforeAChange();
+  void firstImportInANewFolder();
+  void readOnlyDataFolderNamesFileAndReason();
   void commandLineFilesThatAreNoLog();
   void commandLineUnknownOptionsAndNoDisplay();
 };
@@ -414,54 +439,66 @@ void TestAdifImport::exportCountsUnreadableDates() {
 void TestAdifImport::allOrNothingUnderFaults_data() {
   QTest::addColumn<FileStep>("step");
   QTest::addColumn<int>("nth");
-  QTest::addColumn<bool>("journalChanged");
-  // 3000 records in the journal: two copy writes; 5000 new QSOs: three more.
-  QTest::newRow("temporary file not created") << FileStep::Create << 1 << false;
-  QTest::newRow("first copy write") << FileStep::Write << 1 << false;
-  QTest::newRow("second copy write") << FileStep::Write << 2 << false;
-  QTest::newRow("first new write") << FileStep::Write << 3 << false;
-  QTest::newRow("last new write") << FileStep::Write << 5 << false;
-  QTest::newRow("reading the journal") << FileStep::Read << 2 << false;
-  QTest::newRow("flush") << FileStep::Sync << 1 << false;
-  QTest::newRow("close") << FileStep::Close << 2 << false;
-  QTest::newRow("rename") << FileStep::Rename << 1 << false;
-  QTest::newRow("companion write: journal imported") << FileStep::Write << 7 << true;
-  QTest::newRow("companion flush: journal imported") << FileStep::Sync << 2 << true;
+  QTest::addColumn<bool>("companionExisted");
+  // 3000 records in the journal: two copy writes; 5000 new QSOs: three more; then the intent
+  // (write 6, flush 2, rename 1), the companion's entries (write 7, flush 3) and the journal's
+  // rename (2). Whatever fails, neither file changes: the companion cannot be torn from the
+  // journal (it once kept the QSOs in the journal and lost their other fields).
+  for (const bool existed : {false, true}) {
+    const char* c = existed ? ", companion there" : "";
+    QTest::addRow("temporary file not created%s", c) << FileStep::Create << 1 << existed;
+    QTest::addRow("first copy write%s", c) << FileStep::Write << 1 << existed;
+    QTest::addRow("second copy write%s", c) << FileStep::Write << 2 << existed;
+    QTest::addRow("first new write%s", c) << FileStep::Write << 3 << existed;
+    QTest::addRow("last new write%s", c) << FileStep::Write << 5 << existed;
+    QTest::addRow("reading the journal%s", c) << FileStep::Read << 2 << existed;
+    QTest::addRow("flush%s", c) << FileStep::Sync << 1 << existed;
+    QTest::addRow("close%s", c) << FileStep::Close << 2 << existed;
+    QTest::addRow("intent write%s", c) << FileStep::Write << 6 << existed;
+    QTest::addRow("intent flush%s", c) << FileStep::Sync << 2 << existed;
+    QTest::addRow("intent rename%s", c) << FileStep::Rename << 1 << existed;
+    QTest::addRow("companion write%s", c) << FileStep::Write << 7 << existed;
+    QTest::addRow("companion flush%s", c) << FileStep::Sync << 3 << existed;
+    QTest::addRow("journal rename%s", c) << FileStep::Rename << 2 << existed;
+  }
 }
 
 void TestAdifImport::allOrNothingUnderFaults() {
   QFETCH(FileStep, step);
   QFETCH(int, nth);
-  QFETCH(bool, journalChanged);
+  QFETCH(bool, companionExisted);
   TempAppDir dir(TempAppDir::WithEmptyJournal);
   std::vector<JournalRecord> old;
   for (int i = 0; i < 3000; ++i)
     old.push_back(Typed("1.1.2020", "10:0:0", "7 000.00", QByteArray("UA" + QByteArray::number(i)).constData(),
                         "Иван", "599", "599", "Омск", i % 2, ""));
   PutRecords(old);
+  const QString companion = dir.path() + "/Data/journal.companion";
+  if (companionExisted) {
+    // A companion of other QSOs (none of them in this journal): its bytes must stay as they are.
+    PutBytes(companion, "MARLOXCOMPANION1");
+    QCOMPARE(AppendCompanionEntries(CompanionEntry(MakeCompanionRow(old[0].bytes.data(), 0, 0, "<MODE:2>CW"))),
+             QString());
+  }
   const QByteArray before = Bytes(JournalPath());
+  const QByteArray companionBefore = Bytes(companion);
   const QString file = dir.path() + "/many.adi";
   PutBytes(file, ManyQsos(5000));
 
   SetFileStepFault(step, nth);
   const AdifImportResult r = ImportAdif(file);
   ClearFileStepFaults();
-  QVERIFY(!QFile::exists(dir.path() + "/Data/journal.tmp"));
-  if (!journalChanged) {
-    QVERIFY(!r.ok);
-    QVERIFY(r.error.contains(U("Журнал не изменён")) || r.journalFailure != JournalFailure::None);
-    QVERIFY(r.journalFailure != JournalFailure::None);
-    QCOMPARE(Bytes(JournalPath()), before);
-    QVERIFY(!QFile::exists(dir.path() + "/Data/journal.companion"));
-  } else {
-    // The companion failed after the journal had taken the QSOs: they stay, the failure is told.
-    QVERIFY(r.ok);
-    QCOMPARE(r.summary.imported, qint64(5000));
-    QVERIFY(!r.summary.companionProblem.isEmpty());
-    QCOMPARE(Bytes(JournalPath()).size(), qsizetype(8000 * kJournalRecordSize));
-    QVERIFY(Bytes(JournalPath()).startsWith(before));
-    QVERIFY(ImportSummaryText(r.summary).contains(U("файл-спутник")));
-  }
+  QVERIFY(!r.ok);
+  QVERIFY2(r.error.contains(U("Журнал не изменён")), qPrintable(r.error));
+  // The message names the file that failed and the system's reason.
+  QVERIFY2(r.error.contains(dir.path() + "/Data/journal.") && r.error.contains(U("Input/output error")),
+           qPrintable(r.error));
+  QCOMPARE(Bytes(JournalPath()), before);
+  if (companionExisted) QCOMPARE(Bytes(companion), companionBefore);
+  else QVERIFY(!QFile::exists(companion));
+  const QStringList left = QDir(dir.path() + "/Data").entryList(QDir::Files | QDir::Hidden);
+  const QStringList expected = companionExisted ? QStringList{"journal.companion", "journal.dat"} : QStringList{"journal.dat"};
+  QCOMPARE(left, expected);
 }
 
 void TestAdifImport::cancelLeavesEverythingAsItWas() {
@@ -674,22 +711,107 @@ void TestAdifImport::damagedCompanionNeverStopsAnything() {
   QCOMPARE(ExportAdif(out).summary.withCompanion, qint64(31));
   // A companion that cannot be used or moved aside (folders in its place): the QSOs come in
   // all the same.
+  // A companion that cannot be written (folders in its place): the import does not happen,
+  // since its QSOs would lose their other fields.
   QFile::remove(companion);
   QFile::remove(companion + ".damaged");
   QVERIFY(QDir().mkdir(companion));
   QVERIFY(QDir().mkpath(companion + ".damaged/full"));
+  const QByteArray withEqsl = Bytes(JournalPath());
   i = ImportAdif(Sample("n1mm_logger_plus.adi"));
-  QVERIFY(i.ok);
-  QCOMPARE(i.summary.imported, qint64(19));
-  QVERIFY(!i.summary.companionProblem.isEmpty());
-  QCOMPARE(Rows().size(), 30 + 31 + 19);
+  QVERIFY(!i.ok);
+  QVERIFY2(i.error.contains(U("файл-спутник")) && i.error.contains(U("Журнал не изменён")), qPrintable(i.error));
+  QCOMPARE(Bytes(JournalPath()), withEqsl);
+  QVERIFY(!QFile::exists(dir.path() + "/Data/journal.tmp"));
+  QCOMPARE(Rows().size(), 30 + 31);
   QVERIFY(Bytes(JournalPath()).startsWith(journal));
   r = ExportAdif(out);
   QVERIFY(r.ok);
-  QCOMPARE(r.summary.exported, qint64(80));
+  QCOMPARE(r.summary.exported, qint64(61));
   // The hooks report and go on.
   const QByteArray j = Bytes(JournalPath());
   QVERIFY(!CompanionAfterAdd(View(j), AdifModeOfCat(CatMode::Cw)).isEmpty());
+}
+
+void TestAdifImport::hugeValuesNeverDamageTheCompanion() {
+  // A 16.7 MB field is cut to the stated limit with its name and line; a QSO whose other fields
+  // together would make an entry too long to read back keeps none of them, with a warning.
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  const QByteArray huge(16'700'000, 'x');
+  QByteArray file = "<EOH>\n<CALL:5>UA3AA<QSO_DATE:8>20240105<TIME_ON:4>1200<MODE:3>FT8<NOTES:" +
+                    QByteArray::number(huge.size()) + ">" + huge + "<EOR>\n<CALL:5>UA3BB<QSO_DATE:8>20240105<TIME_ON:4>1300<MODE:2>CW";
+  const QByteArray mib(int(kMaxAdifValueBytes), 'y');
+  for (int i = 0; i < 17; ++i) file += "<APP_T_F" + QByteArray::number(i) + ":" + QByteArray::number(mib.size()) + ">" + mib;
+  file += "<EOR>\n<CALL:5>UA3CC<QSO_DATE:8>20240105<TIME_ON:4>1400<MODE:3>SSB<EOR>\n";
+  const QString path = dir.path() + "/huge.adi";
+  PutBytes(path, file);
+  const AdifImportResult r = ImportAdif(path);
+  QVERIFY2(r.ok, qPrintable(r.error));
+  QCOMPARE(r.summary.imported, qint64(3));
+  QVERIFY(r.summary.companionProblem.isEmpty());
+  QCOMPARE(r.summary.warnings.size(), 2);
+  QVERIFY2(r.summary.warnings[0].startsWith(U("строка 2: поле NOTES: значение длиннее 1048576 байт")), qPrintable(r.summary.warnings[0]));
+  QVERIFY2(r.summary.warnings[1].startsWith(U("строка 3: QSO с UA3BB: поля, которых нет в журнале")), qPrintable(r.summary.warnings[1]));
+  const AdifExportResult e = ExportAdif(dir.path() + "/o.adi");
+  QVERIFY(e.ok);
+  QVERIFY2(e.summary.companionProblem.isEmpty(), qPrintable(e.summary.companionProblem));
+  QCOMPARE(e.summary.withCompanion, qint64(2));
+  const QList<FieldMap> out = Maps(Bytes(dir.path() + "/o.adi"), false);
+  QCOMPARE(out.size(), 3);
+  QCOMPARE(out[0].value("MODE"), QByteArray("FT8"));
+  QCOMPARE(out[0].value("NOTES").size(), kMaxAdifValueBytes);
+  QCOMPARE(out[2].value("MODE"), QByteArray("SSB"));
+}
+
+void TestAdifImport::exportIntoWhatIsNoPlainFile() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  PutRecords(std::vector<JournalRecord>(3, Typed("1.1.2020", "10:0:0", "", "UA1A", "", "", "", "", false, "")));
+  auto isChar = [](const char* p) {
+    struct stat st {};
+    return ::stat(p, &st) == 0 && S_ISCHR(st.st_mode);
+  };
+  // A device: written into, its error reported; the node stays a device. As root the test
+  // makes its own node of the same device, so that a fault cannot replace the system's one.
+  QByteArray full = "/dev/full";
+  if (::geteuid() == 0) {
+    full = QFile::encodeName(dir.path() + "/full");
+    QCOMPARE(::mknod(full.constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  }
+  QVERIFY(isChar(full.constData()));
+  AdifExportResult r = ExportAdif(QFile::decodeName(full));
+  QVERIFY(!r.ok);
+  QVERIFY2(r.error.contains(QFile::decodeName(full)) && r.error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+           qPrintable(r.error));
+  QVERIFY(isChar(full.constData()));
+  QVERIFY(!QFile::exists(QFile::decodeName(full) + ".tmp"));
+  // A symbolic link: its target gets the export, the link stays; a dangling one makes its target.
+  const QString real = dir.path() + "/real.adi", link = dir.path() + "/link.adi";
+  PutBytes(real, "old");
+  QVERIFY(QFile::link(real, link));
+  r = ExportAdif(link);
+  QVERIFY2(r.ok, qPrintable(r.error));
+  QVERIFY(QFileInfo(link).isSymLink());
+  QCOMPARE(Maps(Bytes(real), false).size(), 3);
+  QVERIFY(!QFile::exists(real + ".tmp") && !QFile::exists(link + ".tmp"));
+  const QString later = dir.path() + "/later.adi", dangling = dir.path() + "/dangling.adi";
+  QVERIFY(QFile::link(later, dangling));
+  QVERIFY(ExportAdif(dangling).ok);
+  QVERIFY(QFileInfo(dangling).isSymLink());
+  QCOMPARE(Maps(Bytes(later), false).size(), 3);
+  // A FIFO: its reader gets the whole export.
+  const QString fifo = dir.path() + "/pipe.adi";
+  QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QByteArray got;
+  std::thread reader([&] {
+    QFile f(fifo);
+    if (f.open(QIODevice::ReadOnly)) got = f.readAll();
+  });
+  r = ExportAdif(fifo);
+  reader.join();
+  QVERIFY2(r.ok, qPrintable(r.error));
+  QCOMPARE(Maps(got, false).size(), 3);
+  struct stat st {};
+  QVERIFY(::stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 void TestAdifImport::hostileFiles_data() {
@@ -832,14 +954,18 @@ void TestAdifImport::commandLine() {
   QString out, err;
   QCOMPARE(run({"--import-adif", Sample("jtdx_wsjtx_log.adi")}, dir.path(), &out, &err), 0);
   QVERIFY2(out.contains(U("Импортировано: 30")), qPrintable(out + err));
-  // The import took a backup of the journal as it was before: empty.
-  const QStringList backups = QDir(dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  QCOMPARE(backups.size(), 1);
-  QCOMPARE(Bytes(dir.path() + "/BakUp/" + backups[0] + "/journal.dat"), QByteArray());
+  // The journal was empty: nothing to back up. Then duplicates only: no change, no backup.
+  auto backups = [&] { return QDir(dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+  QCOMPARE(backups().size(), 0);
   QCOMPARE(run({"--import-adif", Sample("jtdx_wsjtx_log.adi")}, dir.path(), &out), 0);
   QVERIFY(out.contains(U("Пропущено дубликатов: 30")));
+  QCOMPARE(backups().size(), 0);
+  // A change of a journal with QSOs: the backup holds it as it was before.
+  const QByteArray with30 = Bytes(dir.path() + "/Data/journal.dat");
   QCOMPARE(run({"--import-adif", Sample("jtdx_wsjtx_log.adi"), "--allow-duplicates"}, dir.path(), &out), 0);
   QVERIFY(out.contains(U("Импортировано: 30")));
+  QCOMPARE(backups().size(), 1);
+  QCOMPARE(Bytes(dir.path() + "/BakUp/" + backups()[0] + "/journal.dat"), with30);
   // From another folder with --data-dir; a relative file name is the caller's.
   QCOMPARE(run({"--data-dir", dir.path(), "--export-adif", "log.adi"}, elsewhere.path(), &out), 0);
   QVERIFY(out.contains(U("Экспортировано QSO: 60")));
@@ -866,7 +992,6 @@ void TestAdifImport::commandLine() {
   };
   const Bad bad[] = {
       {{"--import-adif", dir.path() + "/missing.adi"}, "Не могу открыть файл"},
-      {{"--import-adif", Sample("jtdx_wsjtx_log.adi"), "--data-dir", elsewhere.path()}, "Журнал не найден"},
       {{"--export-adif", "x.adi", "--data-dir", elsewhere.path()}, "Не могу открыть файл журнала"},
       {{"--export-adif", "x.adi", "--import-adif", "y.adi"}, "нельзя давать вместе"},
       {{"--export-adif", "x.adi", "--allow-duplicates"}, "--allow-duplicates"},
@@ -882,6 +1007,121 @@ void TestAdifImport::commandLine() {
     QVERIFY(out.isEmpty());
   }
   QCOMPARE(Bytes(dir.path() + "/Data/journal.dat"), journal);
+}
+
+void TestAdifImport::companionThatCannotBeWrittenFailsTheImport_data() {
+  QTest::addColumn<QString>("fault");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("read-only companion") << "read-only" << "Operation not permitted";
+  // 40 QSOs, then 7,000 imported onto a 3 MB file system: the new journal fits, the
+  // companion's entries do not.
+  QTest::newRow("full disk") << "full disk" << "No space left on device";
+}
+
+void TestAdifImport::companionThatCannotBeWrittenFailsTheImport() {
+  QFETCH(QString, fault);
+  QFETCH(QString, reason);
+  TempAppDir dir;
+  const QString data = dir.path() + "/Data";
+  QVERIFY(QDir().mkdir(data));
+  bool mounted = false;
+  if (fault == "full disk") {
+    mounted = ::mount("tmpfs", QFile::encodeName(data).constData(), "tmpfs", 0, "size=3m") == 0;
+    if (!mounted) QSKIP("no tmpfs can be mounted here");
+  }
+  struct Unmount {
+    QString at;
+    bool on;
+    ~Unmount() {
+      if (on) ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+    }
+  } unmount{data, mounted};
+  PutBytes(JournalPath(), {});
+  PutBytes(dir.path() + "/first.adi", ManyQsos(40, 100000));
+  QVERIFY(ImportAdif(dir.path() + "/first.adi").ok);
+  const QString companion = data + "/journal.companion";
+  const QByteArray journal = Bytes(JournalPath()), companionBefore = Bytes(companion);
+  QCOMPARE(journal.size(), 40 * kJournalRecordSize);
+  PutBytes(dir.path() + "/more.adi", ManyQsos(7000));
+  const qint64 free = FreeBytes(data);
+  std::unique_ptr<ReadOnlyFile> ro;
+  if (fault == "read-only") {
+    ro = std::make_unique<ReadOnlyFile>(companion);
+    if (!ro->isReadOnly()) QSKIP("the file system cannot make a file read-only");
+    if (::geteuid() != 0) reason = "Permission denied";
+  }
+  QString out, err;
+  QCOMPARE(RunMarlox({"--import-adif", dir.path() + "/more.adi"}, dir.path(), dir.path() + "/xdg", &out, &err), 1);
+  ro.reset();
+  // The reason, on standard error, with the file; nothing on standard output; nothing changed.
+  QVERIFY2(err.startsWith("marlox: ") && err.contains(companion) && err.contains(reason), qPrintable(err));
+  QVERIFY2(err.contains(U("Журнал не изменён")), qPrintable(err));
+  QVERIFY2(out.isEmpty(), qPrintable(out));
+  QCOMPARE(Bytes(JournalPath()), journal);
+  QCOMPARE(Bytes(companion), companionBefore);
+  QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden).join(" "), QString("journal.companion journal.dat"));
+  // The small disk is left as free as it was (the temporary journal gone, the companion cut
+  // back); the big one is shared with other programs.
+  if (mounted) QCOMPARE(FreeBytes(data), free);
+}
+
+void TestAdifImport::backupsOnlyBeforeAChange() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  // An older backup, different from the files now.
+  PutBytes(dir.path() + "/first.adi", ManyQsos(5));
+  QVERIFY(ImportAdif(dir.path() + "/first.adi").ok);
+  QString out, err;
+  PutBytes(dir.path() + "/second.adi", ManyQsos(5, 10));
+  QCOMPARE(RunMarlox({"--import-adif", dir.path() + "/second.adi"}, dir.path(), dir.path() + "/xdg", &out, &err), 0);
+  const QStringList older = BackupNames(dir.path());
+  QCOMPARE(older.size(), 1);
+  QCOMPARE(Bytes(dir.path() + "/BakUp/" + older[0] + "/journal.dat").size(), 5 * kJournalRecordSize);
+  // Eleven imports that change nothing (no QSOs; duplicates only) with the default keep of 10:
+  // no backup of an unchanged journal, so the older one stays.
+  PutBytes(dir.path() + "/empty.adi", "made for a test\n<EOH>\n");
+  for (int i = 0; i < 11; ++i) {
+    QCOMPARE(RunMarlox({"--import-adif", dir.path() + (i % 2 ? "/empty.adi" : "/second.adi")}, dir.path(), dir.path() + "/xdg", &out, &err), 0);
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+  }
+  QCOMPARE(BackupNames(dir.path()), older);
+  // An import that adds: one backup of the journal as it was before it.
+  const QByteArray ten = Bytes(JournalPath());
+  PutBytes(dir.path() + "/third.adi", ManyQsos(5, 20));
+  QCOMPARE(RunMarlox({"--import-adif", dir.path() + "/third.adi"}, dir.path(), dir.path() + "/xdg", &out, &err), 0);
+  const QStringList now = BackupNames(dir.path());
+  QCOMPARE(now.size(), 2);
+  QCOMPARE(Bytes(dir.path() + "/BakUp/" + now.last() + "/journal.dat"), ten);
+}
+
+void TestAdifImport::firstImportInANewFolder() {
+  // A data directory without Data/: the import makes the folder and the journal, as the window
+  // does at its first start, and imports into it.
+  QTemporaryDir fresh;
+  QString out, err;
+  QCOMPARE(RunMarlox({"--data-dir", fresh.path(), "--import-adif", Sample("jtdx_wsjtx_log.adi")}, "/", fresh.path() + "/xdg", &out, &err), 0);
+  QVERIFY2(out.contains(U("Импортировано: 30")), qPrintable(out + err));
+  QCOMPARE(QFileInfo(fresh.path() + "/Data/journal.dat").size(), 30 * kJournalRecordSize);
+  QVERIFY(BackupNames(fresh.path()).isEmpty());  // nothing was there to keep
+}
+
+void TestAdifImport::readOnlyDataFolderNamesFileAndReason() {
+  TempAppDir dir;
+  const QString data = dir.path() + "/Data";
+  QVERIFY(QDir().mkdir(data));
+  if (::mount("tmpfs", QFile::encodeName(data).constData(), "tmpfs", 0, "size=1m") != 0)
+    QSKIP("no tmpfs can be mounted here");
+  PutBytes(JournalPath(), {});
+  PutBytes(dir.path() + "/first.adi", ManyQsos(3));
+  QVERIFY(ImportAdif(dir.path() + "/first.adi").ok);
+  const QByteArray journal = Bytes(JournalPath());
+  const bool ro = ::mount("tmpfs", QFile::encodeName(data).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m") == 0;
+  QString out, err;
+  const int rc = ro ? RunMarlox({"--import-adif", Sample("jtdx_wsjtx_log.adi")}, dir.path(), dir.path() + "/xdg", &out, &err) : -3;
+  ::umount2(QFile::encodeName(data).constData(), MNT_DETACH);
+  if (!ro) QSKIP("the file system cannot be made read-only here");
+  QCOMPARE(rc, 1);
+  QVERIFY2(err.contains(JournalPath()) && err.contains("Read-only file system"), qPrintable(err));
+  Q_UNUSED(journal);
 }
 
 void TestAdifImport::commandLineFilesThatAreNoLog() {

@@ -249,8 +249,9 @@ void BackupTest::restoreBringsBackTheFilesAndBacksUpTheCurrentOnes() {
   QCOMPARE(QFile::permissions(app + "/Data/journal.dat") & 0x7777,
            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
                QFile::ReadGroup);
+  // The current files equal the newest backup (a mode is no content): no third backup of them.
   const QStringList names = Backups(app);
-  QCOMPARE(names.size(), 3);
+  QCOMPARE(names.size(), 2);
   const QString before = app + "/BakUp/" + names.last();
   QCOMPARE(Bytes(before + "/journal.dat"), newJournal);
   QCOMPARE(Bytes(before + "/freq.cat"), QByteArray("\x03" "Cat"));

@@ -374,6 +374,40 @@ class TestBaseFreq : public QObject {
     QCOMPARE(op3->text(), QString());
   }
 
+  // "Добавить" stores what the radio is on at the press, not what it was on when the window
+  // opened; a mode the operator chose by hand stays theirs.
+  void addTakesTheRadioAtThePress() {
+    start({}, kCats);
+    if (QTest::currentTestFailed()) return;
+    catOn(1419500, 1, "14 195.00");
+    if (QTest::currentTestFailed()) return;
+    TfrmBaseFreq* w = showWindow();
+    auto* op1 = child<QLineEdit>("Op1");
+    auto* op2 = child<QComboBox>("Op2");
+    QCOMPARE(op1->text(), QString("14 195.00"));
+    QCOMPARE(op2->currentText(), QString("USB"));
+    SimRadio::State s = m_radio->state();
+    s.frequency = 705000;
+    s.modeCode = 0;  // LSB
+    m_radio->setState(s);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(frmMain), QString("7 050.00"), 5000);
+    QTest::keyClicks(child<QLineEdit>("Op3"), "a");
+    child<QPushButton>("btnAdd")->click();
+    QCOMPARE(Bytes(FreqFilePath()), Rec(kNone, "7 050.00", "LSB", "a"));
+
+    // CW chosen in the box, then the radio moves: its frequency, the operator's mode.
+    op2->setCurrentIndex(2);
+    emit op2->activated(2);
+    s.frequency = 1010000;
+    m_radio->setState(s);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownFreqText(frmMain), QString("10 100.00"), 5000);
+    QTest::keyClicks(child<QLineEdit>("Op3"), "b");
+    child<QPushButton>("btnAdd")->click();
+    QCOMPARE(Bytes(FreqFilePath()),
+             Rec(kNone, "7 050.00", "LSB", "a") + Rec(kNone, "10 100.00", "CW", "b"));
+    w->hide();
+  }
+
   void categoryListAndBoxStayInStep() {
     start(Rec(kNone, "7 040.00", "LSB", "a") + Rec("DX", "14 195.00", "USB", "b") +
               Rec("DX", "21 150.00", "CW", "c"),

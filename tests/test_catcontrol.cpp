@@ -2,6 +2,7 @@
 // control, polling, the display and what each front-panel button puts on the line.
 #include "platform/Settings.h"
 #include "rig/CatControl.h"
+#include "rig/FrontPanel.h"
 #include "rig/Rig.h"
 #include "rig/ft840/CommCAT.h"
 #include "rig/SMeterBar.h"
@@ -187,6 +188,34 @@ bool Tick(QTimer* t) { return QMetaObject::invokeMethod(t, "timeout", Qt::Direct
 class TestCatControl : public QObject {
   Q_OBJECT
  private slots:
+  // Any frequency reads whole on the display: above 1 GHz the digits get smaller, none is cut.
+  void displayFitsMicrowaveFrequencies_data() {
+    QTest::addColumn<qint64>("hz");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("20m") << qint64(14'195'000) << "14 195.00";
+    QTest::newRow("2m") << qint64(144'300'000) << "144 300.00";
+    QTest::newRow("70cm") << qint64(432'100'000) << "432 100.00";
+    QTest::newRow("23cm") << qint64(1'296'200'000) << "1296 200.00";
+    QTest::newRow("3cm") << qint64(10'368'100'000) << "10368 100.00";
+    QTest::newRow("1.25cm") << qint64(24'048'100'000) << "24048 100.00";
+  }
+  void displayFitsMicrowaveFrequencies() {
+    QFETCH(qint64, hz);
+    QFETCH(QString, text);
+    QWidget trx;
+    trx.resize(829, 104);
+    FrontPanel panel(&trx);
+    RigState state;
+    state.link = RigLink::On;
+    state.frequencyHz = hz;
+    panel.showState(state);
+    QCOMPARE(ShownFreqText(&trx), text);
+    QLabel* label = panel.freqLabel();
+    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(text) <= label->contentsRect().width());
+    // HF keeps the display's own size.
+    if (hz < 1'000'000'000) QCOMPARE(label->font().pixelSize(), 27);
+  }
+
   // ---- the panel as built ----
 
   void buttonsPlaced_data() {

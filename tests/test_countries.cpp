@@ -3,6 +3,7 @@
 // information area as a callsign is typed.
 #include "app/TfrmAbout.h"
 #include "app/TfrmMain.h"
+#include "dxcc/Band.h"
 #include "dxcc/CountryFile.h"
 #include "dxcc/WorkedIndex.h"
 #include "fixtures/FileBytes.h"
@@ -18,6 +19,8 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
+#include <QGraphicsTextItem>
 #include <QChart>
 #include <QChartView>
 #include <QDir>
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -113,6 +117,29 @@ void CheckIndexMatchesRecords(const Station& s) {
   QCOMPARE(kept.countriesWorked, fresh.countriesWorked);
   QCOMPARE(kept.countriesConfirmed, fresh.countriesConfirmed);
   QCOMPARE(kept.countriesWorkedPerBand, fresh.countriesWorkedPerBand);
+}
+
+// The label of each bar of a chart: the band axis names every bar; the year axis names some
+// (placed on the bar they name) and the others are empty.
+QStringList BarLabels(QChartView* view) {
+  QAbstractAxis* axis = view->chart()->axes(Qt::Horizontal).value(0);
+  auto* bars = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
+  QStringList out;
+  if (!bars) return out;
+  if (auto* names = qobject_cast<QBarCategoryAxis*>(axis)) return names->categories();
+  for (int i = 0; i < bars->barSets().value(0)->count(); ++i) out << QString();
+  if (auto* years = qobject_cast<QCategoryAxis*>(axis))
+    for (const QString& l : years->categoriesLabels()) out[int(years->endValue(l))] = l;
+  return out;
+}
+
+// The texts the chart draws for its axes and values, as they stand in its scene.
+QStringList DrawnTexts(QChartView* view) {
+  QStringList out;
+  for (QGraphicsItem* item : view->scene()->items())
+    if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible())
+      out << t->toPlainText();
+  return out;
 }
 
 }  // namespace
@@ -287,11 +314,11 @@ class CountriesTest : public QObject {
     auto bars = [](QChartView* view) {
       const auto series = view->chart()->series();
       auto* bars = qobject_cast<QBarSeries*>(series.value(0));
-      auto* axis = qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
       QStringList out;
-      if (!bars || !axis) return out;
-      for (int i = 0; i < axis->count(); ++i)
-        out << axis->at(i) + u'=' + QString::number(bars->barSets().value(0)->at(i));
+      if (!bars) return out;
+      const QStringList labels = BarLabels(view);
+      for (int i = 0; i < labels.size(); ++i)
+        out << labels[i] + u'=' + QString::number(bars->barSets().value(0)->at(i));
       return out;
     };
     QCOMPARE(bars(st->YearChart), QStringList({u"2024=5"_s}));
@@ -308,6 +335,110 @@ class CountriesTest : public QObject {
     s.w->mnuAddRecordClick();
     QCOMPARE(table().first(), u"Всего|6|4|2"_s);
     QCOMPARE(table().last(), u"2m|1|1|0"_s);
+  }
+
+  // The charts at 1 and at 35 years, in the window as it opens and wider: every label drawn is
+  // whole (never cut to "..."), the labelled years are evenly stepped, a value is written whole
+  // on its bar or not at all, and the tooltip gives it whole.
+  void statisticsAtScale_data() {
+    QTest::addColumn<int>("years");
+    QTest::addColumn<bool>("undated");  // QSOs without a date too
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("step");      // between labelled years
+    QTest::addColumn<bool>("values");   // written on the year bars
+    QTest::newRow("1 year") << 1 << false << 760 << 1 << true;
+    QTest::newRow("5 years") << 5 << false << 760 << 1 << true;
+    QTest::newRow("35 years") << 35 << false << 760 << 10 << false;
+    QTest::newRow("35 years, wide") << 35 << false << 1270 << 5 << false;
+    QTest::newRow("35 years and undated, wide") << 35 << true << 1270 << 5 << false;
+    QTest::newRow("35 years, full screen") << 35 << false << 2400 << 2 << false;
+  }
+  void statisticsAtScale() {
+    QFETCH(int, years);
+    QFETCH(bool, undated);
+    QFETCH(int, width);
+    QFETCH(int, step);
+    QFETCH(bool, values);
+    JournalStatistics s;
+    if (undated) s.perYear.push_back({0, 12});
+    for (int y = 0; y < years; ++y) {
+      // 143 087 QSOs in the second year, 71 102 in the first, a year of 7.
+      const qint64 qsos = y == 4 ? 7 : y % 2 ? 143087 + 900 * y : 71102 + 900 * y;
+      s.perYear.push_back({2024 - years + 1 + y, qsos});
+      s.qsos += qsos;
+    }
+    // The bands of a busy HF station with some VHF and UHF.
+    const Band bands[] = {BandNamed("160m"), BandNamed("80m"), BandNamed("40m"), BandNamed("30m"),
+                          BandNamed("20m"),  BandNamed("17m"), BandNamed("15m"), BandNamed("12m"),
+                          BandNamed("10m"),  BandNamed("6m"),  BandNamed("2m"),  BandNamed("70cm")};
+    for (Band b : bands) s.perBand[size_t(b)] = 1000 * (int(b) + 1);
+    s.countriesWorked = 211;
+    s.countriesConfirmed = 187;
+    TfrmStatistics st;
+    st.resize(width, 560);
+    st.setStatistics(s, true);
+    st.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&st));
+    QCoreApplication::processEvents();
+    if (qEnvironmentVariableIsSet("MARLOX_SCREENSHOTS"))
+      st.grab().save(qEnvironmentVariable("MARLOX_SCREENSHOTS") +
+                     u"/statistics-%1-%2.png"_s.arg(years).arg(width));
+    const QStringList labels = BarLabels(st.YearChart);
+    QCOMPARE(labels.size(), years + (undated ? 1 : 0));
+    if (undated) QCOMPARE(labels[0], u"без даты"_s);
+    QList<int> labelled;
+    for (const QString& l : labels)
+      if (!l.isEmpty() && l.front().isDigit()) labelled << l.toInt();
+    QVERIFY(!labelled.isEmpty());
+    for (int i = 0; i < int(labelled.size()); ++i) {
+      QCOMPARE(labelled[i] % step, 0);
+      if (i > 0) QCOMPARE(labelled[i] - labelled[i - 1], step);
+    }
+    for (QChartView* chart : {st.YearChart, st.BandChart}) {
+      const QStringList drawn = DrawnTexts(chart);
+      for (const QString& t : drawn)
+        QVERIFY2(!t.contains(u"..."_s) && !t.contains(u'…'), qPrintable(t));
+      for (const QString& l : BarLabels(chart))
+        if (!l.isEmpty()) QVERIFY2(drawn.contains(l), qPrintable(l));
+    }
+    // The values: each whole above its bar, or none of them.
+    const QStringList drawn = DrawnTexts(st.YearChart);
+    auto* series = qobject_cast<QBarSeries*>(st.YearChart->chart()->series().value(0));
+    QBarSet* set = series->barSets()[0];
+    QCOMPARE(series->isLabelsVisible(), values);
+    if (values)
+      for (int i = 0; i < set->count(); ++i)
+        QVERIFY(drawn.contains(QString::number(qint64(set->at(i)))));
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    const int bar = years > 1 ? 1 : 0;
+    emit set->hovered(true, bar + (undated ? 1 : 0));
+    QCOMPARE(QToolTip::text(), u"%1: %2 QSO"_s.arg(2024 - years + 1 + bar)
+                                   .arg(locale.toString(years > 1 ? 143087 + 900 : 71102)));
+    emit set->hovered(false, bar);
+  }
+
+  // Which years the chart shows and labels.
+  void yearBars() {
+    QCOMPARE(YearBars({}), QList<int>());
+    QCOMPARE(YearBars({{2020, 5}}), QList<int>({2020}));
+    QCOMPARE(YearBars({{0, 1}, {1998, 5}, {2001, 2}}), QList<int>({0, 1998, 1999, 2000, 2001}));
+    // Bar spacing and label width in pixels: the smallest step that leaves each label room
+    // beside the next and within its share of the axis (less 5 pixels each side).
+    QList<int> years35;
+    for (int y = 1990; y <= 2024; ++y) years35 << y;
+    QCOMPARE(YearLabelStep(years35, 60, 30), 1);
+    QCOMPARE(YearLabelStep(years35, 40, 30), 2);  // beside the next, but not in its share
+    QCOMPARE(YearLabelStep(years35, 8.6, 26), 5);
+    QCOMPARE(YearLabelStep(years35, 3, 26), 50);  // 2000 and 2020 would not fit their shares
+    QCOMPARE(YearLabelStep({2024}, 300, 26), 1);
+    QCOMPARE(LabelledYearBars({1990, 1991, 1992, 1993, 1994, 1995}, 1),
+             QList<int>({0, 1, 2, 3, 4, 5}));
+    QCOMPARE(LabelledYearBars({1998, 1999, 2000, 2001, 2002}, 2), QList<int>({0, 2, 4}));
+    QCOMPARE(LabelledYearBars({1998, 1999, 2000, 2001, 2002}, 5), QList<int>({2}));
+    // The bar without a date keeps `clear` bars after it free for its longer text.
+    QCOMPARE(LabelledYearBars({0, 2000, 2001, 2002, 2003}, 1, 2), QList<int>({0, 3, 4}));
+    QCOMPARE(LabelledYearBars({0, 2000, 2001, 2002, 2003}, 2, 0), QList<int>({0, 1, 3}));
   }
 
   // Editing a QSO does not count the QSO itself; without an own square, no beam.

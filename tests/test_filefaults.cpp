@@ -40,7 +40,12 @@
 #include <QtTest>
 #include <map>
 #include <memory>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -156,6 +161,18 @@ const char* StepName(FileStep s) {
 QString CodeText(const QString& code) {
   const int n = code.mid(1).toInt();
   return code[0] == 'J' ? JournalFailureText(JournalFailure(n)) : FreqFailureText(FreqFailure(n));
+}
+
+// A journal operation's stop names, after the code's text, the file whose step failed and the
+// system's reason (`reason`, or any for null); a folder's flush names the folder: that line of
+// `text`, or a mark of its absence.
+// The frequency database's stops have no such line.
+QString Cause(Op op, const QString& text, const char* reason) {
+  if (!IsJournal(op)) return QString();
+  const QString line = QStringLiteral("\n") + text.section(u'\n', -2, -2);
+  const bool named = line.startsWith(QStringLiteral("\n/")) && (line.contains(QStringLiteral("/Data/journal.")) || line.contains(QStringLiteral("/Data: "))) && line.contains(QStringLiteral(": ")) &&
+                     (!reason || line.endsWith(QStringLiteral(": ") + QString::fromLatin1(reason)));
+  return named ? line : QStringLiteral("\n<no file and reason>");
 }
 
 // What one run of an operation left behind.
@@ -443,8 +460,9 @@ class FileFaultsTest : public QObject {
     QCOMPARE(got.steps.size(), at + 1);
     QVERIFY(got.fatal.seen);
     QCOMPARE(got.fatal.title, U("Внимание"));
-    QCOMPARE(got.fatal.text, CodeText(code) + U("\nПриложение будет закрыто."));
-    QCOMPARE(LastFatalMessage(), CodeText(code));
+    QCOMPARE(got.fatal.text, CodeText(code) + Cause(o, got.fatal.text, "Input/output error") +
+                                 U("\nПриложение будет закрыто."));
+    QCOMPARE(LastFatalMessage(), CodeText(code) + Cause(o, got.fatal.text, "Input/output error"));
     QCOMPARE(got.exitCalls, 1);
     QCOMPARE(got.exitCode, 0);
     QCOMPARE(got.catWasOn, !Table(o).startUp);
@@ -471,6 +489,8 @@ class FileFaultsTest : public QObject {
         {Op::JournalAdd, "size limit", "J9"},    {Op::JournalDelete, "size limit", "J12"},
         {Op::FreqAdd, "size limit", "F9"},       {Op::FreqDelete, "size limit", "F11"},
         {Op::JournalDelete, "full disk", "J12"}, {Op::FreqDelete, "full disk", "F11"},
+        // A read-only Data folder: the stop names the file and the system's reason.
+        {Op::JournalDelete, "read-only folder", "J1"},
     };
     for (const auto& r : rows)
       QTest::addRow("%s: %s", Table(r.op).name, r.fault) << int(r.op) << QString(r.fault)
@@ -505,6 +525,36 @@ class FileFaultsTest : public QObject {
                                          : (del ? kFreqRecordSize : kFreq.size());
         return std::make_shared<FileSizeLimit>(size);
       };
+    } else if (fault == "read-only folder") {
+      // No new file can be made in Data, root included (the folder marked immutable too).
+      make = [&readOnly]() -> std::shared_ptr<void> {
+        const QByteArray data = QFile::encodeName(AppPath("/Data"));
+        ::chmod(data.constData(), 0555);
+        const int fd = ::open(data.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+          flags |= FS_IMMUTABLE_FL;
+          ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) ::close(fd);
+        const QByteArray probe = data + "/probe";
+        const int p = ::open(probe.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        readOnly = p < 0;
+        if (p >= 0) {
+          ::close(p);
+          ::unlink(probe.constData());
+        }
+        return std::shared_ptr<void>(nullptr, [data](void*) {
+          const int fd = ::open(data.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+          int flags = 0;
+          if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+          }
+          if (fd >= 0) ::close(fd);
+          ::chmod(data.constData(), 0755);
+        });
+      };
     } else {
       // Fills the small file system to the last byte.
       make = []() -> std::shared_ptr<void> {
@@ -523,7 +573,10 @@ class FileFaultsTest : public QObject {
     if (got.noTmpfs) QSKIP("no tmpfs can be mounted here");
     if (!readOnly) QSKIP("the file system cannot make a file read-only");
     QVERIFY(got.fatal.seen);
-    QCOMPARE(got.fatal.text, CodeText(code) + U("\nПриложение будет закрыто."));
+    QCOMPARE(got.fatal.text, CodeText(code) + Cause(o, got.fatal.text, nullptr) + U("\nПриложение будет закрыто."));
+    if (fault == "read-only folder")
+      QCOMPARE(Cause(o, got.fatal.text, nullptr).section(u'/', -2),
+               QString(::geteuid() == 0 ? "Data/journal.tmp: Operation not permitted" : "Data/journal.tmp: Permission denied"));
     QCOMPARE(got.exitCalls, 1);
     QCOMPARE(got.exitCode, 0);
     QVERIFY(got.catWasOn);

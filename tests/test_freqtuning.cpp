@@ -2,6 +2,7 @@
 #include "fixtures/CatText.h"
 #include "freqdb/FreqTuning.h"
 #include "freqdb/FreqWindowRules.h"
+#include "rig/ft840/Ft840Commands.h"
 
 #include <QtTest>
 
@@ -33,9 +34,8 @@ class TestFreqTuning : public QObject {
     QTest::newRow("empty mode: frequency only") << "7 000.00" << "" << QStringList{"00 00 70 00 0A"};
     QTest::newRow("mode compared exactly") << "7 000.00" << "usb" << QStringList{"00 00 70 00 0A"};
     QTest::newRow("mode with a blank") << "7 000.00" << "CW " << QStringList{"00 00 70 00 0A"};
-    // The blank and the point are not read.
-    QTest::newRow("other separators") << "14x195,00" << "USB"
-                                      << QStringList{"00 95 41 01 0A", "00 00 00 01 0C"};
+    QTest::newRow("comma for the point") << "14 195,00" << "USB"
+                                         << QStringList{"00 95 41 01 0A", "00 00 00 01 0C"};
   }
   void tuningBlocks() {
     QFETCH(QString, frequency);
@@ -43,9 +43,11 @@ class TestFreqTuning : public QObject {
     QFETCH(QStringList, blocks);
     const TuningPlan plan = PlanTuning(frequency, mode);
     QCOMPARE(plan.outcome, TuningPlan::Send);
-    QCOMPARE(HexList(plan.commands), blocks);
+    // What the built-in FT-840 link puts on the line for the request.
+    const std::vector<CatCommand> commands = Ft840Commands(plan.request);
+    QCOMPARE(HexList(commands), blocks);
     // Tuning packs as the band buttons do.
-    QCOMPARE(plan.commands.front().kind, CatCommandKind::SetFrequency);
+    QCOMPARE(commands.front().kind, CatCommandKind::SetFrequency);
   }
 
   void nothingSent_data() {
@@ -61,6 +63,7 @@ class TestFreqTuning : public QObject {
     QTest::newRow("blank in the MHz") << " 7000.00" << int(TuningPlan::BadDigits);
     QTest::newRow("sign") << "-7 000.00" << int(TuningPlan::BadDigits);
     QTest::newRow("letter in the 10 Hz") << "756.4x" << int(TuningPlan::BadDigits);
+    QTest::newRow("a letter for the blank") << "14x195,00" << int(TuningPlan::BadDigits);
     QTest::newRow("another script's digit") << U("756.4٣") << int(TuningPlan::BadDigits);
   }
   void nothingSent() {
@@ -68,7 +71,7 @@ class TestFreqTuning : public QObject {
     QFETCH(int, outcome);
     const TuningPlan plan = PlanTuning(frequency, "USB");
     QCOMPARE(int(plan.outcome), outcome);
-    QVERIFY(plan.commands.empty());  // not even the Mode block
+    QCOMPARE(plan.request, RigRequest{});  // not even the mode
     QCOMPARE(plan.error.isEmpty(), outcome != TuningPlan::BadDigits);
     if (outcome == TuningPlan::BadDigits) QVERIFY(plan.error.contains(frequency));
   }

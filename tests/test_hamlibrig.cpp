@@ -2,19 +2,26 @@
 // programs share, and Hamlib's own FT-840 driver against the simulated radio, whose answers
 // must agree with the built-in link's.
 #include "rig/CatControl.h"
+#include "fixtures/FileBytes.h"
 #include "fixtures/PanelView.h"
 #include "fixtures/ModalHelper.h"
+#include "fixtures/RigStation.h"
 #include "fixtures/Rigctld.h"
 #include "fixtures/SimRadio.h"
 #include "fixtures/TempAppDir.h"
 #include "platform/Settings.h"
+#include "freqdb/FreqFile.h"
+#include "freqdb/FreqRecord.h"
+#include "freqdb/TfrmBaseFreq.h"
 #include "rig/FrontPanel.h"
 #include "rig/HamlibRig.h"
 
-#include <hamlib/rig.h>
-
 #include <QApplication>
+#include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -32,56 +39,6 @@ namespace {
 constexpr int kDummy = 1;
 constexpr int kRigctld = 2;
 constexpr int kHamlibFt840 = 1011;
-
-const char* const kModeIndicators[] = {"iLsb", "iUsb", "iCw", "iAm", "iFm"};
-
-// One transceiver panel in a fresh AppDir, its timers at their real intervals.
-struct Station {
-  TempAppDir dir;
-  QWidget panel;
-  QObject timers;
-  CatControl* ctl = nullptr;
-
-  Station() {
-    panel.resize(829, 104);
-    ctl = new CatControl(&panel, &timers);
-    panel.show();
-  }
-  ~Station() {
-    if (ctl->isCatOn()) ctl->btnCATClick();
-    delete ctl;
-  }
-
-  void use(int model, const QString& port) {
-    QFile f(OptionsIniPath());
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("[CAT]\r\nComPort=" + port.toUtf8() + "\r\nPacing=0\r\nRigModel=" +
-            QByteArray::number(model) + "\r\n");
-  }
-  QToolButton* button(const char* name) const {
-    return panel.findChild<QToolButton*>(QLatin1String(name));
-  }
-  bool shown(const char* name) const {
-    return !panel.findChild<QLabel*>(QLatin1String(name))->isHidden();
-  }
-  void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-  // The radio's frequency as a new record would take it; empty while it does not answer.
-  QString frequency() const { return ctl->frequencyForRecord(); }
-  QString shownModes() const {
-    QStringList out;
-    for (const char* m : kModeIndicators)
-      if (shown(m)) out << QLatin1String(m);
-    return out.join(u' ');
-  }
-  // The mode row of the display: the lit mode labels, then the name shown over them.
-  QString modeRow() const {
-    const auto* name = panel.findChild<QLabel*>(u"iModeName"_s);
-    return (shownModes() + u' ' + (name->isHidden() ? QString() : name->text())).trimmed();
-  }
-};
-
-// Hamlib's own name of a mode, as rigctl takes it.
-QString HamlibName(rmode_t mode) { return QString::fromLatin1(rig_strrmode(mode)); }
 
 // The window's event loop runs a zero-delay timer within `boundMs`.
 bool UiResponds(int boundMs) {
@@ -227,6 +184,62 @@ class TestHamlibRig : public QObject {
     for (const char* b : {"btnSSB", "btn20", "btnMOX"}) QVERIFY(!st.button(b)->isEnabled());
   }
 
+  // The frequency database tunes a radio beyond the FT-840's range: rows as freq.dat holds
+  // them for 2 m, 23 cm and 3 cm, each sent to Hamlib's dummy as its exact frequency.
+  void baseFreqTunesVhfRows() {
+    Station st;
+    QVERIFY(QDir().mkdir(st.dir.path() + "/Data"));
+    QByteArray dat;
+    for (const FreqRow& row : {FreqRow{u"144 300.0"_s, u"FM"_s, u"2m"_s},
+                               FreqRow{u"1296 200."_s, u"USB"_s, u"23cm"_s},
+                               FreqRow{u"10368 100"_s, u"USB"_s, u"3cm"_s}}) {
+      const FreqRecord r = PackFreqRecord(u"VHF"_s, row);
+      dat.append(r.bytes.data(), kFreqRecordSize);
+    }
+    PutBytes(FreqFilePath(), dat);
+    PutBytes(FreqCatPath(), JoinCategoryLines({u"Без категории"_s, u"VHF"_s}));
+
+    HamlibRig rig(kDummy);
+    CatSettings settings;
+    settings.port = u"dummy"_s;
+    QVERIFY(rig.open(settings));
+    auto pollUntil = [&rig](const std::function<bool()>& done) {
+      QElapsedTimer t;
+      t.start();
+      while (!done() && t.elapsed() < 5000) {
+        rig.poll();
+        QTest::qWait(20);
+      }
+      return done();
+    };
+    QVERIFY(pollUntil([&] { return rig.state().link == RigLink::On; }));
+
+    ModalCount errors;  // "неверное значение частоты." would be one
+    TfrmBaseFreq window(nullptr, {[](const QString&) { return 7; },
+                                  [&rig] { return rig.state(); },
+                                  [&rig](const RigRequest& r) { rig.request(r); }});
+    QVERIFY(window.created());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QListWidget*>(u"FreqCategory"_s)->setCurrentRow(1);
+    auto* grid = window.findChild<QTableWidget*>(u"ListFreq"_s);
+    auto* setFreq = window.findChild<QAction*>(u"mnuSetFreq"_s);
+    const qint64 expected[] = {144'300'000, 1'296'200'000, 10'368'100'000};
+    for (int row = 0; row < 3; ++row) {
+      grid->setCurrentCell(row, 0);
+      window.ListFreqClick();
+      QVERIFY2(setFreq->isEnabled(), qPrintable(grid->item(row, 0)->text()));
+      setFreq->trigger();
+      QVERIFY2(pollUntil([&] { return rig.state().frequencyHz == expected[row]; }),
+               qPrintable(QString::number(rig.state().frequencyHz)));
+    }
+    QCOMPARE(rig.state().mode, RigMode::Usb);
+    QCOMPARE(errors.count(), 0);
+    window.hide();
+    QVERIFY(rig.close());
+    QVERIFY(rig.waitForEndedSessions(10000));
+  }
+
   // ---- A radio shared through rigctld ----
 
   void rigctldShared() {
@@ -276,97 +289,6 @@ class TestHamlibRig : public QObject {
     QVERIFY(!st.ctl->isCatOn());
   }
 
-  // Another program puts the radio in a mode: the display names it and a QSO made now is
-  // logged with its ADIF mode. The names are Hamlib's, the expectations written out here.
-  void modeShownAndLogged_data() {
-    QTest::addColumn<qulonglong>("hamlib");
-    QTest::addColumn<QString>("row");  // the display's mode row
-    QTest::addColumn<QString>("adif");  // MODE/SUBMODE
-    auto row = [](const char* tag, rmode_t m, const char* shown, const char* adif) {
-      QTest::newRow(tag) << qulonglong(m) << QString::fromLatin1(shown) << QString::fromLatin1(adif);
-    };
-    row("USB", RIG_MODE_USB, "iUsb", "SSB/USB");
-    row("LSB", RIG_MODE_LSB, "iLsb", "SSB/LSB");
-    row("CW", RIG_MODE_CW, "iCw", "CW/");
-    row("CWR", RIG_MODE_CWR, "CW-R", "CW/");
-    row("AM", RIG_MODE_AM, "iAm", "AM/");
-    row("FM", RIG_MODE_FM, "iFm", "FM/");
-    row("WFM", RIG_MODE_WFM, "WFM", "FM/");
-    row("RTTY", RIG_MODE_RTTY, "RTTY", "RTTY/");
-    row("RTTYR", RIG_MODE_RTTYR, "RTTY-R", "RTTY/");
-    row("PKTUSB", RIG_MODE_PKTUSB, "PKTUSB", "PKT/");
-    row("PKTLSB", RIG_MODE_PKTLSB, "PKTLSB", "PKT/");
-    row("PKTFM", RIG_MODE_PKTFM, "PKTFM", "PKT/");
-    row("PSK", RIG_MODE_PSK, "PSK", "PSK/PSK31");
-    row("D-STAR", RIG_MODE_DSTAR, "D-STAR", "DIGITALVOICE/DSTAR");
-    row("C4FM", RIG_MODE_C4FM, "C4FM", "DIGITALVOICE/C4FM");
-    row("SAM", RIG_MODE_SAM, "SAM", "AM/");
-    row("SPEC", RIG_MODE_SPEC, "SPEC", "/");
-  }
-  void modeShownAndLogged() {
-    QFETCH(qulonglong, hamlib);
-    QFETCH(QString, row);
-    QFETCH(QString, adif);
-    Rigctld daemon;
-    QVERIFY2(daemon.start(), qPrintable(daemon.error()));
-    Station st;
-    st.use(kRigctld, daemon.address());
-    st.click("btnCAT");
-    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->reading().valid, 5000);
-    QVERIFY2(daemon.rigctl({u"M"_s, HamlibName(hamlib), u"0"_s, u"F"_s, u"14074000"_s}),
-             qPrintable(daemon.error()));
-    QTRY_COMPARE_WITH_TIMEOUT(st.modeRow(), row, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(st.ctl->reading().hz, 14'074'000, 5000);
-    const RigReading r = st.ctl->reading();
-    QVERIFY(r.valid);
-    QCOMPARE(r.adifMode + u'/' + r.adifSubmode, adif);
-    st.click("btnCAT");
-    QCOMPARE(st.ctl->reading(), RigReading{});
-  }
-
-  // Every mode of the table, read from the dummy: the row's mode comes back, the display
-  // shows its label (or its own indicator) and nothing else in the mode row.
-  void everyModeOfTheTable() {
-    HamlibRig rig(kDummy);
-    CatSettings s;
-    s.port = u"dummy"_s;
-    QVERIFY(rig.open(s));
-    auto pollUntil = [&rig](const std::function<bool()>& done) {
-      QElapsedTimer t;
-      t.start();
-      while (!done() && t.elapsed() < 5000) {
-        rig.poll();
-        QTest::qWait(5);
-      }
-      return done();
-    };
-    QVERIFY(pollUntil([&] { return rig.state().link == RigLink::On; }));
-    QWidget panel;
-    FrontPanel front(&panel);
-    int tried = 0;
-    for (const RigModeRow& row : kRigModes) {
-      if (row.mode == RigMode::None) continue;
-      rig.request(RigRequest::Mode(row.mode));
-      QVERIFY2(pollUntil([&] { return rig.state().mode == row.mode; }), row.label);
-      front.showState(rig.state());
-      const bool named = !row.indicator;
-      const auto* name = panel.findChild<QLabel*>(u"iModeName"_s);
-      QCOMPARE(name->isHidden(), !named);
-      if (named) QCOMPARE(name->text(), QLatin1String(row.label));
-      for (const RigModeRow& other : kRigModes)
-        if (other.indicator)
-          QCOMPARE(panel.findChild<QLabel*>(QLatin1String(kIndicators[*other.indicator].name))
-                       ->isHidden(),
-                   other.mode != row.mode);
-      const AdifModeName adif = rig.state().adifMode();
-      QCOMPARE(QByteArray(adif.mode.data(), adif.mode.size()), QByteArray(row.adifMode));
-      ++tried;
-    }
-    QCOMPARE(tried, kRigModeCount - 1);
-    QVERIFY(rig.close());
-    QVERIFY(rig.waitForEndedSessions(10000));
-  }
-
   // Split set by another program shows, and a press of SPLIT toggles what the radio reports
   // (the first press after "S 1 VFOB" turns it off). When the radio goes silent, nothing of
   // its last answer stays lit.
@@ -375,8 +297,10 @@ class TestHamlibRig : public QObject {
     QVERIFY2(daemon.start(), qPrintable(daemon.error()));
     Station st;
     st.use(kRigctld, daemon.address());
+    ModalCount modals;  // a box (no open, no answer) is closed and counted, never waited on
     st.click("btnCAT");
-    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->reading().valid, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(st.ctl->reading().valid || modals.count() > 0, 12000);
+    QCOMPARE(modals.count(), 0);
     QVERIFY(!st.shown("iSplit"));
     auto radioSplit = [&daemon] {
       return daemon.rigctl({u"s"_s}).value_or(QString()).section(u'\n', 0, 0);

@@ -269,6 +269,31 @@ class TestJournalFile : public QObject {
     QCOMPARE(i < 0 ? QString() : U(kEntryChecks[size_t(i)].message), message);
   }
 
+  // An edit: a field that came empty may stay so; one that held text may not be emptied.
+  void entryChecksOfAnEdit_data() {
+    QTest::addColumn<QString>("before");  // columns holding text, as digits
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("imported without name and QTH, saved so") << "356" << "356" << QString();
+    QTest::newRow("WSJT-X QSO: no QTH, QSL changed") << "3456" << "3456" << QString();
+    QTest::newRow("a name that was there is emptied") << "34567" << "3567" << U("Не указано имя корреспондента!");
+    QTest::newRow("the callsign is emptied") << "34567" << "4567" << U("Не указан позывной корреспондента!");
+    QTest::newRow("no reports when it came") << "347" << "347" << QString();
+    QTest::newRow("a name added, QTH still empty") << "356" << "3564" << QString();
+  }
+  void entryChecksOfAnEdit() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, message);
+    JournalTexts b, a;
+    for (QChar c : before) b[size_t(c.digitValue())] = "x";
+    for (QChar c : after) a[size_t(c.digitValue())] = "x";
+    const int i = FirstMissingEntry(a, &b);
+    QCOMPARE(i < 0 ? QString() : U(kEntryChecks[size_t(i)].message), message);
+    // A new QSO typed by hand keeps all five checks.
+    if (after.size() < 5) QVERIFY(FirstMissingEntry(a) >= 0);
+  }
+
   // ---- Operations ----
 
   void readsHandMadeFile() {

@@ -32,13 +32,19 @@ constexpr qint64 kCount = 7;
 using Rows = QList<int>;
 
 Rows Search(const QString& text, bool wide, QslFilter qsl,
-            const std::map<qint64, JournalTexts>& shown = {}) {
+            const std::map<qint64, JournalTexts>& shown = {}, const CallColumn* calls = nullptr,
+            const QByteArray& journal = kJournal) {
   JournalQuery q;
   q.text = text;
   q.wide = wide;
   q.qsl = qsl;
-  const std::vector<int> found = SearchJournal(kJournal.constData(), kCount, q, shown);
+  const std::vector<int> found =
+      SearchJournal(journal.constData(), journal.size() / kJournalRecordSize, q, shown, calls);
   return Rows(found.begin(), found.end());
+}
+
+const char* Record(const QByteArray& journal, int i) {
+  return journal.constData() + i * kJournalRecordSize;
 }
 
 }  // namespace
@@ -81,6 +87,43 @@ class JournalSearchTest : public QObject {
     QFETCH(int, qsl);
     QFETCH(Rows, rows);
     QCOMPARE(Search(text, wide, QslFilter(qsl)), rows);
+    // The same through the compact callsign column.
+    CallColumn calls;
+    calls.build(kJournal.constData(), kCount);
+    QCOMPARE(Search(text, wide, QslFilter(qsl), {}, &calls), rows);
+  }
+
+  // The callsign column answers as the records do after adds, edits and deletes; a stored
+  // field's bytes beyond its length are no part of the call.
+  void callColumnFollowsTheChanges() {
+    QByteArray journal = kJournal;
+    QByteArray stale = Rec("UA3AB", "", "", 1, "");
+    stale[kJournalLayout[colCallsign].offset + 6] = 'C';  // "UA3AB" then a stale "C"
+    journal += stale;  // 7
+    CallColumn calls;
+    calls.build(journal.constData(), 8);
+    const auto both = [&](const QString& text, QslFilter qsl, const Rows& rows) {
+      QCOMPARE(Search(text, false, qsl, {}, nullptr, journal), rows);
+      QCOMPARE(Search(text, false, qsl, {}, &calls, journal), rows);
+    };
+    both("UA3AB", QslFilter::Confirmed, Rows({0, 2, 7}));
+    both("UA3ABC", QslFilter::All, Rows({0, 1, 2, 3}));
+    // An add, an edit that changes the call and the QSL state, a delete.
+    journal += Rec("ua3abc/m", "", "", 1, "");  // 8
+    calls.append(Record(journal, 8));
+    journal.replace(0, kJournalRecordSize, Rec("RA9ABC", "", "", 0, ""));
+    calls.replace(0, Record(journal, 0));
+    journal.remove(2 * kJournalRecordSize, kJournalRecordSize);  // DL/UA3ABC
+    calls.remove(2);
+    QCOMPARE(calls.count(), 8);
+    both("UA3ABC", QslFilter::All, Rows({1, 2, 7}));  // UA3ABC/P, UA3ABC/9, UA3ABC/M
+    both("ABC", QslFilter::Unconfirmed, Rows({0, 1, 2, 5}));
+    both("ABC", QslFilter::Confirmed, Rows({7}));
+    both("", QslFilter::Confirmed, Rows({3, 6, 7}));
+    // A column of other records is not taken: the records answer.
+    CallColumn other;
+    other.build(kJournal.constData(), 3);
+    QCOMPARE(Search("RA9", false, QslFilter::All, {}, &other, journal), Rows({0, 3}));
   }
 
   // A row changed in this session shows the texts as typed, longer than the file keeps: it is
@@ -112,6 +155,11 @@ class JournalSearchTest : public QObject {
     q.text = "rx";
     const std::vector<int> found = SearchJournal(big.constData(), 450000, q);
     QCOMPARE(Rows(found.begin(), found.end()), expected);
+    CallColumn calls;
+    calls.build(big.constData(), 450000);
+    QCOMPARE(calls.entries(), 450000);
+    const std::vector<int> viaColumn = SearchJournal(big.constData(), 450000, q, {}, &calls);
+    QCOMPARE(Rows(viaColumn.begin(), viaColumn.end()), expected);
   }
 
   void foldingCoversTheCodePagesLetters() {

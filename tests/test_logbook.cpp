@@ -10,6 +10,7 @@
 #include "fixtures/SimRadio.h"
 #include "fixtures/TempAppDir.h"
 #include "adif/AdifDialogs.h"
+#include "backup/BackupControl.h"
 #include "logbook/JournalFile.h"
 #include "logbook/JournalModel.h"
 #include "logbook/Logbook.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -119,12 +121,12 @@ struct Station {
 
 // Waits for the ADIF summary box (a progress window may come first, on a slow machine), records
 // it and presses OK.
-void PressOkInAdifSummary(ModalSeen* seen) {
+void PressOkInAdifSummary(ModalSeen* seen, const char* name = "AdifSummaryBox") {
   auto* t = new QTimer;
   t->setInterval(10);
-  QObject::connect(t, &QTimer::timeout, [t, seen] {
+  QObject::connect(t, &QTimer::timeout, [t, seen, name] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || box->objectName() != "AdifSummaryBox") return;
+    if (!box || box->objectName() != name) return;
     seen->seen = true;
     seen->text = box->text();
     t->stop();
@@ -335,7 +337,8 @@ class LogbookTest : public QObject {
     ModalSeen fatal;
     RecordAndPressInNextModal(&fatal, "OK");
     s.start();
-    QCOMPARE(fatal.text, U("Не могу открыть файл журнала.\nПриложение будет закрыто."));
+    // The file and the system's reason follow the code's text.
+    QCOMPARE(fatal.text, U("Не могу открыть файл журнала.\n") + s.file() + U(": Operation not permitted\nПриложение будет закрыто."));
     QCOMPARE(fatal.icon, int(QMessageBox::Critical));
     QCOMPARE(exit.calls, 1);
     QCOMPARE(exit.code, 0);
@@ -576,6 +579,54 @@ class LogbookTest : public QObject {
     QVERIFY(s.editEnabled());
   }
 
+  // An imported QSO without name, QTH or reports: its QSL state is changed in the editor and
+  // saved as it came; emptying a field that held text is still refused.
+  void editKeepsWhatTheQsoCameWith_data() {
+    QTest::addColumn<bool>("emptyCall");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("QSL changed, name and QTH empty as they came") << false << true;
+    QTest::newRow("the callsign emptied") << true << false;
+  }
+  void editKeepsWhatTheQsoCameWith() {
+    QFETCH(bool, emptyCall);
+    QFETCH(bool, saved);
+    JournalTexts t;
+    t[colDate] = "5.1.24";
+    t[colTime] = "12:0:";
+    t[colCallsign] = "UA3AA";
+    const JournalRecord imported = PackRecord(t, false);
+    const QByteArray old(imported.bytes.data(), kJournalRecordSize);
+    Station s(old);
+    s.start();
+    s.select(0);
+    QString question, check;
+    InEditor([&](TfrmEditRecord* ed) {
+      ed->Data8->setCurrentIndex(0);  // "Yes QSL"
+      if (emptyCall) ed->Data3->clear();
+      WhenModalShows([&, ed](QWidget* q) {
+        if (auto* box = qobject_cast<QMessageBox*>(q); box && box->objectName() == "EntryCheckBox") {
+          check = box->text();
+          box->close();
+          QTimer::singleShot(0, ed, [ed] { ed->btnCancel->click(); });
+          return;
+        }
+        question = q->findChild<QLabel*>("lMessage")->text();
+        q->findChild<QPushButton*>("Yes")->click();
+      });
+    });
+    s.w->findChild<QAction*>("mnuEditRecord")->trigger();
+    QTRY_VERIFY(!s.w->logbook()->editor()->isVisible());
+    if (saved) {
+      QCOMPARE(check, QString());
+      QCOMPARE(question, U("Сохранить изменения?"));
+      QCOMPARE(Bytes(s.file()), QByteArray(PackRecord(t, true).bytes.data(), kJournalRecordSize));
+      QCOMPARE(s.cell(0, colQsl), QString("Yes QSL"));
+    } else {
+      QCOMPARE(check, U("Не указан позывной корреспондента!"));
+      QCOMPARE(Bytes(s.file()), old);
+    }
+  }
+
   void editOnEmptyRowDoesNothing() {
     Station s(Samples(2));
     s.start();
@@ -746,6 +797,35 @@ class LogbookTest : public QObject {
     QCOMPARE(Calls(s), (QStringList{"UA3ABC", "UA3ABC/P"}));
     QCOMPARE(s.count(), U("QSO - 2 из 5"));
     QCOMPARE(s.currentRow(), 2);  // the empty last row
+  }
+
+  // The search's callsign column, built after the load, follows an edit, an add and a delete:
+  // the search then finds what the file holds.
+  void searchFollowsEditsAddsAndDeletes() {
+    Station s(Journal6());
+    s.start();
+    s.w->logbook()->finishIndexing();
+    QVERIFY(s.model()->callColumn());
+    auto* line = s.w->findChild<QLineEdit*>("edtSearch");
+    s.select(1);  // RA9XYZ
+    InEditor([](TfrmEditRecord* ed) { ed->Data3->setText("N0EDIT"); });
+    PressInNextModal("Yes");
+    s.w->mnuEditRecordClick();
+    InEditor([](TfrmEditRecord* ed) {
+      for (QLineEdit* e : {ed->Data3, ed->Data4, ed->Data5, ed->Data6, ed->Data7}) e->setText("N0NEW");
+    });
+    s.w->mnuAddRecordClick();
+    s.select(0);  // UA3ABC
+    PressInNextModal("Yes");
+    s.w->mnuDelRecordClick();
+    s.w->mnuSearchClick();
+    line->setText("n0");
+    QCOMPARE(Calls(s), (QStringList{"N0EDIT", "N0NEW"}));
+    line->setText("RA9");
+    QCOMPARE(Calls(s), (QStringList{"RA9XY"}));
+    line->setText("UA3ABC");
+    QCOMPARE(Calls(s), (QStringList{"ua3abc/p", "DL/UA3ABC"}));
+    QVERIFY(s.model()->callColumn());
   }
 
   // After an add the filter is cleared and the new QSO is selected.
@@ -935,6 +1015,127 @@ class LogbookTest : public QObject {
     QCOMPARE(to.count(), U("QSO - 7"));
   }
 
+  // A confirmation file, a file without ADIF and one without QSOs: the window says what the
+  // file is, and the journal, the grid and the backups stay as they were.
+  void adifFilesThatAreNoLogThroughTheWindow() {
+    Station s(Samples(2));
+    s.start();
+    const QByteArray before = Bytes(s.file());
+    struct Case {
+      QByteArray content;
+      const char* words;
+    };
+    const Case cases[] = {
+        {"<PROGRAMID:4>LoTW<EOH><CALL:5>UA3AA<QSO_DATE:8>20240105<TIME_ON:4>1200<QSL_RCVD:1>Y<EOR>", "отчёт LoTW"},
+        {"<PROGRAMID:21>eQSL.cc DownloadInBox<EOH><CALL:5>UA3AA<QSO_DATE:8>20240105<EOR>", "входящие eQSL"},
+        {QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "не является файлом ADIF"},
+        {"<ADIF_VER:5>3.1.4<EOH>\n", "нет ни одного QSO"},
+    };
+    for (const Case& c : cases) {
+      const QString file = s.dir.path() + "/in.adi";
+      PutBytes(file, c.content);
+      s.w->adif()->setChoices(file, false, false);
+      // Whatever box comes first is closed and named (a progress window is let be).
+      QString name, text;
+      QTimer closer;
+      closer.setInterval(10);
+      QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() == "AdifProgress" || !name.isEmpty()) return;
+        name = d->objectName();
+        if (auto* box = qobject_cast<QMessageBox*>(d)) text = box->text();
+        d->done(0);
+      });
+      closer.start();
+      s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+      closer.stop();
+      QCOMPARE(name, QString("AdifKindBox"));
+      QVERIFY2(text.contains(U(c.words)), qPrintable(text));
+      QCOMPARE(Bytes(s.file()), before);
+      QCOMPARE(s.count(), U("QSO - 2"));
+      QVERIFY(QDir(s.dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+  }
+
+  // The backup before an import runs while the progress window shows (it takes seconds for a
+  // large journal), and only for an import that changes the journal.
+  void adifImportBacksUpUnderTheProgressWindow() {
+    Station s(Samples(1));
+    s.start();
+    const QString file = s.dir.path() + "/in.adi";
+    PutBytes(file, "<CALL:4>UA1A<QSO_DATE:8>20240101<TIME_ON:4>1200<MODE:3>FT8<EOR>\n");
+    s.w->adif()->setChoices(file, false, false);
+    int calls = 0;
+    bool progressShown = false;
+    BackupControl* backup = s.w->backup();
+    s.w->adif()->setBeforeImport([&] {
+      ++calls;
+      QMetaObject::invokeMethod(
+          s.w.get(),
+          [&] {
+            auto* p = s.w->findChild<QProgressDialog*>("AdifProgress");
+            progressShown = p && p->isVisible();
+          },
+          Qt::BlockingQueuedConnection);
+      return backup->BackupBeforeChange();
+    });
+    ModalSeen summary;
+    PressOkInAdifSummary(&summary);
+    s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(summary.seen);
+    QCOMPARE(calls, 1);
+    QVERIFY(progressShown);
+    const QStringList backups = QDir(s.dir.path() + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(Bytes(s.dir.path() + "/BakUp/" + backups[0] + "/journal.dat"), Samples(1));
+    // The same file again changes nothing: no backup.
+    ModalSeen again;
+    PressOkInAdifSummary(&again);
+    s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(again.seen);
+    QCOMPARE(calls, 1);
+  }
+
+  // A companion that cannot be written fails the window's import as a whole: the box names the
+  // file and the reason, and neither file nor the grid changes.
+  void adifImportWithAReadOnlyCompanionChangesNothing() {
+    Station s(Samples(1));
+    s.start();
+    const QString file = s.dir.path() + "/in.adi";
+    PutBytes(file, "<CALL:4>UA1A<QSO_DATE:8>20240101<TIME_ON:4>1200<MODE:3>FT8<EOR>\n");
+    s.w->adif()->setChoices(file, false, false);
+    ModalSeen first;
+    PressOkInAdifSummary(&first);
+    s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(first.seen);
+    QTRY_VERIFY(s.w->logbook()->loaded());
+    const QString companion = s.dir.path() + "/Data/journal.companion";
+    const QByteArray journal = Bytes(s.file()), companionBefore = Bytes(companion);
+    PutBytes(file, "<CALL:4>UA2B<QSO_DATE:8>20240101<TIME_ON:4>1300<MODE:3>FT8<EOR>\n");
+    ReadOnlyFile ro(companion);
+    if (!ro.isReadOnly()) QSKIP("this file system cannot make the file read-only for root");
+    ModalSeen box;
+    auto* t = new QTimer;
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, &box] {
+      auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!b || b->objectName() != "ErrorReportBox") return;
+      box.seen = true;
+      box.text = b->text();
+      t->stop();
+      t->deleteLater();
+      b->button(QMessageBox::Ok)->click();
+    });
+    t->start();
+    s.w->findChild<QAction*>("mnuImportAdif")->trigger();
+    QVERIFY(box.seen);
+    QVERIFY2(box.text.contains(companion) && box.text.contains(U("Журнал не изменён")), qPrintable(box.text));
+    QCOMPARE(Bytes(s.file()), journal);
+    QCOMPARE(Bytes(companion), companionBefore);
+    QCOMPARE(s.count(), U("QSO - 2"));
+    QVERIFY(!QFile::exists(s.dir.path() + "/Data/journal.tmp"));
+  }
+
   // ---- Keys, wheel and mouse in the grid ----
 
   // The keys reach the grid from the start (speed buttons take no focus), and the wheel moves
@@ -1087,7 +1288,8 @@ class LogbookTest : public QObject {
     });
     SetFileStepFault(FileStep::Write, 1);
     s.w->mnuDelRecordClick();
-    QCOMPARE(fatal.text, U("Не могу записать данные в файл журнала.\nПриложение будет закрыто."));
+    QCOMPARE(fatal.text, U("Не могу записать данные в файл журнала.\n") + s.dir.path() +
+                             U("/Data/journal.tmp: Input/output error\nПриложение будет закрыто."));
     QCOMPARE(exit.calls, 1);
     QCOMPARE(exit.code, 0);
     QCOMPARE(Bytes(s.file()), old);
@@ -1105,7 +1307,8 @@ class LogbookTest : public QObject {
     });
     SetFileStepFault(FileStep::Write, 1);
     s.w->mnuAddRecordClick();
-    QCOMPARE(fatal.text, U("Не могу произвести запись в файл журнала.\nПриложение будет закрыто."));
+    QCOMPARE(fatal.text, U("Не могу произвести запись в файл журнала.\n") + s.file() +
+                             U(": Input/output error\nПриложение будет закрыто."));
     QCOMPARE(exit.calls, 1);
     QCOMPARE(Bytes(s.file()), old);
   }

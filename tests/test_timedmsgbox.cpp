@@ -19,6 +19,10 @@
 #include "app/TimedMsgForm.h"
 #include "fixtures/ModalHelper.h"
 #include "ui/HelpWindow.h"
+#include "ui/QtTranslations.h"
+#include <QMessageBox>
+#include <QDialogButtonBox>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -112,6 +116,22 @@ class TestTimedMsgBox : public QObject {
   Q_OBJECT
 
  private slots:
+  // Qt's own buttons in Russian, as the program's own texts are: a question box with Yes and
+  // No beside boxes with Да and Нет would speak two languages.
+  void qtButtonsSpeakRussian() {
+    QVERIFY2(InstallQtRussian(qApp), "qtbase_ru.qm not found (qt6-translations-l10n)");
+    const auto undo = qScopeGuard([] {
+      for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+      }
+    });
+    QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QString::fromUtf8("Да"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QString::fromUtf8("Нет"));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QString::fromUtf8("Отмена"));
+  }
   void init() { TTimedMsgForm::TickIntervalMs = 1000; }
 
   void mulDiv_data() {

@@ -4,8 +4,10 @@
 #include "dxcc/CallKeyMap.h"
 #include "dxcc/WorkedIndex.h"
 #include "logbook/JournalRecord.h"
+#include "platform/Clock.h"
 
 #include <QRandomGenerator>
+
 #include <QtTest>
 
 namespace {
@@ -74,6 +76,8 @@ int Band_(const char* name) {
     if (BandName(Band(b)) == U(name)) return b;
   qFatal("no band %s", name);
 }
+
+quint64 Bit(const char* band) { return quint64(1) << Band_(band); }
 
 QString Describe(const JournalStatistics& s, const CountryTable& t) {
   QStringList out;
@@ -163,7 +167,7 @@ class TestWorked : public QObject {
     const WorkedInfo info = index.query(u"dl/ua3abc/p", u"7 040.00");
     QCOMPARE(info.baseCall, "UA3ABC");
     QCOMPARE(info.country.name, "Germany");
-    QCOMPARE(info.band, Band::B40m);
+    QCOMPARE(info.band, BandNamed("40m"));
     QCOMPARE(info.lastRecords, (std::vector<qint64>{8, 4, 3}));
     QVERIFY(!info.newCountry);
     QVERIFY(!info.newBand);  // DL1ABC was on 40m
@@ -183,11 +187,11 @@ class TestWorked : public QObject {
         U("без частоты: 1 qsos, 1 worked, 0 confirmed"),
         "cont : 2", "cont EU: 6", "cont NA: 1",
         "countries 4 confirmed 2",
-        QString("European Russia: 3/1 %1 %2").arg((1 << Band_("20m")) | (1 << Band_("15m")), 0, 16)
-            .arg(1 << Band_("20m"), 0, 16),
-        QString("Germany: 2/0 %1 0").arg((1 << Band_("20m")) | (1 << Band_("40m")), 0, 16),
-        QString("United States: 1/0 %1 0").arg(1 << Band_(U("без частоты").toUtf8()), 0, 16),
-        QString("Italy: 1/1 %1 %1").arg(1 << Band_("80m"), 0, 16),
+        QString("European Russia: 3/1 %1 %2").arg(Bit("20m") | Bit("15m"), 0, 16)
+            .arg(Bit("20m"), 0, 16),
+        QString("Germany: 2/0 %1 0").arg(Bit("20m") | Bit("40m"), 0, 16),
+        QString("United States: 1/0 %1 0").arg(Bit(U("без частоты").toUtf8()), 0, 16),
+        QString("Italy: 1/1 %1 %1").arg(Bit("80m"), 0, 16),
     }.join('\n');
     QCOMPARE(Describe(s, *table), expected);
   }
@@ -204,7 +208,7 @@ class TestWorked : public QObject {
     QCOMPARE(s.qsos, 9);
     QCOMPARE(s.withoutCountry, 9);
     QCOMPARE(s.countriesWorked, 0);
-    QCOMPARE(s.perBand[size_t(Band::B20m)], 3);
+    QCOMPARE(s.perBand[size_t(BandNamed("20m"))], 3);
   }
 
   // Adds, edits and deletes in random order: after each, the index answers as one built over
@@ -324,8 +328,11 @@ class TestWorked : public QObject {
     QTest::newRow("stored") << "14.12.24" << "14:30" << 2024 << 14 * 60 + 30;
     QTest::newRow("short forms") << "1.2.2024" << "9:5" << 2024 << 9 * 60 + 5;
     QTest::newRow("1999") << "31.12.99" << "23:59" << 1999 << 23 * 60 + 59;
-    QTest::newRow("pivot 49") << "1.1.49" << "0:00" << 2049 << 0;
-    QTest::newRow("pivot 50") << "1.1.50" << "0:00" << 1950 << 0;
+    // Two digits: the latest such year not after next year (the clock says 2026 here).
+    QTest::newRow("next year") << "1.1.27" << "0:00" << 2027 << 0;
+    QTest::newRow("after next year") << "1.1.28" << "0:00" << 1928 << 0;
+    QTest::newRow("45") << "9.11.45" << "0:00" << 1945 << 0;
+    QTest::newRow("65") << "14.12.65" << "0:00" << 1965 << 0;
     QTest::newRow("leading blank") << " 1.1.24" << " 1:02" << 2024 << 62;
     QTest::newRow("time not read") << "1.1.24" << "noon" << 2024 << 0;
     QTest::newRow("hour 24") << "1.1.24" << "24:00" << 2024 << 0;
@@ -343,7 +350,9 @@ class TestWorked : public QObject {
     JournalTexts t;
     t[colDate] = date;
     t[colTime] = time;
+    SetUtcNowOverride([] { return QDateTime(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc()); });
     const quint32 when = QsoWhen(PackRecord(t, false).bytes.data());
+    SetUtcNowOverride({});
     QCOMPARE(YearOfWhen(when), year);
     QCOMPARE(int(when >> 6 & 31) * 60 + int(when & 63), minuteOfDay);
   }

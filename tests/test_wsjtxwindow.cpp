@@ -4,6 +4,7 @@
 #include "adif/AdifExchange.h"
 #include "adif/AdifMapping.h"
 #include "app/TfrmMain.h"
+#include "qso/FrequencyText.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"

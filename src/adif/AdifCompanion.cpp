@@ -5,6 +5,8 @@
 #include "platform/RecordFile.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <QHash>
 #include <charconv>
 #include <QtEndian>
@@ -21,6 +23,8 @@ constexpr qint64 kHeaderSize = 16;
 constexpr char kEntryMark[] = "MXC1";
 constexpr qint64 kEntryHead = 16;  // mark, length, check
 constexpr qint64 kMaxEntry = 16 << 20;
+// The fixed part of an entry's body and three texts of up to 255 bytes fit beside the fields.
+static_assert(kMaxCompanionFields + 8 + 4 * kJournalColumns + 3 * 256 <= kMaxEntry);
 constexpr qint64 kReadChunk = 1 << 20;
 
 quint64 Rotl(quint64 x, int r) { return (x << r) | (x >> (64 - r)); }
@@ -391,32 +395,44 @@ bool MoveAsideIfForeign(const QString& path, QString* problem) {
 
 }  // namespace
 
-QString AppendCompanionEntries(const QByteArray& entries) {
+QString AddCompanionEntries(FileUnit& unit, const QByteArray& entries) {
   if (entries.isEmpty()) return QString();
   const QString path = CompanionFilePath();
   QString problem;
   if (!MoveAsideIfForeign(path, &problem)) return problem;
-  const QString shown = QDir::toNativeSeparators(path);
-  RecordFile f(1);
-  if (FileExists(path)) {
-    qint64 size = 0;
-    if (!f.open(path)) return FileProblem(u"не могу открыть %1"_s.arg(shown));
-    if (!f.count(&size) || !f.seek(size)) return FileProblem(u"не могу перейти в конец %1"_s.arg(shown));
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return u"%1 не является файлом"_s.arg(QDir::toNativeSeparators(path));
+    unit.write(path, qint64(st.st_size), entries);
   } else {
-    if (!f.create(path)) return FileProblem(u"не могу создать %1"_s.arg(shown));
-    if (!f.write(kFileHeader, kHeaderSize)) return FileProblem(u"не могу записать %1"_s.arg(shown));
+    // The header and the entries apart: the entries are not copied.
+    unit.write(path, 0, QByteArray(kFileHeader, kHeaderSize));
+    unit.write(path, kHeaderSize, entries);
   }
-  if (!f.write(entries.constData(), entries.size()) || !f.sync())
-    return FileProblem(u"не могу записать %1"_s.arg(shown));
-  if (!f.close()) return FileProblem(u"не могу закрыть %1"_s.arg(shown));
   return QString();
+}
+
+namespace {
+
+// A unit of the companion alone, made at once.
+QString CommitAlone(FileUnit& unit, const QString& problem) {
+  if (!problem.isEmpty()) return problem;
+  if (!unit.commit()) return u"не могу записать %1"_s.arg(unit.errorText());
+  return QString();
+}
+
+}  // namespace
+
+QString AppendCompanionEntries(const QByteArray& entries) {
+  FileUnit unit;
+  return CommitAlone(unit, AddCompanionEntries(unit, entries));
 }
 
 namespace {
 
 // Rewrites the file with each row passed through `change` (false: drop the row). The file is
 // read once to see whether any row changes; only then is it written again.
-QString RewriteCompanion(const std::function<bool(CompanionRow&)>& change) {
+QString RewriteCompanion(FileUnit& unit, const std::function<bool(CompanionRow&)>& change) {
   auto changes = [&](CompanionRow& row) {
     const CompanionRow before = row;
     if (!change(row)) return true;
@@ -434,7 +450,7 @@ QString RewriteCompanion(const std::function<bool(CompanionRow&)>& change) {
   }
   CompanionReader reader;
   if (!reader.open()) return reader.problem();
-  const auto failed = ReplaceThroughTemp(
+  const bool prepared = unit.replace(
       CompanionFilePath(), CompanionTempPath(), AppPath(QStringLiteral("/Data")), 1, 0644,
       [&](RecordFile& f) {
         QByteArray out(kFileHeader, kHeaderSize);
@@ -449,8 +465,8 @@ QString RewriteCompanion(const std::function<bool(CompanionRow&)>& change) {
         }
         return f.write(out.constData(), out.size());
       });
-  if (!failed) return QString();
-  return FileProblem(u"не могу переписать %1"_s.arg(QDir::toNativeSeparators(CompanionFilePath())));
+  if (prepared) return QString();
+  return u"не могу переписать %1: %2"_s.arg(QDir::toNativeSeparators(CompanionFilePath()), unit.errorText());
 }
 
 }  // namespace
@@ -480,17 +496,32 @@ AdifMode AdifModeOfCat(CatMode mode) {
 }
 
 QString CompanionAfterAdd(const JournalView& journal, const AdifMode& mode) {
+  FileUnit unit;
+  return CommitAlone(unit, CompanionAfterAdd(unit, journal, mode));
+}
+
+QString CompanionAfterEdit(const JournalView& journal, qint64 index, const char* before) {
+  FileUnit unit;
+  return CommitAlone(unit, CompanionAfterEdit(unit, journal, index, before));
+}
+
+QString CompanionAfterDelete(const JournalView& journal, qint64 index, const char* deleted) {
+  FileUnit unit;
+  return CommitAlone(unit, CompanionAfterDelete(unit, journal, index, deleted));
+}
+
+QString CompanionAfterAdd(FileUnit& unit, const JournalView& journal, const AdifMode& mode) {
   if (mode.mode.isEmpty() || journal.count <= 0) return QString();
   const qint64 index = journal.count - 1;
   const char* record = journal.recordAt(index);
   QByteArray fields;
   AppendField(fields, "MODE", mode.mode);
   if (!mode.submode.isEmpty()) AppendField(fields, "SUBMODE", mode.submode);
-  return AppendCompanionEntries(
-      CompanionEntry(MakeCompanionRow(record, index, OccurrenceBefore(journal, index, record), fields)));
+  return AddCompanionEntries(
+      unit, CompanionEntry(MakeCompanionRow(record, index, OccurrenceBefore(journal, index, record), fields)));
 }
 
-QString CompanionAfterEdit(const JournalView& journal, qint64 index, const char* before) {
+QString CompanionAfterEdit(FileUnit& unit, const JournalView& journal, qint64 index, const char* before) {
   const char* after = journal.recordAt(index);
   if (FieldChars(before, colDate) == FieldChars(after, colDate) &&
       FieldChars(before, colTime) == FieldChars(after, colTime) &&
@@ -499,7 +530,7 @@ QString CompanionAfterEdit(const JournalView& journal, qint64 index, const char*
   const quint32 occBefore = OccurrenceBefore(journal, index, before);
   const quint32 occAfter = OccurrenceBefore(journal, index, after);
   if (!FileExists(CompanionFilePath())) return QString();
-  return RewriteCompanion([&](CompanionRow& row) {
+  return RewriteCompanion(unit, [&](CompanionRow& row) {
     const bool wasBefore = RowMatches(row, before);
     if (wasBefore && row.occurrence == occBefore) {
       row.date = FieldChars(after, colDate).toByteArray();
@@ -515,11 +546,11 @@ QString CompanionAfterEdit(const JournalView& journal, qint64 index, const char*
   });
 }
 
-QString CompanionAfterDelete(const JournalView& journal, qint64 index, const char* deleted) {
+QString CompanionAfterDelete(FileUnit& unit, const JournalView& journal, qint64 index, const char* deleted) {
   if (!FileExists(CompanionFilePath())) return QString();
   // The records before the deleted one are as they were, so its occurrence is still theirs.
   const quint32 occ = OccurrenceBefore(journal, index, deleted);
-  return RewriteCompanion([&](CompanionRow& row) {
+  return RewriteCompanion(unit, [&](CompanionRow& row) {
     if (row.hint > quint64(index)) --row.hint;  // kept right when the file is rewritten anyway
     if (!RowMatches(row, deleted)) return true;
     if (row.occurrence == occ) return false;

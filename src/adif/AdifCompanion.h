@@ -2,6 +2,7 @@
 #include "adif/AdifRecord.h"
 #include "rig/ft840/CatProtocol.h"
 #include "logbook/JournalRecord.h"
+#include "platform/FileUnit.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -27,6 +28,10 @@
 // temporary file, flush and rename. A damaged entry is skipped, and reading goes on at the
 // next good one. Nothing here ever touches journal.dat, and every failure is reported as
 // text, never as a stop: the journal is the record of the QSOs, the companion only adds to it.
+
+// The most the fields of one row may hold (ADI text bytes): a longer entry would not be read
+// back, so none is written.
+inline constexpr qsizetype kMaxCompanionFields = (qsizetype(16) << 20) - 1024;
 
 // 64-bit check of bytes, the same on every machine (it is stored).
 quint64 StableHash(QByteArrayView bytes, quint64 seed = 0);
@@ -102,6 +107,8 @@ void AppendCompanionEntry(QByteArray& out, const char* record, const ColumnPrint
 // companion file is moved aside to "journal.companion.damaged" first. Empty on success, else
 // what went wrong.
 QString AppendCompanionEntries(const QByteArray& entries);
+// The same as a step of `unit` (the file moved aside now, the entries written at its commit).
+QString AddCompanionEntries(FileUnit& unit, const QByteArray& entries);
 
 // ---- Keeping it in step with the journal (called by the window after each change) ----
 
@@ -120,7 +127,7 @@ struct AdifMode {
 };
 AdifMode AdifModeOfCat(CatMode mode);
 
-// Each returns an empty text, or what went wrong; none of them ever fails the journal change.
+// Each returns an empty text, or what went wrong, and changes the companion alone.
 //
 // After a record was added as the journal's last (journal.count - 1): keeps the radio's mode
 // for it. An empty mode keeps nothing.
@@ -130,3 +137,10 @@ QString CompanionAfterAdd(const JournalView& journal, const AdifMode& mode);
 QString CompanionAfterEdit(const JournalView& journal, qint64 index, const char* before);
 // After record `index` was deleted; `journal` is the journal without it, `deleted` its bytes.
 QString CompanionAfterDelete(const JournalView& journal, qint64 index, const char* deleted);
+
+// The same as steps of `unit`, which also carries the journal's change: the companion's new
+// content is prepared now and takes effect with the journal's at the unit's commit. An empty
+// text when the companion could be prepared (or has nothing to change), else why not.
+QString CompanionAfterAdd(FileUnit& unit, const JournalView& journal, const AdifMode& mode);
+QString CompanionAfterEdit(FileUnit& unit, const JournalView& journal, qint64 index, const char* before);
+QString CompanionAfterDelete(FileUnit& unit, const JournalView& journal, qint64 index, const char* deleted);

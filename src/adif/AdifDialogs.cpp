@@ -44,6 +44,7 @@ auto AdifDialogs::runWithProgress(const QString& title, Work work) {
   progress.setAutoClose(false);
   progress.setAutoReset(false);
   connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
+  m_progress = &progress;
 
   AdifTaskControl control;
   control.cancel = &cancel;
@@ -61,6 +62,7 @@ auto AdifDialogs::runWithProgress(const QString& title, Work work) {
   });
   loop.exec();
   worker.join();
+  m_progress = nullptr;
   progress.close();
   return result;
 }
@@ -95,6 +97,17 @@ void AdifDialogs::mnuExportAdifClick() {
                  QMessageBox::Ok, "AdifSummaryBox");
 }
 
+bool AdifDialogs::importable(const QString& path) {
+  // A file that is no log of QSOs is told as such before anything is asked or backed up; one
+  // that cannot be read goes on to the import, which says why.
+  QString unreadable;
+  const AdifFileKind kind = InspectAdifFile(path, &unreadable);
+  if (kind == AdifFileKind::Log || !unreadable.isEmpty()) return true;
+  ShowMessageBox(m_window, kind == AdifFileKind::NoQsos ? QMessageBox::Information : QMessageBox::Warning,
+                 QString::fromLatin1(kAppTitle), AdifKindText(kind, path), QMessageBox::Ok, "AdifKindBox");
+  return false;
+}
+
 void AdifDialogs::mnuImportAdifClick() {
   QString path = m_path;
   bool duplicates = m_duplicates;
@@ -102,6 +115,7 @@ void AdifDialogs::mnuImportAdifClick() {
     path = QFileDialog::getOpenFileName(m_window, u"Импорт ADIF в журнал"_s, AppDir,
                                         AdifFileFilter());
     if (path.isEmpty()) return;
+    if (!importable(path)) return;
     QMessageBox ask(QMessageBox::Question, QString::fromLatin1(kAppTitle),
                     u"Добавить в журнал QSO из файла %1?"_s.arg(QDir::toNativeSeparators(path)),
                     QMessageBox::Yes | QMessageBox::No, m_window);
@@ -111,10 +125,24 @@ void AdifDialogs::mnuImportAdifClick() {
     ask.setDefaultButton(QMessageBox::Yes);
     if (ask.exec() != QMessageBox::Yes) return;
     duplicates = box->isChecked();
+  } else if (!importable(path)) {
+    return;
   }
-  if (m_beforeImport) m_beforeImport();
   AdifImportOptions options;
   options.allowDuplicates = duplicates;
+  options.beforeChange = [this] {
+    // A backup of a large journal takes seconds: the progress window is up, saying so, before
+    // the copy starts.
+    QMetaObject::invokeMethod(
+        m_progress,
+        [p = m_progress] {
+          p->setLabelText(tr("Резервная копия данных перед импортом..."));
+          p->show();
+        },
+        Qt::BlockingQueuedConnection);
+    if (m_beforeImport) m_beforeImport();
+    QMetaObject::invokeMethod(m_progress, [p = m_progress] { p->setLabelText(tr("Импорт ADIF в журнал...")); });
+  };
   const AdifImportResult r = runWithProgress(u"Импорт ADIF в журнал..."_s, [&](const AdifTaskControl& c) {
     return ImportAdif(path, options, c);
   });

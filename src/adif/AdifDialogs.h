@@ -16,8 +16,9 @@ class AdifDialogs : public QObject {
   void mnuExportAdifClick();
   void mnuImportAdifClick();
 
-  // Called just before an import writes (a backup of the data files); what it returns does not
-  // stop the import, which changes journal.dat only whole.
+  // Called once an import has its new journal ready and is about to change the data files (a
+  // backup of them), on the import's worker thread while the progress window shows; what it
+  // returns does not stop the import, which changes journal.dat only whole.
   void setBeforeImport(std::function<bool()> before) { m_beforeImport = std::move(before); }
 
   // Tests: the files and choices the dialogs would ask for. Empty path: ask the user.
@@ -28,6 +29,8 @@ class AdifDialogs : public QObject {
   // it ran to its end (its own result tells how), false when the user cancelled.
   template <typename Work>
   auto runWithProgress(const QString& title, Work work);
+  // False, with a box saying what the file is, for a file that is not imported (AdifKindOf).
+  bool importable(const QString& path);
 
   QWidget* m_window;
   Logbook* m_logbook;
@@ -35,4 +38,5 @@ class AdifDialogs : public QObject {
   bool m_ascii = false;
   bool m_duplicates = false;
   std::function<bool()> m_beforeImport;
+  class QProgressDialog* m_progress = nullptr;  // while runWithProgress runs
 };

@@ -3,7 +3,6 @@
 #include "dxcc/CountryFile.h"
 
 #include "adif/AdiReader.h"
-#include "adif/AdifBands.h"
 #include "adif/AdifCompanion.h"
 #include "adif/AdifMapping.h"
 #include "adif/AdifWriter.h"
@@ -11,7 +10,9 @@
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
 #include "platform/CountText.h"
+#include "platform/FileUnit.h"
 #include "platform/RecordFile.h"
+#include "qso/BandPlan.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,13 +137,13 @@ quint64 DupeKey(const char* record) {
 }
 
 int RecordBand(const char* record) {
-  const std::optional<quint64> hz = JournalTextHz(FieldChars(record, colFrequency));
-  return hz ? AdifBandForHz(*hz) : -1;
+  const std::optional<quint64> hz = HzFromFrequencyText(FieldChars(record, colFrequency));
+  return hz ? BandOfHz(*hz) : -1;
 }
 
 // The bands seen under one duplicate key: a bit per band, the top bit for "no band".
 constexpr quint64 kNoBand = quint64(1) << 63;
-static_assert(kAdifBands.size() < 63);
+static_assert(kBandPlan.size() < 63);
 quint64 BandBit(int band) { return band < 0 ? kNoBand : quint64(1) << band; }
 bool IsDuplicate(quint64 seen, int band) {
   // Same call, date and time; the band decides only where both sides have one.
@@ -265,9 +266,6 @@ QString AdifFileFilter() {
   return u"Файлы ADIF (*.adi *.adx);;ADI (*.adi);;ADX (*.adx);;Все файлы (*)"_s;
 }
 
-AdifFormat AdifFormatOfPath(const QString& path) {
-  return path.endsWith(u".adx"_s, Qt::CaseInsensitive) ? AdifFormat::Adx : AdifFormat::Adi;
-}
 
 // ---- Import ----
 
@@ -299,6 +297,10 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
   const qint64 inputBytes = QFileInfo(path).size();
 
   const QString journalPath = JournalFilePath();
+  if (const QString problem = RecoverFileUnit(); !problem.isEmpty()) {
+    res.error = u"Не могу завершить прерванное изменение журнала: %1"_s.arg(problem);
+    return res;
+  }
   if (!FileExists(journalPath)) {
     res.error = u"Журнал не найден: %1"_s.arg(Shown(journalPath));
     return res;
@@ -319,7 +321,7 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
   if (!old.open(journalPath)) res.journalFailure = JournalFailure::J1;
   else if (!old.count(&count)) res.journalFailure = JournalFailure::J7;
   if (res.journalFailure != JournalFailure::None) {
-    res.error = JournalFailureText(res.journalFailure);
+    res.error = JournalFailureText(res.journalFailure) + u"\n"_s + Shown(journalPath) + u": "_s + ErrnoText();
     return res;
   }
   sum.recordsBefore = count;
@@ -335,7 +337,10 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
   companion.reserve(qMin<qint64>(inputBytes / 2, qint64(1) << 30));
   bool cancelled = false, nothingNew = false;
 
-  const auto failed = ReplaceThroughTemp(
+  // The new journal and the new companion entries take effect together (see FileUnit.h).
+  FileUnit unit;
+  QString readError;  // a read of journal.dat failed: the system's words
+  const bool prepared = unit.replace(
       journalPath, JournalTempPath(), AppPath(u"/Data"_s), kJournalRecordSize, FileMode(journalPath),
       [&](RecordFile& f) {
         std::vector<char> buf(size_t(kChunkRecords * kJournalRecordSize));
@@ -346,8 +351,8 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
         // The journal as it is: its QSOs are what the new ones must not repeat.
         for (qint64 n = 0; n < count;) {
           const qint64 k = qMin(kChunkRecords, count - n);
-          if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; return false; }
-          if (!old.read(buf.data(), k)) { res.journalFailure = JournalFailure::J7; return false; }
+          if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; readError = ErrnoText(); return false; }
+          if (!old.read(buf.data(), k)) { res.journalFailure = JournalFailure::J7; readError = ErrnoText(); return false; }
           // Keys first, with their slots fetched; then the look-ups, which find them loaded.
           for (qint64 i = 0; i < k; ++i) {
             const char* r = buf.data() + i * kJournalRecordSize;
@@ -370,10 +375,10 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
         Mapper mapper;
         std::vector<AdifRecord> batch(static_cast<size_t>(kBatch));
         std::vector<qint64> where(static_cast<size_t>(kBatch));  // for the messages of skipped QSOs
-        auto skipped = [&](int i, const char* why) {
+        auto skipped = [&](int i, const char* why, const QString& withCall = u"QSO с %1 пропущено: %2"_s) {
           const QString call = batch[size_t(i)].text("CALL");
           input.warnAt(where[size_t(i)], call.isEmpty() ? u"QSO пропущено: %1"_s.arg(QString::fromUtf8(why))
-                                                        : u"QSO с %1 пропущено: %2"_s.arg(call, QString::fromUtf8(why)));
+                                                        : withCall.arg(call, QString::fromUtf8(why)));
         };
         qint64 index = count, fill = 0;
         for (;;) {
@@ -413,7 +418,10 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
 
             const char* r = m.import.record.bytes.data();
             const quint32 occ = quint32(occurrences[m.exactKey]++);
-            if (!m.fields.isEmpty()) AppendCompanionEntry(companion, r, m.prints, index, occ, m.fields);
+            if (m.fields.size() > kMaxCompanionFields)
+              skipped(i, "поля, которых нет в журнале, вместе длиннее 16 МБ; они не сохранены", u"QSO с %1: %2"_s);
+            else if (!m.fields.isEmpty())
+              AppendCompanionEntry(companion, r, m.prints, index, occ, m.fields);
             std::memcpy(buf.data() + fill * kJournalRecordSize, r, kJournalRecordSize);
             ++index;
             ++sum.imported;
@@ -434,14 +442,14 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
         // The old records, unchanged, in front of the new ones.
         for (qint64 n = 0; n < count;) {
           const qint64 k = qMin(kChunkRecords, count - n);
-          if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; return false; }
-          if (!old.read(buf.data(), k)) { res.journalFailure = JournalFailure::J7; return false; }
+          if (!old.seek(n)) { res.journalFailure = JournalFailure::J6; readError = ErrnoText(); return false; }
+          if (!old.read(buf.data(), k)) { res.journalFailure = JournalFailure::J7; readError = ErrnoText(); return false; }
           if (!f.seek(n) || !f.write(buf.data(), k)) return false;
           StartWriteback(f, n, k);
           n += k;
           Progress(control, count + expected + n, total);
         }
-        if (!old.close()) { res.journalFailure = JournalFailure::J2; return false; }
+        if (!old.close()) { res.journalFailure = JournalFailure::J2; readError = ErrnoText(); return false; }
         return true;
       });
 
@@ -452,25 +460,46 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
     res.cancelled = true;
     return res;
   }
-  if (failed && !nothingNew && *failed != FileStep::SyncFolder) {
+  if (nothingNew) {
+    // Nothing to add: the journal stays as it is, untouched, and nothing is backed up.
+    Progress(control, total, total);
+    res.ok = true;
+    return res;
+  }
+  auto fail = [&](FileStep step, const QString& where) {
     if (res.journalFailure == JournalFailure::None) {
-      switch (*failed) {
+      switch (step) {
         case FileStep::Create: res.journalFailure = JournalFailure::J1; break;
         case FileStep::Close: res.journalFailure = JournalFailure::J2; break;
         default: res.journalFailure = JournalFailure::J12; break;
       }
     }
-    res.error = JournalFailureText(res.journalFailure) + u"\n"_s + ErrnoText() +
-                u"\nЖурнал не изменён."_s;
+    res.error = JournalFailureText(res.journalFailure) + u"\n"_s + where + u"\nЖурнал не изменён."_s;
+    return res;
+  };
+  if (!prepared) {
+    if (!readError.isEmpty()) return fail(FileStep::Read, Shown(journalPath) + u": "_s + readError);
+    return fail(*unit.failedStep(), unit.errorText());
+  }
+  // What the journal cannot hold goes with it, or the import does not happen.
+  if (const QString problem = AddCompanionEntries(unit, companion); !problem.isEmpty()) {
+    res.error = u"Не могу записать файл-спутник: %1\nЖурнал не изменён."_s.arg(problem);
     return res;
   }
-  if (failed && *failed == FileStep::SyncFolder) {
+  if (options.beforeChange) options.beforeChange();
+  if (!unit.commit()) {
+    if (QFileInfo(unit.failedPath()).fileName() == QFileInfo(CompanionFilePath()).fileName()) {
+      res.error = u"Не могу записать файл-спутник %1\nЖурнал не изменён."_s.arg(unit.errorText());
+      return res;
+    }
+    return fail(*unit.failedStep(), unit.errorText());
+  }
+  if (unit.folderUnflushed()) {
     // The new journal is in place; only the folder's flush failed.
     sum.warnings << u"не удалось сбросить на диск папку Data: %1"_s.arg(ErrnoText());
     ++sum.warningCount;
   }
   Progress(control, total, total);
-  if (!nothingNew) sum.companionProblem = AppendCompanionEntries(companion);
   res.ok = true;
   return res;
 }
@@ -560,6 +589,26 @@ class RowMatcher {
 
 }  // namespace
 
+namespace {
+
+// The file an export to `path` writes: a symbolic link's target (one that does not exist yet
+// is created), else `path`.
+QString ExportTargetOf(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isSymLink()) return path;
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+// A character or block device, a FIFO or a socket: something to write into, not to replace.
+bool IsDeviceOrPipe(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
 void AddCountryFields(const CountryTable& countries, AdifRecord& qso) {
   const CountryInfo c = countries.describe(QString::fromUtf8(qso.value("CALL")));
   if (!c.found) return;
@@ -577,6 +626,10 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
                             const AdifTaskControl& control) {
   AdifExportResult res;
   AdifExportSummary& sum = res.summary;
+  if (const QString problem = RecoverFileUnit(); !problem.isEmpty()) {
+    res.error = u"Не могу завершить прерванное изменение журнала: %1"_s.arg(problem);
+    return res;
+  }
   QFile journal(JournalFilePath());
   if (!journal.open(QIODevice::ReadOnly)) {
     res.error = u"Не могу открыть файл журнала %1: %2"_s.arg(Shown(journal.fileName()), journal.errorString());
@@ -593,7 +646,12 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
     }
   }
 
-  const QString temp = path + u".tmp"_s;
+  // A link is followed to its target, as the data files' links are; a device or a pipe is
+  // written straight into (a temporary file would replace the node); a plain file is
+  // replaced through a temporary file beside it, only when complete.
+  const QString written = ExportTargetOf(path);
+  const bool direct = IsDeviceOrPipe(written);
+  const QString temp = direct ? written : written + u".tmp"_s;
   QFile out(temp);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     res.error = u"Не могу создать файл %1: %2"_s.arg(Shown(temp), out.errorString());
@@ -601,7 +659,7 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
   }
   auto giveUp = [&](const QString& error) {
     out.close();
-    QFile::remove(temp);
+    if (!direct) QFile::remove(temp);
     res.error = error;
     return res;
   };
@@ -662,8 +720,8 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
   out.close();
   if (out.error() != QFileDevice::NoError)
     return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
-  if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
-    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(path), ErrnoText()));
+  if (!direct && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(written).constData()) != 0)
+    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(written), ErrnoText()));
 
   sum.transliterated = adi.transliterated();
   if (rows.damaged() > 0 && sum.companionProblem.isEmpty())

@@ -27,11 +27,8 @@
 // temporary file, flush and rename, so that a failure, a cancel or a crash part way leaves
 // journal.dat as it was; the companion store takes the new QSOs' other fields afterwards.
 
-enum class AdifFormat { Adi, Adx };
 // The filter of a file dialog that offers ADI and ADX.
 QString AdifFileFilter();
-// ADX for a name ending in ".adx" (any case), ADI for any other.
-AdifFormat AdifFormatOfPath(const QString& path);
 
 // Progress and cancel, for a dialog. `progress` is called every few thousand QSOs, from the
 // thread doing the work, with done <= total (units are the operation's own; show the
@@ -66,6 +63,9 @@ struct AdifImportOptions {
   // A LoTW report or an eQSL inbox is refused (see AdifKindOf) unless this is set: then its
   // QSOs come in as any others (a log rebuilt from the service).
   bool confirmationsAsQsos = false;
+  // Called once the new journal is ready and just before it takes effect: only an import that
+  // changes the journal calls it (a backup of the files as they are). From the import's thread.
+  std::function<void()> beforeChange;
 };
 
 struct AdifImportSummary {

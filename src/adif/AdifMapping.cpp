@@ -1,10 +1,11 @@
 #include "adif/AdifMapping.h"
 
-#include "adif/AdifBands.h"
 #include "adif/AdifText.h"
-#include "rig/ft840/StatusDecode.h"
 #include "platform/CodePage.h"
 #include "platform/RecordFile.h"
+#include "qso/BandPlan.h"
+#include "qso/FrequencyText.h"
+#include "qso/TwoDigitYear.h"
 
 #include <charconv>
 #include <cstring>
@@ -77,44 +78,6 @@ quint64 Scaled(const Decimal& d, int shift) {
   return v;
 }
 
-// A frequency text of the journal read as kHz, or as MHz where only that lies in a band.
-struct JournalFrequency {
-  quint64 hz = 0;
-  char mhz[48];
-  int mhzSize = 0;
-};
-bool ReadJournalFrequency(QByteArrayView text, JournalFrequency* f) {
-  Decimal d;
-  if (!ParseDecimal(text, true, &d)) return false;
-  f->hz = Scaled(d, 3);
-  const quint64 asMhz = Scaled(d, 6);
-  const bool mhz = AdifBandForHz(f->hz) < 0 && AdifBandForHz(asMhz) >= 0;
-  if (mhz) f->hz = asMhz;
-  if (f->hz == 0) return false;
-  // The MHz text: the kHz digits with the point three places to the left, at least three
-  // decimals, no zeros after them.
-  char digits[48];
-  int n = 0, point = 0;
-  if (mhz) {
-    std::memcpy(digits, d.whole, size_t(d.wholeSize));
-    n = point = d.wholeSize;
-  } else {
-    for (int pad = 4 - d.wholeSize; pad > 0; --pad) digits[n++] = '0';
-    std::memcpy(digits + n, d.whole, size_t(d.wholeSize));
-    n += d.wholeSize;
-    point = n - 3;
-  }
-  std::memcpy(digits + n, d.fraction, size_t(d.fractionSize));
-  n += d.fractionSize;
-  while (n < point + 3) digits[n++] = '0';
-  while (n > point + 3 && digits[n - 1] == '0') --n;
-  std::memcpy(f->mhz, digits, size_t(point));
-  f->mhz[point] = '.';
-  std::memcpy(f->mhz + point + 1, digits + point, size_t(n - point));
-  f->mhzSize = n + 1;
-  return true;
-}
-
 int LeadingDigits(QByteArrayView text) {
   int n = 0;
   while (n < text.size() && IsDigit(text[n])) ++n;
@@ -159,7 +122,7 @@ std::optional<Ymd> JournalYmd(QByteArrayView text) {
   if (!Digits(text, p, 2, 4, &y) || p != text.size()) return std::nullopt;
   const qsizetype yearDigits = p - yearAt;
   if (yearDigits == 3) return std::nullopt;
-  if (yearDigits == 2) y += y < 70 ? 2000 : 1900;
+  if (yearDigits == 2) y = FullYearNow(y);
   if (!IsRealDay(y, m, d)) return std::nullopt;
   return Ymd{y, m, d};
 }
@@ -196,19 +159,9 @@ std::optional<ClockTime> JournalTextTime(QByteArrayView text) {
 }
 
 std::optional<Frequency> JournalTextFrequency(QByteArrayView text) {
-  JournalFrequency f;
-  if (!ReadJournalFrequency(text, &f)) return std::nullopt;
-  return Frequency{f.hz, QByteArray(f.mhz, f.mhzSize)};
-}
-
-std::optional<quint64> JournalTextHz(QByteArrayView text) {
-  Decimal d;
-  if (!ParseDecimal(text, true, &d)) return std::nullopt;
-  quint64 hz = Scaled(d, 3);
-  const quint64 asMhz = Scaled(d, 6);
-  if (AdifBandForHz(hz) < 0 && AdifBandForHz(asMhz) >= 0) hz = asMhz;
-  if (hz == 0) return std::nullopt;
-  return hz;
+  const std::optional<quint64> hz = HzFromFrequencyText(text);
+  if (!hz) return std::nullopt;
+  return Frequency{*hz, MhzText(*hz)};
 }
 
 std::optional<quint64> HzFromMhzText(QByteArrayView mhz) {
@@ -216,8 +169,6 @@ std::optional<quint64> HzFromMhzText(QByteArrayView mhz) {
   if (!ParseDecimal(mhz, false, &d) || d.wholeSize > 7) return std::nullopt;
   return Scaled(d, 6);
 }
-
-QString FrequencyDisplayText(quint64 hz) { return FormatFreqText(hz / 10); }
 
 QByteArray ModeFromReports(QByteArrayView rst1, QByteArrayView rst2) {
   for (QByteArrayView rst : {rst1, rst2}) {
@@ -257,11 +208,11 @@ void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportSta
     status->timeRead = time.has_value();
   }
 
-  JournalFrequency f;
-  if (ReadJournalFrequency(FieldBytes(record, colFrequency), &f)) {
-    out.add(kFreq, QByteArrayView(f.mhz, f.mhzSize));
-    const int band = AdifBandForHz(f.hz);
-    if (band >= 0) out.add(kBand, QByteArrayView(kAdifBands[size_t(band)].name));
+  if (const std::optional<quint64> hz = HzFromFrequencyText(FieldBytes(record, colFrequency))) {
+    char mhz[kMhzTextMax];
+    out.add(kFreq, QByteArrayView(mhz, WriteMhzText(*hz, mhz)));
+    const int band = BandOfHz(*hz);
+    if (band >= 0) out.add(kBand, QByteArrayView(kBandPlan[size_t(band)].name));
   }
 
   const QByteArrayView rst1 = FieldBytes(record, colRst1), rst2 = FieldBytes(record, colRst2);
@@ -437,12 +388,12 @@ JournalImport JournalRecordFromAdif(const AdifRecord& qso) {
         if (i == len - 2) buf[n++] = '.';
       }
       StoreAscii(FieldAt(r.record, colFrequency), Capacity(colFrequency), buf, n);
-      r.band = AdifBandForHz(*hz);
+      r.band = BandOfHz(*hz);
     } else {
       r.frequencyUnread = true;
     }
   }
-  if (r.band < 0) r.band = AdifBandByName(f[sBand]);
+  if (r.band < 0) r.band = BandByName(f[sBand]);
 
   // The callsign field turns letters into capitals as they are typed.
   thread_local QByteArray upper;
@@ -521,12 +472,12 @@ JournalImport JournalRecordFromAdifAsEditor(const AdifRecord& qso) {
     const std::optional<quint64> hz = HzFromMhzText(freq);
     if (hz && *hz > 0) {
       t[colFrequency] = FrequencyDisplayText(*hz);
-      r.band = AdifBandForHz(*hz);
+      r.band = BandOfHz(*hz);
     } else {
       r.frequencyUnread = true;
     }
   }
-  if (r.band < 0) r.band = AdifBandByName(qso.value(kBand));
+  if (r.band < 0) r.band = BandByName(qso.value(kBand));
   t[colCallsign] = call;
   t[colName] = Utf8Text(Intl(qso, "NAME_INTL", kName));
   t[colRst1] = Utf8Text(qso.value(kRstRcvd));

@@ -1,6 +1,7 @@
 #pragma once
 #include "adif/AdifRecord.h"
 #include "logbook/JournalRecord.h"
+#include "qso/FrequencyText.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -11,11 +12,11 @@
 //
 // Journal -> ADIF, from the record's texts alone (the companion store adds what they lack):
 //   CALL       the callsign
-//   QSO_DATE   from "d.m.yyyy", or "d.m.yy" with 00-69 as 20xx and 70-99 as 19xx
+//   QSO_DATE   from "d.m.yyyy", or "d.m.yy" as the latest such year not after next year
 //   TIME_ON    HHMM from "h:m", HHMMSS where seconds are there
-//   FREQ       MHz, from the kHz text by moving the decimal point (no floating point); a text
-//              that lies in no band as kHz but in one as MHz ("7.050") is taken as MHz
-//   BAND       from FREQ and the ADIF band table
+//   FREQ       MHz, from the frequency text read by HzFromFrequencyText ("14 195.0",
+//              "10368 10", and "7.050" as MHz, see qso/FrequencyText.h), exact in whole Hz
+//   BAND       from FREQ and the band plan
 //   MODE       CW when a report begins with three digits, SSB with two (RST 1 first, then RST 2)
 //   RST_RCVD   from RST 1, the report the other station gave ("RST корреспондента")
 //   RST_SENT   from RST 2, the report given to it ("RST оператора")
@@ -50,12 +51,8 @@ struct Frequency {
 };
 // The journal's kHz text ("14 074.00", "14074", "7.050" as MHz, see above).
 std::optional<Frequency> JournalTextFrequency(QByteArrayView text);
-// The same, only the number of Hz (no text is built: for scanning a whole journal).
-std::optional<quint64> JournalTextHz(QByteArrayView text);
 // An ADIF FREQ value in MHz ("14.074", "7,1"); cut to whole Hz.
 std::optional<quint64> HzFromMhzText(QByteArrayView mhz);
-// The front panel's text for `hz` (shown in units of 10 Hz): "14 074.00".
-QString FrequencyDisplayText(quint64 hz);
 
 // The MODE a pair of reports stands for ("CW", "SSB"), empty when neither decides.
 QByteArray ModeFromReports(QByteArrayView rst1, QByteArrayView rst2);
@@ -80,7 +77,7 @@ struct JournalImport {
   int replaced = 0;                         // characters stored as "?"
   bool timeUnread = false;                  // TIME_ON missing or not a time
   bool frequencyUnread = false;             // FREQ there but not a number
-  int band = -1;                            // index into kAdifBands: from FREQ, else BAND
+  int band = -1;                            // index into kBandPlan: from FREQ, else BAND
 };
 JournalImport JournalRecordFromAdif(const AdifRecord& qso);
 // The same, the way the record editor gets there: the texts as QStrings, then PackRecord.

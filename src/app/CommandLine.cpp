@@ -5,9 +5,11 @@
 #include "dxcc/CountryFile.h"
 #include "adif/AdifWriter.h"
 #include "backup/Backup.h"
+#include "backup/FileCopy.h"
 #include "logbook/JournalFile.h"
 #include "platform/RecordFile.h"
 #include "platform/AppDir.h"
+#include "platform/FileUnit.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -193,6 +196,10 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   // The work needs no window and no display.
   QCoreApplication app(argc, argv);
   AppDir = QDir::currentPath();
+  // A change of the journal and its companion that a crash cut short is finished or undone
+  // before the job reads or writes anything.
+  if (const QString problem = RecoverFileUnit(); !problem.isEmpty())
+    return Fail(u"Не могу завершить прерванное изменение журнала: %1"_s.arg(problem));
   if (exporting) {
     AdifExportOptions options;
     options.asciiOnly = parser.isSet(asciiOpt);
@@ -211,14 +218,26 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     return 0;
   }
   if (kind != AdifFileKind::Log) return Fail(AdifKindText(kind, importPath));
-  // The files as they were before the import; a backup that fails is reported, the import
-  // goes on.
-  const BackupOutcome backup = FileExists(JournalFilePath()) ? MakeBackup() : BackupOutcome{};
-  if (backup.ok)
-    PruneBackups(BackupKeepSetting());
-  else
-    Print(stderr, u"marlox: не удалось создать резервную копию в папке %1: %2"_s.arg(backup.folder, backup.reason));
-  const AdifImportResult r = ImportAdif(importPath, {parser.isSet(dupOpt)});
+  // A new data directory gets its Data folder and an empty journal, as the window makes them
+  // at its first start.
+  if (!FileExists(JournalFilePath())) {
+    const QString data = AppPath(u"/Data"_s);
+    if (!QDir(data).exists() && !QDir().mkdir(data))
+      return Fail(u"Не могу создать папку %1: %2"_s.arg(QDir::toNativeSeparators(data), ErrnoText(errno)));
+    if (CreateJournal() != JournalFailure::None)
+      return Fail(JournalFailureText(JournalFailure::J4) + u"\n"_s +
+                  QDir::toNativeSeparators(JournalFilePath()) + u": "_s + ErrnoText(errno));
+  }
+  AdifImportOptions options;
+  options.allowDuplicates = parser.isSet(dupOpt);
+  // The files as they were, just before the import changes them; a backup that fails is
+  // reported, the import goes on.
+  options.beforeChange = [] {
+    const BackupOutcome backup = BackupIfChanged();
+    if (!backup.ok)
+      Print(stderr, u"marlox: не удалось создать резервную копию в папке %1: %2"_s.arg(backup.folder, backup.reason));
+  };
+  const AdifImportResult r = ImportAdif(importPath, options);
   if (!r.ok) return Fail(r.error);
   Print(stdout, ImportSummaryText(r.summary));
   return 0;

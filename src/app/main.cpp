@@ -3,6 +3,7 @@
 #include "app/Forms.h"
 #include "app/TfrmMain.h"
 #include "ui/Messages.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <QFont>
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   // Export, import, --version and --help end here, without a window or a display.
   if (const std::optional<int> rc = RunCommandLine(argc, argv)) return *rc;
   QApplication app(argc, argv);
+  InstallQtRussian(&app);  // Qt's own buttons and dialogs in the program's language
   QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
   QApplication::setWindowIcon(QIcon(":/images/marlox.svg"));
   QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));

@@ -7,6 +7,7 @@
 #include "logbook/JournalRecord.h"
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
+#include "platform/FileUnit.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordFile.h"
 #include "platform/Settings.h"
@@ -143,6 +144,19 @@ bool DataChangedSinceBackup() {
   return false;
 }
 
+bool AnyDataToBackUp() {
+  for (const BackupItem& item : BackupItems())
+    if (StampOf(item.path).size > 0) return true;
+  return false;
+}
+
+BackupOutcome BackupIfChanged() {
+  if (!AnyDataToBackUp() || !DataChangedSinceBackup()) return BackupOutcome{};
+  const BackupOutcome out = MakeBackup();
+  if (out.ok) PruneBackups(BackupKeepSetting());
+  return out;
+}
+
 void PruneBackups(int keep) {
   const QDir root(BackupRoot());
   // What an interrupted backup left is never a backup.
@@ -171,52 +185,28 @@ QList<BackupEntry> ListBackups() {
 }
 
 BackupOutcome RestoreBackup(const QString& folder) {
-  const BackupOutcome before = MakeBackup();
+  // The current files first, unless the newest backup holds them already.
+  const BackupOutcome before = AnyDataToBackUp() && DataChangedSinceBackup() ? MakeBackup() : BackupOutcome{};
   if (!before.ok) return before;
 
-  // Every new file is complete on the disk before the first rename.
-  struct Step {
-    QString target;  // the data file, its link followed
-    QString temp;
-    bool remove = false;
-  };
-  QList<Step> steps;
-  auto discard = [&steps] {
-    for (const Step& s : steps)
-      if (!s.remove) QFile::remove(s.temp);
-  };
+  // Every new file is complete on the disk before the first rename, and the renames are one
+  // unit: a crash part way leaves all the old files or, at the next start, all the new.
+  FileUnit unit;
   for (const BackupItem& item : BackupItems()) {
     const QString copy = folder + u'/' + item.name;
-    Step s;
-    s.target = ResolvedDataPath(item.path);
+    const QString target = ResolvedDataPath(item.path);
     if (!FileExists(copy)) {
-      s.remove = true;
-      steps << s;
+      if (FileExists(target)) unit.remove(target);
       continue;
     }
-    s.temp = QFileInfo(s.target).absolutePath() + u"/."_s + item.name + u".restore"_s;
-    QFile::remove(s.temp);
+    const QString temp = QFileInfo(target).absolutePath() + u"/."_s + item.name + u".restore"_s;
+    QFile::remove(temp);
     QString reason;
-    if (!CopyFileFlushed(copy, s.temp, &reason)) {
-      discard();
-      return Failed(folder, reason);
-    }
-    KeepOwnerAndMode(s.target, s.temp);
-    steps << s;
+    if (!CopyFileFlushed(copy, temp, &reason)) return Failed(folder, reason);
+    KeepOwnerAndMode(target, temp);
+    unit.replacePrepared(target, temp);
   }
-  for (const Step& s : steps) {
-    if (s.remove) {
-      if (::unlink(Native(s.target).constData()) != 0 && errno != ENOENT) {
-        discard();
-        return Failed(folder, s.target + u": "_s + ErrnoText(errno));
-      }
-    } else if (::rename(Native(s.temp).constData(), Native(s.target).constData()) != 0) {
-      const int err = errno;
-      discard();
-      return Failed(folder, s.target + u": "_s + ErrnoText(err));
-    }
-    SyncFolder(QFileInfo(s.target).absolutePath());
-  }
+  if (!unit.commit()) return Failed(folder, unit.errorText());
   PruneBackups(BackupKeepSetting());
   return BackupOutcome{true, QDir::toNativeSeparators(folder), QString()};
 }

@@ -43,6 +43,15 @@ BackupOutcome MakeBackup();
 // was added or removed since, or there is no backup yet.
 bool DataChangedSinceBackup();
 
+// Whether a backup would hold anything: a data file exists that is not empty.
+bool AnyDataToBackUp();
+
+// The backup before a change of the data files: made (and the oldest beyond the keep setting
+// removed) only when there is something to keep that the newest backup does not hold already,
+// so that repeated changes never push older, different backups out. `folder` is empty when
+// none was needed.
+BackupOutcome BackupIfChanged();
+
 // Removes the oldest complete backups beyond `keep`, and what an interrupted backup left.
 void PruneBackups(int keep);
 

@@ -51,7 +51,12 @@ void BackupControl::BackupAtClose() {
   if (DataChangedSinceBackup()) backupAndPrune();
 }
 
-bool BackupControl::BackupBeforeChange() { return backupAndPrune(); }
+bool BackupControl::BackupBeforeChange() {
+  const BackupOutcome out = BackupIfChanged();
+  if (!out.ok)
+    QMetaObject::invokeMethod(this, [this, out] { ReportBackupFailure(m_window, out); }, Qt::QueuedConnection);
+  return out.ok;
+}
 
 void BackupControl::mnuRestoreClick() {
   m_restore->fill(ListBackups());

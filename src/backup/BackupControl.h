@@ -22,7 +22,9 @@ class BackupControl : public QObject {
   void mnuRestoreClick();
   // At a confirmed close: a backup when a data file has changed since the newest backup.
   void BackupAtClose();
-  // Before an import rewrites the data files. A failure is reported; false then.
+  // Before an import changes the data files: a backup unless the newest holds them already (see
+  // BackupIfChanged). May run on a worker thread: a failure is reported on the window's thread
+  // afterwards; false then.
   bool BackupBeforeChange();
 
  private:

@@ -4,6 +4,7 @@
 #include "logbook/JournalRecord.h"
 #include "platform/CodePage.h"
 #include "platform/RecordFile.h"
+#include "qso/TwoDigitYear.h"
 
 #include <algorithm>
 
@@ -47,7 +48,7 @@ quint32 QsoWhen(const char* record) {
   if (!ReadParts(d, ".", &date, &dateDigits)) return 0;
   int year = date[2];
   if (dateDigits[2] == 2)
-    year += year >= 50 ? 1900 : 2000;
+    year = FullYearNow(year);
   else if (dateDigits[2] != 4)
     return 0;
   const int day = date[0], month = date[1];
@@ -161,17 +162,17 @@ void WorkedIndex::build(const char* records, qint64 count) {
   m_worked.assign(slotCount, {});
   m_confirmed.assign(slotCount, {});
   m_years.assign(300, 0);  // 1900 to 2199
-  // Room for the adds of a session, so that adding does not move the columns.
-  const size_t rows = size_t(count), room = rows + rows / 4 + 1024;
+  // Room for the adds of a session, so that adding does not move the columns. The columns'
+  // room is backed at once: a quarter more of a million rows would be 4 MB held for nothing.
+  const size_t rows = size_t(count), room = rows + 4096;
   forEachColumn([&](auto& column) {
     std::remove_reference_t<decltype(column)> fresh;
     fresh.reserve(room);
     fresh.resize(rows);
     column.swap(fresh);
   });
-  m_calls.reserve(rows / 4 + 1024);
-  m_callIds.reserve(rows / 4 + 1024);
-  m_baseIds.reserve(rows / 8 + 1024);
+  // The call tables grow with the calls met: reserved for a guess of a quarter of the rows,
+  // they held 14 MB for a million QSOs of 10,000 calls.
   // In batches: the calls of a batch are looked up together, so that their cache misses
   // overlap instead of following each other.
   constexpr int kBatch = 32;
@@ -285,8 +286,8 @@ JournalStatistics WorkedIndex::statistics() const {
       c.qsos += worked[size_t(band)];
       c.confirmedQsos += confirmed[size_t(band)];
       s.perBand[size_t(band)] += worked[size_t(band)];
-      if (worked[size_t(band)] > 0) c.bandsWorked |= 1u << band;
-      if (confirmed[size_t(band)] > 0) c.bandsConfirmed |= 1u << band;
+      if (worked[size_t(band)] > 0) c.bandsWorked |= quint64(1) << band;
+      if (confirmed[size_t(band)] > 0) c.bandsConfirmed |= quint64(1) << band;
     }
     s.qsos += c.qsos;
     s.confirmedQsos += c.confirmedQsos;
@@ -300,8 +301,8 @@ JournalStatistics WorkedIndex::statistics() const {
     ++s.countriesWorked;
     if (c.confirmedQsos > 0) ++s.countriesConfirmed;
     for (int band = 0; band < kBandSlots; ++band) {
-      if (c.bandsWorked & (1u << band)) ++s.countriesWorkedPerBand[size_t(band)];
-      if (c.bandsConfirmed & (1u << band)) ++s.countriesConfirmedPerBand[size_t(band)];
+      if (c.bandsWorked & (quint64(1) << band)) ++s.countriesWorkedPerBand[size_t(band)];
+      if (c.bandsConfirmed & (quint64(1) << band)) ++s.countriesConfirmedPerBand[size_t(band)];
     }
     s.countries.push_back(c);
   }

@@ -14,7 +14,8 @@
 // over the journal's bytes.
 
 // When a QSO was made, packed so that later is larger: year, month, day, hour, minute. The date
-// is "day.month.year" with a year of four digits or of two (50-99: 1900s, 00-49: 2000s), the
+// is "day.month.year" with a year of four digits or of two (the latest such year not after
+// next year, see TwoDigitYear.h), the
 // time "hour:minute"; 0 when the date cannot be read, the time part 0 when the time cannot.
 quint32 QsoWhen(const char* record);
 inline int YearOfWhen(quint32 when) { return int(when >> 20); }
@@ -22,7 +23,7 @@ inline int YearOfWhen(quint32 when) { return int(when >> 20); }
 struct WorkedInfo {
   QString baseCall;                 // empty when no callsign was given
   CountryInfo country;              // of the callsign as typed
-  Band band = Band::NoFrequency;    // of the frequency given
+  Band band = kNoFrequency;    // of the frequency given
   qint64 qsos = 0;                  // QSOs with this callsign or one of the same base call
   std::vector<qint64> lastRecords;  // record numbers of up to three of them, the latest first
   bool newCountry = false;          // the country is known and no QSO has it
@@ -39,10 +40,10 @@ struct CountryCount {
   int country = -1;  // entity index in the country table
   qint64 qsos = 0;
   qint64 confirmedQsos = 0;
-  quint32 bandsWorked = 0;     // bit (1 << Band) per band slot with a QSO
-  quint32 bandsConfirmed = 0;  // the same for confirmed QSOs
+  quint64 bandsWorked = 0;     // bit (1 << Band) per band slot with a QSO
+  quint64 bandsConfirmed = 0;  // the same for confirmed QSOs
 };
-static_assert(kBandSlots <= 32, "band masks hold one bit per band slot");
+static_assert(kBandSlots <= 64, "band masks hold one bit per band slot");
 
 struct JournalStatistics {
   qint64 qsos = 0;

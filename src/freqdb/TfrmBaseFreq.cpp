@@ -139,7 +139,10 @@ void TfrmBaseFreq::buildControls() {
     Op0Click();
     Op1Change();
   });
-  connect(Op2, &QComboBox::activated, this, &TfrmBaseFreq::Op1Change);
+  connect(Op2, &QComboBox::activated, this, [this] {
+    m_modeChosen = true;
+    Op1Change();
+  });
   connect(Op3, &QLineEdit::textChanged, this, &TfrmBaseFreq::Op1Change);
   connect(ListFreq, &QTableWidget::currentCellChanged, this, [this] { ListFreqClick(); });
   connect(btnAdd, &QPushButton::clicked, this, &TfrmBaseFreq::btnAddClick);
@@ -268,12 +271,10 @@ void TfrmBaseFreq::btnClearClick() {
   }
 
   // The radio's frequency and mode while it answers; otherwise the fields keep theirs.
+  m_modeChosen = false;
   const RigState rig = m_services.rig ? m_services.rig() : RigState{};
   if (rig.isCurrent()) {
-    Op1->setText(FrequencyText(rig.frequencyHz));
-    ModeIndicatorsShown shown{};
-    for (size_t i = 0; i < shown.size(); ++i) shown[i] = rig.mode == kItemModes[i];
-    Op2->setCurrentIndex(ModeIndexFromDisplay(shown, Op2->currentIndex()));
+    showRigState(rig);
   } else if (rig.link != RigLink::Off) {
     // CAT on but no answer yet ("Wait..." on the display): no frequency to offer.
     Op1->clear();
@@ -330,8 +331,24 @@ void TfrmBaseFreq::ListFreqClick() {
   mnuDelFreqFromList->setEnabled(c.remove);
 }
 
+void TfrmBaseFreq::showRigState(const RigState& rig) {
+  Op1->setText(FrequencyText(rig.frequencyHz));  // cut to the field's nine characters
+  if (m_modeChosen) return;
+  ModeIndicatorsShown shown{};
+  for (size_t i = 0; i < shown.size(); ++i) shown[i] = rig.mode == kItemModes[i];
+  Op2->setCurrentIndex(ModeIndexFromDisplay(shown, Op2->currentIndex()));
+}
+
 void TfrmBaseFreq::btnAddClick() {
   if (!btnAdd->isEnabled()) return;
+  // The radio may have moved since the fields were filled: the record is what it is on now
+  // (the mode as the operator chose it, where they did).
+  const RigState rig = m_services.rig ? m_services.rig() : RigState{};
+  if (rig.isCurrent()) {
+    showRigState(rig);
+    Op1Change();
+    if (!btnAdd->isEnabled()) return;
+  }
   {
     const QSignalBlocker block(ListFreq);
     addGridRow(Op1->text(), Op2->currentText(), Op3->text());

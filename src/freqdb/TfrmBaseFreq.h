@@ -71,6 +71,8 @@ class TfrmBaseFreq : public QDialog {
   QStringList selectedRow() const;
   void selectGridRow(int tableRow);
   void addGridRow(const QString& frequency, const QString& mode, const QString& description);
+  // The radio's frequency and, unless the operator chose one, its mode in the fields.
+  void showRigState(const RigState& rig);
   // Reports a failure of freq.cat and says whether there was one.
   bool CategoryFileFailed(bool ok, const QString& error);
 
@@ -79,6 +81,7 @@ class TfrmBaseFreq : public QDialog {
   bool m_created = false;
   QString m_listed;
   int m_listedRow = -1;
+  bool m_modeChosen = false;  // the mode box set by hand since the fields were last filled
 
   QFrame* Panel1 = nullptr;
   QGroupBox* GroupBox1 = nullptr;

@@ -1,6 +1,7 @@
 #include "logbook/JournalFile.h"
 
 #include "platform/AppDir.h"
+#include "platform/FileUnit.h"
 #include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 
@@ -169,43 +170,59 @@ JournalFailure ReplaceRecord(qint64 index, const JournalRecord& record) {
   return f.close() ? JournalFailure::None : JournalFailure::J2;
 }
 
-JournalFailure RewriteJournal(const char* records, qint64 count,
-                              const std::function<void(qint64)>& progress) {
-  const QString path = JournalFilePath();
-  const QString temp = JournalTempPath();
+namespace {
 
-  // The journal must be writable as before; the new file takes its permissions.
-  int mode = 0644;
-  {
-    RecordFile old(kJournalRecordSize);
-    if (!old.open(path)) {
-      if (errno != ENOENT) return JournalFailure::J1;
-    } else {
-      struct stat st {};
-      if (::fstat(old.handle(), &st) == 0) mode = int(st.st_mode & 07777);
-      if (!old.close()) return JournalFailure::J2;
+// The mode the rewritten journal takes: the old file's; it must be writable as before.
+JournalFailure RewriteMode(int* mode) {
+  *mode = 0644;
+  RecordFile old(kJournalRecordSize);
+  if (!old.open(JournalFilePath())) return errno == ENOENT ? JournalFailure::None : JournalFailure::J1;
+  struct stat st {};
+  if (::fstat(old.handle(), &st) == 0) *mode = int(st.st_mode & 07777);
+  return old.close() ? JournalFailure::None : JournalFailure::J2;
+}
+
+std::function<bool(RecordFile&)> RecordsWriter(const char* records, qint64 count,
+                                              const std::function<void(qint64)>& progress) {
+  return [=](RecordFile& f) {
+    std::vector<char> buf(size_t(kChunkRecords * kJournalRecordSize));
+    for (qint64 n = 0; n < count;) {
+      const qint64 k = qMin(kChunkRecords, count - n);
+      std::memcpy(buf.data(), records + n * kJournalRecordSize, size_t(k * kJournalRecordSize));
+      for (qint64 i = 0; i < k; ++i) NormalizeRecord(buf.data() + i * kJournalRecordSize);
+      if (!f.write(buf.data(), k)) return false;
+      n += k;
+      if (progress) progress(n);
     }
-  }
+    return true;
+  };
+}
 
-  const auto failed = ReplaceThroughTemp(
-      path, temp, AppPath(QStringLiteral("/Data")), kJournalRecordSize, mode,
-      [&](RecordFile& f) {
-        std::vector<char> buf(size_t(kChunkRecords * kJournalRecordSize));
-        for (qint64 n = 0; n < count;) {
-          const qint64 k = qMin(kChunkRecords, count - n);
-          std::memcpy(buf.data(), records + n * kJournalRecordSize,
-                      size_t(k * kJournalRecordSize));
-          for (qint64 i = 0; i < k; ++i) NormalizeRecord(buf.data() + i * kJournalRecordSize);
-          if (!f.write(buf.data(), k)) return false;
-          n += k;
-          if (progress) progress(n);
-        }
-        return true;
-      });
-  if (!failed) return JournalFailure::None;
-  switch (*failed) {
+JournalFailure RewriteCode(FileStep step) {
+  switch (step) {
     case FileStep::Create: return JournalFailure::J1;
     case FileStep::Close: return JournalFailure::J2;
     default: return JournalFailure::J12;
   }
+}
+
+}  // namespace
+
+JournalFailure RewriteJournal(const char* records, qint64 count,
+                              const std::function<void(qint64)>& progress) {
+  int mode = 0644;
+  if (const JournalFailure rc = RewriteMode(&mode); rc != JournalFailure::None) return rc;
+  const auto failed = ReplaceThroughTemp(JournalFilePath(), JournalTempPath(), AppPath(QStringLiteral("/Data")),
+                                         kJournalRecordSize, mode, RecordsWriter(records, count, progress));
+  return failed ? RewriteCode(*failed) : JournalFailure::None;
+}
+
+JournalFailure RewriteJournal(FileUnit& unit, const char* records, qint64 count,
+                              const std::function<void(qint64)>& progress) {
+  int mode = 0644;
+  if (const JournalFailure rc = RewriteMode(&mode); rc != JournalFailure::None) return rc;
+  if (unit.replace(JournalFilePath(), JournalTempPath(), AppPath(QStringLiteral("/Data")), kJournalRecordSize,
+                   mode, RecordsWriter(records, count, progress)))
+    return JournalFailure::None;
+  return RewriteCode(*unit.failedStep());
 }

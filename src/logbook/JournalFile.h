@@ -62,3 +62,9 @@ JournalFailure ReplaceRecord(qint64 index, const JournalRecord& record);
 // `progress` is told how many records have been written so far.
 JournalFailure RewriteJournal(const char* records, qint64 count,
                               const std::function<void(qint64 written)>& progress = {});
+
+class FileUnit;
+// The same as a step of `unit` (with the companion's change): the temporary file is written
+// now and replaces journal.dat at the unit's commit.
+JournalFailure RewriteJournal(FileUnit& unit, const char* records, qint64 count,
+                              const std::function<void(qint64 written)>& progress = {});

@@ -84,10 +84,16 @@ void JournalModel::setRecords(LargeBuffer&& bytes) {
   beginResetModel();
   m_bytes = std::move(bytes);
   m_bytes.truncate(m_bytes.size() - m_bytes.size() % kJournalRecordSize);
+  m_calls.reset();
   m_typed.clear();
   m_filtered = false;
   m_view.clear();
   endResetModel();
+}
+
+void JournalModel::setCallColumn(std::unique_ptr<CallColumn> calls) {
+  if (calls && calls->count() != recordCount()) calls.reset();
+  m_calls = std::move(calls);
 }
 
 void JournalModel::rebaseRecords(LargeBuffer&& bytes) {
@@ -111,6 +117,7 @@ void JournalModel::appendRecord(const JournalTexts& shown, const JournalRecord& 
   const int row = int(shownCount());
   beginInsertRows(QModelIndex(), row, row);
   m_bytes.append(stored.bytes.data(), kJournalRecordSize);
+  if (m_calls) m_calls->append(stored.bytes.data());
   if (m_filtered) m_view.push_back(int(record));
   keepShown(record, shown, stored);
   endInsertRows();
@@ -121,6 +128,7 @@ void JournalModel::replaceRecord(qint64 record, const JournalTexts& shown,
   if (record < 0 || record >= recordCount()) return;
   std::memcpy(m_bytes.data() + record * kJournalRecordSize, stored.bytes.data(),
               kJournalRecordSize);
+  if (m_calls) m_calls->replace(record, stored.bytes.data());
   keepShown(record, shown, stored);
   // A filtered row stays in view until the filter changes, even if it no longer matches.
   const qint64 row = rowOf(record);
@@ -133,6 +141,7 @@ void JournalModel::removeRecord(qint64 record) {
   if (row >= 0) beginRemoveRows(QModelIndex(), int(row), int(row));
   else beginResetModel();
   m_bytes.erase(size_t(record) * kJournalRecordSize, kJournalRecordSize);
+  if (m_calls) m_calls->remove(record);
   std::map<qint64, JournalTexts> typed;
   for (auto& [r, t] : m_typed)
     if (r != record) typed.emplace(r > record ? r - 1 : r, std::move(t));

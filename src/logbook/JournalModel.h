@@ -1,6 +1,7 @@
 #pragma once
 #include "logbook/JournalGrid.h"
 #include "logbook/JournalRecord.h"
+#include "logbook/JournalSearch.h"
 #include "platform/LargeBuffer.h"
 
 #include <QAbstractTableModel>
@@ -50,6 +51,11 @@ class JournalModel : public QAbstractTableModel {
 
   // The stored bytes of every record, for rewriting the file and searching.
   const char* recordBytes() const { return m_bytes.data(); }
+  // The compact callsign column of every record for the search, built on a worker (null until
+  // then and after setRecords); taken only when it holds as many records as the model, and
+  // kept in step with every change from then on.
+  void setCallColumn(std::unique_ptr<CallColumn> calls);
+  const CallColumn* callColumn() const { return m_calls.get(); }
   // Rows whose shown texts differ from the stored ones.
   const std::map<qint64, JournalTexts>& typedTexts() const { return m_typed; }
 
@@ -80,6 +86,7 @@ class JournalModel : public QAbstractTableModel {
 
   LargeBuffer m_bytes;
   std::shared_ptr<const CountryTable> m_countries;
+  std::unique_ptr<CallColumn> m_calls;
   std::map<qint64, JournalTexts> m_typed;  // records whose shown texts differ from the stored ones
   bool m_filtered = false;
   std::vector<int> m_view;  // while filtered: the records shown, ascending

@@ -51,8 +51,10 @@ void NormalizeRecord(char* record) {
   }
 }
 
-int FirstMissingEntry(const JournalTexts& texts) {
-  for (size_t i = 0; i < kEntryChecks.size(); ++i)
-    if (texts[size_t(kEntryChecks[i].column)].isEmpty()) return int(i);
+int FirstMissingEntry(const JournalTexts& texts, const JournalTexts* before) {
+  for (size_t i = 0; i < kEntryChecks.size(); ++i) {
+    const size_t c = size_t(kEntryChecks[i].column);
+    if (texts[c].isEmpty() && !(before && (*before)[c].isEmpty())) return int(i);
+  }
   return -1;
 }

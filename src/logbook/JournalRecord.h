@@ -89,4 +89,6 @@ inline constexpr std::array<EntryCheck, 5> kEntryChecks = {{
     {colQth, "Не указан QTH корреспондента!"},
 }};
 // Index into kEntryChecks of the first empty field; -1 when all five hold text (blanks count).
-int FirstMissingEntry(const JournalTexts& texts);
+// For a QSO being edited, `before` is what it held: a field that came empty (an imported QSO
+// without a name or QTH) may stay empty; one that held text must not be emptied.
+int FirstMissingEntry(const JournalTexts& texts, const JournalTexts* before = nullptr);

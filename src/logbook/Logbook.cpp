@@ -9,6 +9,7 @@
 #include "logbook/JournalSearch.h"
 #include "logbook/TfrmEditRecord.h"
 #include "platform/CountText.h"
+#include "platform/FileUnit.h"
 #include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 #include "platform/Settings.h"
@@ -20,7 +21,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -33,13 +36,39 @@
 #include <QSocketNotifier>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <cstring>
 #include <new>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-bool Stopped(JournalFailure code) { return StopOnFailure(code, &JournalFailureText); }
+// The code's text, then the file and the system's reason of the step that failed.
+QString FailureWithCause(JournalFailure code) {
+  QString text = JournalFailureText(code);
+  const FileFailure& cause = LastFileFailure();
+  if (code != JournalFailure::NoMemory && !cause.path.isEmpty())
+    text += u"\n"_s + QDir::toNativeSeparators(cause.path) + u": "_s +
+            QString::fromLocal8Bit(std::strerror(cause.err));
+  return text;
+}
+
+bool Stopped(JournalFailure code) { return StopOnFailure(code, &FailureWithCause); }
+
+// A change of the journal together with the companion's (a FileUnit holding both): made as one,
+// or the program stops naming the file and the reason. True when it stopped.
+bool StoppedUnit(FileUnit& unit) {
+  if (unit.commit()) return false;
+  FatalStop(u"Не могу записать данные журнала.\n%1"_s.arg(unit.errorText()));
+  return true;
+}
+
+// The companion's part of a change could not be prepared for writing: the change is not made.
+bool StoppedCompanion(const FileUnit& unit, const QString& problem) {
+  if (problem.isEmpty() || !unit.failedStep()) return false;
+  FatalStop(u"Не могу записать данные журнала.\n%1"_s.arg(problem));
+  return true;
+}
 
 // Draws each cell as the grid would, then hands the colours to ListRecordDrawCell; a cell cut
 // to "…" shows its whole text as a tooltip.
@@ -114,6 +143,7 @@ struct Logbook::Indexed {
   std::shared_ptr<const CountryTable> countries;
   QString error;  // the list could not be read: why
   std::unique_ptr<WorkedIndex> index;
+  std::unique_ptr<CallColumn> calls;  // the search's callsign column
   bool listRead = false;  // the list was read by this build (the first)
 };
 
@@ -155,6 +185,12 @@ void Logbook::SetMappingAllowed(bool allowed) { g_mappingAllowed = allowed; }
 // ---- Loading ----
 
 bool Logbook::LoadJournal() {
+  // A change of the journal and its companion that a crash cut short is finished or undone
+  // before anything reads them.
+  if (const QString problem = RecoverFileUnit(); !problem.isEmpty()) {
+    FatalStop(u"Не могу завершить прерванное изменение журнала:\n%1"_s.arg(problem));
+    return false;
+  }
   if (!FileExists(JournalFilePath())) {
     if (m_services.ask(u"Файл журнала не найден, создать новый?"_s) == 7) {
       FatalStop(JournalFailureText(JournalFailure::J3));
@@ -337,6 +373,8 @@ void Logbook::startIndexing() {
     }
     done->index = std::make_unique<WorkedIndex>(done->countries);
     done->index->build(records, count);
+    done->calls = std::make_unique<CallColumn>();
+    done->calls->build(records, count);
     m_indexed = std::move(done);
     QMetaObject::invokeMethod(this, [this] { finishIndexing(); }, Qt::QueuedConnection);
   });
@@ -348,6 +386,7 @@ void Logbook::finishIndexing() {
   std::unique_ptr<Indexed> done = std::move(m_indexed);
   if (!done) return;
   m_worked = std::move(done->index);
+  m_model->setCallColumn(std::move(done->calls));
   if (done->listRead) {
     m_countries = done->countries;
     m_model->setCountries(m_countries);
@@ -458,7 +497,7 @@ void Logbook::ApplySearch() {
     selectRecordOrEmptyRow(keep);
   } else {
     m_model->setFilter(SearchJournal(m_model->recordBytes(), m_model->recordCount(), q,
-                                     m_model->typedTexts()));
+                                     m_model->typedTexts(), m_model->callColumn()));
     // The QSO selected before stays selected when it matches; else the newest match.
     if (m_model->rowOf(keep) >= 0) selectRecordOrEmptyRow(keep);
     else if (m_model->shownCount() > 0) selectRecordOrEmptyRow(m_model->recordAt(m_model->shownCount() - 1));
@@ -550,7 +589,7 @@ void Logbook::mnuAddRecordClick() {
   t[colQsl] = kNoQsl;
   m_editing = -1;
   m_ownLocator = ReadStationLocator();
-  ed->setTexts(t);
+  ed->startNew(t);
   ed->btnOk->setText(u"Добавить"_s);
   ed->btnOk->setEnabled(false);
   ed->Data3->setFocus();
@@ -558,15 +597,18 @@ void Logbook::mnuAddRecordClick() {
 
   const JournalTexts shown = ed->texts();
   const JournalRecord stored = PackRecord(shown, ed->confirmed());
-  if (!appendNewRecord(shown, stored)) return;
   const std::optional<CatMode> mode = m_services.radioMode ? m_services.radioMode() : std::nullopt;
   AdifMode kept = mode ? AdifModeOfCat(*mode) : AdifMode{};
   if (!mode && m_services.programMode) kept = m_services.programMode();
-  reportCompanion(CompanionAfterAdd(journalView(m_model), kept));
+  if (!appendNewRecord(shown, stored, [&](FileUnit& unit) {
+        return CompanionAfterAdd(unit, journalView(m_model), kept);
+      }))
+    return;
   showNewRecord();
 }
 
-bool Logbook::appendNewRecord(const JournalTexts& shown, const JournalRecord& stored) {
+bool Logbook::appendNewRecord(const JournalTexts& shown, const JournalRecord& stored,
+                              const std::function<QString(FileUnit&)>& companion) {
   finishIndexing();  // the records may move
   // A new QSO shows among all the others.
   m_newWasFiltered = m_model->filtered();
@@ -591,7 +633,19 @@ bool Logbook::appendNewRecord(const JournalTexts& shown, const JournalRecord& st
     m_worked->append(stored.bytes.data());
     emit workedChanged();
   }
-  return !Stopped(AppendRecord(stored));
+  FileUnit unit;
+  const QString problem = companion ? companion(unit) : QString();
+  if (StoppedCompanion(unit, problem)) return false;
+  if (unit.empty()) {
+    if (Stopped(AppendRecord(stored))) return false;
+  } else {
+    // After the last whole record, as AppendRecord writes it.
+    const qint64 at = QFileInfo(JournalFilePath()).size() / kJournalRecordSize * kJournalRecordSize;
+    unit.write(JournalFilePath(), at, QByteArray(stored.bytes.data(), kJournalRecordSize));
+    if (StoppedUnit(unit)) return false;
+  }
+  reportCompanion(problem);
+  return true;
 }
 
 void Logbook::showNewRecord() {
@@ -611,7 +665,7 @@ void Logbook::mnuEditRecordClick() {
   ed->setWindowTitle(u"Редактирование записи"_s);
   m_editing = record;
   m_ownLocator = ReadStationLocator();
-  ed->setTexts(m_model->texts(row));
+  ed->startEdit(m_model->texts(row));
   ed->btnOk->setText(u"Сохранить"_s);
   ed->btnOk->setEnabled(false);
   ed->btnCancel->setFocus();
@@ -627,8 +681,16 @@ void Logbook::mnuEditRecordClick() {
     m_worked->replace(record, stored.bytes.data());
     emit workedChanged();
   }
-  if (Stopped(ReplaceRecord(record, stored))) return;
-  reportCompanion(CompanionAfterEdit(journalView(m_model), record, before.constData()));
+  FileUnit unit;
+  const QString problem = CompanionAfterEdit(unit, journalView(m_model), record, before.constData());
+  if (StoppedCompanion(unit, problem)) return;
+  if (unit.empty()) {
+    if (Stopped(ReplaceRecord(record, stored))) return;
+  } else {
+    unit.write(JournalFilePath(), record * kJournalRecordSize, QByteArray(stored.bytes.data(), kJournalRecordSize));
+    if (StoppedUnit(unit)) return;
+  }
+  reportCompanion(problem);
 }
 
 void Logbook::mnuDelRecordClick() {
@@ -648,12 +710,18 @@ void Logbook::mnuDelRecordClick() {
   const qint64 count = m_model->recordCount();
   // A range of 0..0 would turn the bar into a busy indicator.
   m_c.ProgressBar->setMaximum(int(qBound<qint64>(1, count, qint64(INT_MAX))));
-  const JournalFailure rc = RewriteJournal(m_model->recordBytes(), count, [this](qint64 n) {
-    m_c.ProgressBar->setValue(int(n));
-  });
-  if (Stopped(rc)) return;
+  const auto progress = [this](qint64 n) { m_c.ProgressBar->setValue(int(n)); };
+  FileUnit unit;
+  const QString problem = CompanionAfterDelete(unit, journalView(m_model), record, deleted.constData());
+  if (StoppedCompanion(unit, problem)) return;
+  if (unit.empty()) {
+    if (Stopped(RewriteJournal(m_model->recordBytes(), count, progress))) return;
+  } else {
+    if (Stopped(RewriteJournal(unit, m_model->recordBytes(), count, progress))) return;
+    if (StoppedUnit(unit)) return;
+  }
   mapAfterRewrite();
-  reportCompanion(CompanionAfterDelete(journalView(m_model), record, deleted.constData()));
+  reportCompanion(problem);
   m_c.ProgressBar->setValue(0);
   ShowRecordCount();
   selectEmptyLastRow();

@@ -18,6 +18,7 @@ class LargeBuffer;
 #include "logbook/JournalRecord.h"
 
 class AdifRecord;
+class FileUnit;
 class JournalModel;
 class QAbstractButton;
 class QAction;
@@ -152,9 +153,10 @@ class Logbook : public QObject {
 
  private:
   qint64 selectedRow() const;
-  // The journal side of an add: the grid, the worked-before index, journal.dat. False when the
-  // program has stopped.
-  bool appendNewRecord(const JournalTexts& shown, const JournalRecord& stored);
+  // An add: the grid, the worked-before index, then journal.dat together with what `companion`
+  // puts in the unit (called once the grid holds the record). False when the program has stopped.
+  bool appendNewRecord(const JournalTexts& shown, const JournalRecord& stored,
+                       const std::function<QString(FileUnit&)>& companion);
   void showNewRecord();  // the count, and the new QSO in view
   bool m_newWasFiltered = false;
   int m_busy = 0;

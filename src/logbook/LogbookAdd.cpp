@@ -6,6 +6,7 @@
 #include "adif/AdifMapping.h"
 #include "adif/AdifRecord.h"
 #include "logbook/JournalModel.h"
+#include "platform/FileUnit.h"
 
 #include <QCoreApplication>
 
@@ -19,25 +20,26 @@ qint64 Logbook::addAdifQso(const AdifRecord& qso, QString* problem) {
     return -1;
   }
   const JournalRecord& stored = imported.record;
-  if (!appendNewRecord(UnpackRecord(stored.bytes.data()), stored)) {
+  // What the record gives back by itself needs no row; the rest (mode, grid, exact frequency,
+  // seconds, full texts) goes to the companion, as after an import, in one unit with the record.
+  AdifRecord derived;
+  AdifFieldsFromJournal(stored.bytes.data(), derived);
+  const QByteArray fields = CompanionFields(qso, derived);
+  const bool added = appendNewRecord(UnpackRecord(stored.bytes.data()), stored, [&](FileUnit& unit) {
+    if (fields.isEmpty()) return QString();
+    const JournalView journal{m_model->recordCount(), [this](qint64 i) {
+                                return m_model->recordBytes() + i * kJournalRecordSize;
+                              }};
+    const qint64 index = journal.count - 1;
+    const char* record = journal.recordAt(index);
+    return AddCompanionEntries(
+        unit, CompanionEntry(MakeCompanionRow(record, index, OccurrenceBefore(journal, index, record), fields)));
+  });
+  if (!added) {
     if (problem) *problem = QCoreApplication::translate("Logbook", "журнал не записан");
     return -1;
   }
   const qint64 index = m_model->recordCount() - 1;
-  const JournalView journal{m_model->recordCount(), [this](qint64 i) {
-                              return m_model->recordBytes() + i * kJournalRecordSize;
-                            }};
-  // What the record gives back by itself needs no row; the rest (mode, grid, exact frequency,
-  // seconds, full texts) goes to the companion, as after an import.
-  AdifRecord derived;
-  AdifFieldsFromJournal(stored.bytes.data(), derived);
-  const QByteArray fields = CompanionFields(qso, derived);
-  if (!fields.isEmpty()) {
-    const char* record = journal.recordAt(index);
-    const QString failed = AppendCompanionEntries(
-        CompanionEntry(MakeCompanionRow(record, index, OccurrenceBefore(journal, index, record), fields)));
-    reportCompanion(failed);
-  }
   showNewRecord();
   return index;
 }

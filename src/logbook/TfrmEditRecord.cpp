@@ -170,6 +170,16 @@ JournalTexts TfrmEditRecord::texts() const {
   return t;
 }
 
+void TfrmEditRecord::startEdit(const JournalTexts& t) {
+  m_before = t;
+  setTexts(t);
+}
+
+void TfrmEditRecord::startNew(const JournalTexts& t) {
+  m_before.reset();
+  setTexts(t);
+}
+
 void TfrmEditRecord::setTexts(const JournalTexts& t) {
   Data0->setText(t[colDate]);
   Data1->setText(t[colTime]);
@@ -211,7 +221,7 @@ int TfrmEditRecord::showModal() { return exec() == QDialog::Accepted ? 1 : 2; }
 void TfrmEditRecord::Data3Change() { btnOk->setEnabled(true); }
 
 void TfrmEditRecord::btnOkClick() {
-  const int missing = FirstMissingEntry(texts());
+  const int missing = FirstMissingEntry(texts(), m_before ? &*m_before : nullptr);
   if (missing < 0) {
     accept();
     return;

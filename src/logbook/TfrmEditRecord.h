@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -23,6 +24,10 @@ class TfrmEditRecord : public QDialog {
   // Data0..Data9 as the grid's ten texts (column 8 "Yes QSL" for item 0 of Data8).
   JournalTexts texts() const;
   void setTexts(const JournalTexts& texts);
+  // An edit: `texts` are the QSO as it is; the entry checks let what came empty stay empty.
+  // A new QSO (setTexts after startNew) gets all five checks.
+  void startEdit(const JournalTexts& texts);
+  void startNew(const JournalTexts& texts);
   bool confirmed() const;
 
   // Where the callsign being typed leads and whether it was worked: the logbook answers, and
@@ -57,4 +62,5 @@ class TfrmEditRecord : public QDialog {
  private:
   QLineEdit* field(int column) const;
   InfoSource m_infoSource;
+  std::optional<JournalTexts> m_before;  // the QSO being edited, as it came
 };

@@ -5,13 +5,18 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <cmath>
@@ -25,6 +30,10 @@ QString Grouped(qint64 n) {
   locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
   return locale.toString(n);
 }
+
+// Around an axis label, as the chart lays them out; between two labels and beside a value.
+constexpr qreal kAxisLabelPadding = 5;
+constexpr qreal kLabelGap = 8;
 
 QChartView* MakeChartView(QWidget* parent, const char* name) {
   auto* chart = new QChart;
@@ -68,6 +77,11 @@ TfrmStatistics::TfrmStatistics(QWidget* parent) : QDialog(parent) {
   BandChart = MakeChartView(this, "BandChart");
   charts->addWidget(YearChart, 1);
   charts->addWidget(BandChart, 1);
+  // The labels that fit depend on the room the charts have.
+  connect(YearChart->chart(), &QChart::plotAreaChanged, this,
+          [this] { FitLabels(YearChart->chart(), &m_years); });
+  connect(BandChart->chart(), &QChart::plotAreaChanged, this,
+          [this] { FitLabels(BandChart->chart(), &m_bands); });
   column->addLayout(charts, 3);
 
   CountryTable = new QTableWidget(0, 4, this);
@@ -82,8 +96,53 @@ TfrmStatistics::TfrmStatistics(QWidget* parent) : QDialog(parent) {
   column->addWidget(CountryTable, 2);
 }
 
-void TfrmStatistics::ShowBars(QChart* chart, const QString& title, const QStringList& categories,
-                              const QList<qreal>& values) {
+QList<int> YearBars(const std::vector<std::pair<int, qint64>>& perYear) {
+  QList<int> years;
+  int first = 0, last = -1;
+  for (const auto& [year, qsos] : perYear) {
+    if (year == 0) {
+      years << 0;
+      continue;
+    }
+    if (last < first) first = year;
+    last = year;
+  }
+  for (int y = first; y <= last; ++y) years << y;
+  return years;
+}
+
+int YearLabelStep(const QList<int>& years, qreal barSpacing, qreal labelWidth, int clearBars) {
+  const qreal plotWidth = barSpacing * qreal(years.size());
+  for (int step = 1;; step *= 10)
+    for (int m : {1, 2, 5}) {
+      // The axis gives each of its labels an equal share of its width, less a padding each side.
+      const qsizetype labels = LabelledYearBars(years, m * step, clearBars).size();
+      const qreal share = plotWidth / qreal(labels + 1) - 2 * kAxisLabelPadding;
+      if ((m * step * barSpacing >= labelWidth + kLabelGap && share >= labelWidth) || step > 1000)
+        return m * step;
+    }
+}
+
+QList<int> LabelledYearBars(const QList<int>& years, int step, int clearBars) {
+  QList<int> bars;
+  int free = 0;  // the first bar that may carry a year
+  for (int i = 0; i < int(years.size()); ++i) {
+    if (years[i] == 0) {
+      bars << i;
+      free = i + clearBars + 1;
+    } else if (i >= free && years[i] % step == 0) {
+      bars << i;
+    }
+  }
+  return bars;
+}
+
+QString BarToolTip(const QString& label, qint64 value) {
+  return u"%1: %2 QSO"_s.arg(label, Grouped(value));
+}
+
+void TfrmStatistics::showBars(QChartView* view, Bars* bars, const QString& title) {
+  QChart* chart = view->chart();
   chart->removeAllSeries();
   for (QAbstractAxis* axis : chart->axes()) {
     chart->removeAxis(axis);
@@ -91,20 +150,36 @@ void TfrmStatistics::ShowBars(QChart* chart, const QString& title, const QString
   }
   chart->setTitle(title);
   auto* set = new QBarSet(title);
-  set->append(values);
+  set->append(bars->values);
+  set->setLabelColor(palette().color(QPalette::WindowText));
+  connect(set, &QBarSet::hovered, this,
+          [this, bars](bool on, int index) { showToolTip(*bars, on, index); });
   auto* series = new QBarSeries;
   series->append(set);
-  series->setLabelsVisible(true);
-  series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
-  set->setLabelColor(Qt::white);
+  if (bars->timeline) series->setBarWidth(0.8);  // many bars: less space between them
+  // Whole numbers, above the bars; shown only where they fit (FitLabels).
+  series->setLabelsFormat(u"@value"_s);
+  series->setLabelsPrecision(15);
+  series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
   chart->addSeries(series);
-  auto* x = new QBarCategoryAxis;
-  x->append(categories);
-  chart->addAxis(x, Qt::AlignBottom);
-  series->attachAxis(x);
+  if (bars->timeline) {
+    // Years on a line of their own: labels on every few bars, placed on the bars they name.
+    auto* x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setGridLineVisible(false);
+    x->setRange(-0.5, qreal(bars->values.size()) - 0.5);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+  } else {
+    auto* x = new QBarCategoryAxis;
+    x->append(bars->labels);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+  }
   auto* y = new QValueAxis;
   qreal top = 0;
-  for (qreal v : values) top = std::max(top, v);
+  for (qreal v : bars->values) top = std::max(top, v);
+  top *= 1.1;  // room for the value above the highest bar
   // Whole-number ticks 1, 2 or 5 times a power of ten apart, about five of them.
   qreal step = 1;
   while (top / step > 5) step *= (QString::number(step).startsWith(u'2') ? 2.5 : 2);
@@ -115,6 +190,62 @@ void TfrmStatistics::ShowBars(QChart* chart, const QString& title, const QString
   y->setLabelFormat(u"%.0f"_s);
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(y);
+  bars->yearStep = 0;
+  bars->angle = 1;
+  bars->valuesShown = -1;
+  FitLabels(chart, bars);
+}
+
+void TfrmStatistics::FitLabels(QChart* chart, Bars* bars) {
+  auto* series = qobject_cast<QBarSeries*>(chart->series().value(0));
+  const QList<QAbstractAxis*> xs = chart->axes(Qt::Horizontal);
+  const int n = int(bars->values.size());
+  if (!series || xs.isEmpty() || n == 0 || chart->plotArea().width() <= 0) return;
+  const qreal spacing = chart->plotArea().width() / n;
+  const QFontMetricsF labelFont(xs[0]->labelsFont());
+  qreal widest = 0, yearWidth = 0;
+  for (const QString& l : bars->labels) {
+    widest = std::max(widest, labelFont.horizontalAdvance(l));
+    if (l.front().isDigit()) yearWidth = std::max(yearWidth, labelFont.horizontalAdvance(l));
+  }
+  if (auto* x = qobject_cast<QCategoryAxis*>(xs[0])) {
+    QList<int> years;
+    for (const QString& l : bars->labels) years << l.toInt();  // "без даты": 0
+    // The bars beside the one without a date stay clear of years for its longer text.
+    const int clear = std::max(0, int(std::ceil(((widest + yearWidth) / 2 + kLabelGap) / spacing)) - 1);
+    const int step = YearLabelStep(years, spacing, widest, clear);
+    if (step != bars->yearStep) {
+      bars->yearStep = step;
+      for (const QString& l : x->categoriesLabels()) x->remove(l);
+      for (int i : LabelledYearBars(years, step, clear)) x->append(bars->labels[i], qreal(i));
+    }
+  } else {
+    // Band names stand upright when they do not fit side by side.
+    const qreal share = chart->plotArea().width() / (n + 1) - 2 * kAxisLabelPadding;
+    const int angle = share >= widest ? 0 : -90;
+    if (angle != bars->angle) {
+      bars->angle = angle;
+      xs[0]->setLabelsAngle(angle);
+    }
+  }
+  const QFontMetricsF valueFont(series->barSets().value(0)->labelFont());
+  qreal widestValue = 0;
+  for (qreal v : bars->values)
+    widestValue = std::max(widestValue, valueFont.horizontalAdvance(QString::number(qint64(v))));
+  // A value stands above its bar, centred, and may reach into the space beside it.
+  const int shown = widestValue + kLabelGap <= spacing ? 1 : 0;
+  if (shown != bars->valuesShown) {
+    bars->valuesShown = shown;
+    series->setLabelsVisible(shown == 1);
+  }
+}
+
+void TfrmStatistics::showToolTip(const Bars& bars, bool hovered, int index) {
+  if (hovered && index >= 0 && index < int(bars.values.size()))
+    QToolTip::showText(QCursor::pos(), BarToolTip(bars.labels[index], qint64(bars.values[index])),
+                       this);
+  else
+    QToolTip::hideText();
 }
 
 void TfrmStatistics::setStatistics(const JournalStatistics& s, bool countryListRead) {
@@ -128,22 +259,23 @@ void TfrmStatistics::setStatistics(const JournalStatistics& s, bool countryListR
     summary += u"  Без страны: %1."_s.arg(Grouped(s.withoutCountry));
   Summary->setText(summary);
 
-  QStringList years;
-  QList<qreal> perYear;
-  for (const auto& [year, qsos] : s.perYear) {
-    years << (year == 0 ? u"без даты"_s : QString::number(year));
-    perYear << qreal(qsos);
+  m_years = Bars();
+  m_years.timeline = true;
+  QHash<int, qint64> qsosOfYear;
+  for (const auto& [year, qsos] : s.perYear) qsosOfYear.insert(year, qsos);
+  for (int year : YearBars(s.perYear)) {
+    m_years.labels << (year == 0 ? u"без даты"_s : QString::number(year));
+    m_years.values << qreal(qsosOfYear.value(year));
   }
-  ShowBars(YearChart->chart(), u"QSO по годам"_s, years, perYear);
+  showBars(YearChart, &m_years, u"QSO по годам"_s);
 
-  QStringList bands;
-  QList<qreal> perBand;
+  m_bands = Bars();
   const QList<StatisticsRow> rows = StatisticsRows(s);
   for (qsizetype i = 1; i < rows.size(); ++i) {
-    bands << rows[i].band;
-    perBand << qreal(rows[i].qsos);
+    m_bands.labels << rows[i].band;
+    m_bands.values << qreal(rows[i].qsos);
   }
-  ShowBars(BandChart->chart(), u"QSO по диапазонам"_s, bands, perBand);
+  showBars(BandChart, &m_bands, u"QSO по диапазонам"_s);
 
   CountryTable->setRowCount(int(rows.size()));
   for (int r = 0; r < int(rows.size()); ++r) {

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QBarSet;
 class QChart;
 class QChartView;
 class QLabel;
@@ -27,9 +28,39 @@ class TfrmStatistics : public QDialog {
   QTableWidget* CountryTable = nullptr;
 
  private:
-  static void ShowBars(QChart* chart, const QString& title, const QStringList& categories,
-                       const QList<qreal>& values);
+  // What a chart shows, kept to fit its labels again when its plot area changes size.
+  struct Bars {
+    QStringList labels;  // one a bar: the year ("без даты") or band
+    QList<qreal> values;
+    bool timeline = false;  // the years: labels on every few bars only
+    int yearStep = 0;       // the labelled years' step as last fitted (0: not yet)
+    int angle = 1;          // the band labels' angle as last fitted (1: not yet)
+    int valuesShown = -1;   // whether the values stand on the bars, as last fitted
+  };
+  void showBars(QChartView* view, Bars* bars, const QString& title);
+  static void FitLabels(QChart* chart, Bars* bars);
+  void showToolTip(const Bars& bars, bool hovered, int index);
+
+  Bars m_years, m_bands;
 };
+
+// The years of the chart, one bar each: every year from the first to the last of `perYear`
+// (those without QSOs as empty bars), after year 0 (no date) when there is one.
+QList<int> YearBars(const std::vector<std::pair<int, qint64>>& perYear);
+
+// The smallest step of 1, 2, 5, 10, 20, 50, ... years at which each labelled year of `years` (as
+// YearBars gives them) has room for a label `labelWidth` pixels wide, the bars `barSpacing`
+// pixels apart: room beside the next label, and within the share of the axis's width that the
+// chart gives each label.
+int YearLabelStep(const QList<int>& years, qreal barSpacing, qreal labelWidth, int clearBars = 0);
+
+// The bars of `years` (as YearBars gives them) that carry a label at `step`: the years divisible
+// by it, and the bar without a date, which keeps the bars beside it clear for its longer text
+// (`clearBars` of them).
+QList<int> LabelledYearBars(const QList<int>& years, int step, int clearBars = 0);
+
+// The text of a bar's tooltip: "2019: 143 087 QSO".
+QString BarToolTip(const QString& label, qint64 value);
 
 // The table's rows: "Всего", then each band slot with QSOs (out of band and "без частоты"
 // last); columns: QSOs, countries worked, countries confirmed.

@@ -53,7 +53,17 @@ bool Allowed(FileStep step) {
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
+thread_local FileFailure g_lastFailure;
+
+// A step's outcome; a failure is kept with its file and errno for the message.
+bool Noted(bool ok, const QString& path) {
+  if (!ok) g_lastFailure = {path, errno};
+  return ok;
+}
+
 }  // namespace
+
+const FileFailure& LastFileFailure() { return g_lastFailure; }
 
 void SetFileStepHook(FileStepHook hook) { g_hook = std::move(hook); }
 
@@ -71,40 +81,42 @@ RecordFile::~RecordFile() {
 }
 
 bool RecordFile::open(const QString& path) {
-  if (!Allowed(FileStep::Open)) return false;
+  m_path = path;
+  if (!Allowed(FileStep::Open)) return Noted(false, m_path);
   m_fd = ::open(Native(path).constData(), O_RDWR | O_CLOEXEC);
-  return m_fd >= 0;
+  return Noted(m_fd >= 0, m_path);
 }
 
 bool RecordFile::create(const QString& path, int mode) {
-  if (!Allowed(FileStep::Create)) return false;
+  m_path = path;
+  if (!Allowed(FileStep::Create)) return Noted(false, m_path);
   m_fd = ::open(Native(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  return m_fd >= 0;
+  return Noted(m_fd >= 0, m_path);
 }
 
 bool RecordFile::count(qint64* records) {
-  if (!Allowed(FileStep::Count)) return false;
+  if (!Allowed(FileStep::Count)) return Noted(false, m_path);
   struct stat st {};
-  if (::fstat(m_fd, &st) != 0) return false;
+  if (::fstat(m_fd, &st) != 0) return Noted(false, m_path);
   *records = qint64(st.st_size) / m_size;
   return true;
 }
 
 bool RecordFile::seek(qint64 index) {
-  if (!Allowed(FileStep::Seek)) return false;
-  return ::lseek(m_fd, off_t(index) * m_size, SEEK_SET) >= 0;
+  if (!Allowed(FileStep::Seek)) return Noted(false, m_path);
+  return Noted(::lseek(m_fd, off_t(index) * m_size, SEEK_SET) >= 0, m_path);
 }
 
 bool RecordFile::read(char* out, qint64 n) {
-  if (!Allowed(FileStep::Read)) return false;
+  if (!Allowed(FileStep::Read)) return Noted(false, m_path);
   size_t want = size_t(n) * size_t(m_size);
   while (want > 0) {
     const ssize_t r = ::read(m_fd, out, want);
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return false;
+    if (r < 0) return Noted(false, m_path);
     if (r == 0) {  // the file ended inside the records asked for
       errno = EIO;
-      return false;
+      return Noted(false, m_path);
     }
     out += r;
     want -= size_t(r);
@@ -113,12 +125,12 @@ bool RecordFile::read(char* out, qint64 n) {
 }
 
 bool RecordFile::write(const char* data, qint64 n) {
-  if (!Allowed(FileStep::Write)) return false;
+  if (!Allowed(FileStep::Write)) return Noted(false, m_path);
   size_t left = size_t(n) * size_t(m_size);
   while (left > 0) {
     const ssize_t w = ::write(m_fd, data, left);
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;  // a full disk or a file-size limit ends here
+    if (w <= 0) return Noted(false, m_path);  // a full disk or a file-size limit ends here
     data += w;
     left -= size_t(w);
   }
@@ -126,35 +138,35 @@ bool RecordFile::write(const char* data, qint64 n) {
 }
 
 bool RecordFile::truncate(qint64 records) {
-  if (!Allowed(FileStep::Truncate)) return false;
-  return ::ftruncate(m_fd, off_t(records) * m_size) == 0;
+  if (!Allowed(FileStep::Truncate)) return Noted(false, m_path);
+  return Noted(::ftruncate(m_fd, off_t(records) * m_size) == 0, m_path);
 }
 
 bool RecordFile::sync() {
-  if (!Allowed(FileStep::Sync)) return false;
-  return ::fsync(m_fd) == 0;
+  if (!Allowed(FileStep::Sync)) return Noted(false, m_path);
+  return Noted(::fsync(m_fd) == 0, m_path);
 }
 
 bool RecordFile::close() {
-  if (!Allowed(FileStep::Close)) return false;
+  if (!Allowed(FileStep::Close)) return Noted(false, m_path);
   const int fd = m_fd;
   m_fd = -1;
   // The descriptor is gone even when close reports an error.
-  return ::close(fd) == 0;
+  return Noted(::close(fd) == 0, m_path);
 }
 
 bool RenameFileStep(const QString& from, const QString& to) {
-  if (!Allowed(FileStep::Rename)) return false;
-  return ::rename(Native(from).constData(), Native(to).constData()) == 0;
+  if (!Allowed(FileStep::Rename)) return Noted(false, to);
+  return Noted(::rename(Native(from).constData(), Native(to).constData()) == 0, to);
 }
 
 bool SyncFolderStep(const QString& folder) {
-  if (!Allowed(FileStep::SyncFolder)) return false;
+  if (!Allowed(FileStep::SyncFolder)) return Noted(false, folder);
   const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return Noted(false, folder);
   const bool ok = ::fsync(fd) == 0;
   ::close(fd);
-  return ok;
+  return Noted(ok, folder);
 }
 
 namespace {
@@ -207,9 +219,10 @@ void KeepOwnerAndMode(const QString& from, const QString& to) {
   ::close(fd);
 }
 
-std::optional<FileStep> ReplaceThroughTemp(const QString& linkPath, const QString& linkTemp,
+std::optional<FileStep> PrepareReplacement(const QString& linkPath, const QString& linkTemp,
                                            const QString& linkFolder, int recordSize, int mode,
-                                           const std::function<bool(RecordFile&)>& writeRecords) {
+                                           const std::function<bool(RecordFile&)>& writeRecords,
+                                           PreparedReplacement* out) {
   // A symlinked data file: the new content goes beside the file the link points to.
   const QString path = ResolvedDataPath(linkPath);
   QString temp = linkTemp;
@@ -218,6 +231,7 @@ std::optional<FileStep> ReplaceThroughTemp(const QString& linkPath, const QStrin
     folder = QFileInfo(path).absolutePath();
     temp = folder + u'/' + QFileInfo(linkTemp).fileName();
   }
+  *out = {path, temp, folder};
   std::optional<FileStep> failed;
   {
     RecordFile f(recordSize);
@@ -234,14 +248,28 @@ std::optional<FileStep> ReplaceThroughTemp(const QString& linkPath, const QStrin
     else if (!f.sync()) failed = FileStep::Sync;
     else if (!f.close()) failed = FileStep::Close;
   }
-  if (!failed && !RenameFileStep(temp, path)) failed = FileStep::Rename;
-  if (failed) {
-    RemoveKeepingErrno(temp);  // `path` is still the old file
-    return failed;
+  if (failed) RemoveKeepingErrno(temp);  // `path` is still the old file
+  return failed;
+}
+
+std::optional<FileStep> CommitReplacement(const PreparedReplacement& prepared) {
+  if (!RenameFileStep(prepared.temp, prepared.path)) {
+    RemoveKeepingErrno(prepared.temp);
+    return FileStep::Rename;
   }
   // The rename itself must reach the disk before the change counts as done.
-  if (!SyncFolderStep(folder)) return FileStep::SyncFolder;
+  if (!SyncFolderStep(prepared.folder)) return FileStep::SyncFolder;
   return std::nullopt;
+}
+
+std::optional<FileStep> ReplaceThroughTemp(const QString& linkPath, const QString& linkTemp,
+                                           const QString& linkFolder, int recordSize, int mode,
+                                           const std::function<bool(RecordFile&)>& writeRecords) {
+  PreparedReplacement prepared;
+  if (const auto failed = PrepareReplacement(linkPath, linkTemp, linkFolder, recordSize, mode,
+                                             writeRecords, &prepared))
+    return failed;
+  return CommitReplacement(prepared);
 }
 
 bool FileExists(const QString& path) {

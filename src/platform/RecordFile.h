@@ -40,6 +40,14 @@ void SetFileStepHook(FileStepHook hook);
 void SetFileStepFault(FileStep step, int nth);
 void ClearFileStepFaults();
 
+// The file and errno of the last step that failed on this thread, for a message that names
+// them (empty path: none yet).
+struct FileFailure {
+  QString path;
+  int err = 0;
+};
+const FileFailure& LastFileFailure();
+
 // One open record file. Every call is one step; false when it failed (errno tells why).
 // The handle is closed by close(); the destructor only releases a handle left open after a
 // failure, without checking.
@@ -76,6 +84,7 @@ class RecordFile {
  private:
   int m_size;
   int m_fd = -1;
+  QString m_path;
 };
 
 // Renames `from` over `to` in one step, and flushes a folder's entries to the disk.
@@ -100,6 +109,19 @@ void KeepOwnerAndMode(const QString& from, const QString& to);
 std::optional<FileStep> ReplaceThroughTemp(const QString& path, const QString& temp,
                                            const QString& folder, int recordSize, int mode,
                                            const std::function<bool(RecordFile&)>& writeRecords);
+
+// The same in two halves, for a change of several files made as one: the new content complete
+// on the disk in the temporary file (nothing renamed yet), then the rename. `out` names the
+// file the rename will replace (its link followed), the temporary file and its folder.
+struct PreparedReplacement {
+  QString path, temp, folder;
+};
+std::optional<FileStep> PrepareReplacement(const QString& path, const QString& temp,
+                                           const QString& folder, int recordSize, int mode,
+                                           const std::function<bool(RecordFile&)>& writeRecords,
+                                           PreparedReplacement* out);
+// Renames the prepared file over its file and flushes the folder; a failed rename removes it.
+std::optional<FileStep> CommitReplacement(const PreparedReplacement& prepared);
 
 // Whether `path` names an existing file.
 bool FileExists(const QString& path);

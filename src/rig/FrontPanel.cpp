@@ -3,7 +3,9 @@
 #include "rig/SMeterBar.h"
 #include "rig/ft840/StatusDecode.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -98,7 +100,7 @@ class Sign : public QWidget {
     QPainter p(this);
     p.setFont(font());
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(rect(), Qt::AlignCenter, u"Нет связи"_s);
+    p.drawText(rect(), Qt::AlignCenter, QCoreApplication::translate("FrontPanel", "Нет связи"));
   }
 };
 
@@ -258,10 +260,17 @@ void FrontPanel::setFreqText(const QString& text, bool digits) {
   iNoLink->hide();
   setFreqGreyed(false);
   // Four blocks a second mostly repeat the text: change only what differs.
-  if (m_showingDigits != digits) {
-    iFreq->setFont(digits ? m_digitsFace : m_messageFace);
-    m_showingDigits = digits;
+  if (m_showingDigits == digits && iFreq->text() == text) return;
+  QFont face = digits ? m_digitsFace : m_messageFace;
+  if (digits) {
+    // Above 1 GHz the text is longer than the display was drawn for: smaller digits rather
+    // than a cut-off ten-thousands digit.
+    const int room = iFreq->width() - 2;
+    const int wide = QFontMetrics(face).horizontalAdvance(text);
+    if (wide > room) face.setPixelSize(std::max(8, kFreqPixelSize * room / wide));
   }
+  if (iFreq->font() != face) iFreq->setFont(face);
+  m_showingDigits = digits;
   if (iFreq->text() != text) iFreq->setText(text);
 }
 

@@ -1,6 +1,6 @@
 #include "rig/RigState.h"
 
-#include "rig/ft840/StatusDecode.h"
+#include "qso/FrequencyText.h"
 
 RigRequest PanelRequest(PanelButton button, const RigState& s, const QString& downUpStep) {
   using R = RigRequest;
@@ -54,9 +54,7 @@ ShownIndicators IndicatorsFor(const RigState& s, bool reportsPtt, bool reportsVf
   return lit;
 }
 
-QString FrequencyText(qint64 hz) {
-  return FormatFreqText(quint32(std::clamp<qint64>(hz / 10, 0, 0xFFFFFFFF)));
-}
+QString FrequencyText(qint64 hz) { return FrequencyDisplayText(quint64(std::max<qint64>(hz, 0))); }
 
 RigReading ReadingOf(const RigState& s) {
   if (!s.isCurrent()) return {};

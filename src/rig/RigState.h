@@ -146,5 +146,5 @@ void ReadIndicators(const ShownIndicators& lit, RigState* state);
 ShownIndicators IndicatorsFor(const RigState& state, bool reportsPtt, bool reportsVfo,
                               bool reportsSplit, bool reportsLock);
 
-// The display text of a frequency in Hz, as FormatFreqText writes it (10 Hz resolution).
+// The display text of a frequency in Hz (FrequencyDisplayText: 10 Hz resolution, any band).
 QString FrequencyText(qint64 hz);

@@ -1,8 +1,9 @@
 #include "wsjtx/WsjtxContact.h"
 
 #include "adif/AdiReader.h"
-#include "adif/AdifBands.h"
 #include "adif/AdifMapping.h"
+#include "qso/BandPlan.h"
+#include "qso/FrequencyText.h"
 
 #include <QTimeZone>
 #include <array>
@@ -57,8 +58,8 @@ void Fill(T& mine, const T& theirs) {
 }  // namespace
 
 QByteArray WsjtxContact::band() const {
-  const int b = AdifBandForHz(hz);
-  return b < 0 ? QByteArray() : QByteArray(kAdifBands[size_t(b)].name);
+  const int b = BandOfHz(hz);
+  return b < 0 ? QByteArray() : QByteArray(kBandPlan[size_t(b)].name);
 }
 
 void WsjtxContact::fillFrom(const WsjtxContact& o) {
@@ -167,9 +168,6 @@ std::optional<WsjtxContact> ContactFromAdif(const QString& programId, QByteArray
   return c;
 }
 
-QByteArray MhzText(quint64 hz) {
-  return QByteArray::number(hz / 1'000'000) + '.' + QByteArray::number(hz % 1'000'000).rightJustified(6, '0');
-}
 
 AdifRecord AdifOfContact(const WsjtxContact& c) {
   AdifRecord r;

@@ -39,5 +39,3 @@ std::optional<WsjtxContact> ContactFromAdif(const QString& programId, QByteArray
 // RST_RCVD, TX_PWR, NAME, COMMENT, GRIDSQUARE, OPERATOR, STATION_CALLSIGN, MY_GRIDSQUARE,
 // STX_STRING, SRX_STRING, PROP_MODE; unknown values give no field.
 AdifRecord AdifOfContact(const WsjtxContact& c);
-// FREQ's text for a number of Hz: "14.075512".
-QByteArray MhzText(quint64 hz);

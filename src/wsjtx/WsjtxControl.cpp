@@ -1,6 +1,6 @@
 #include "wsjtx/WsjtxControl.h"
 
-#include "adif/AdifMapping.h"
+#include "qso/FrequencyText.h"
 #include "logbook/Logbook.h"
 #include "platform/ProfileFile.h"
 #include "platform/Settings.h"

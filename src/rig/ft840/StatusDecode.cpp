@@ -1,5 +1,7 @@
 #include "rig/ft840/StatusDecode.h"
 
+#include "qso/FrequencyText.h"
+
 namespace {
 
 constexpr Visibility vis(bool shown) { return shown ? Visibility::Shown : Visibility::Hidden; }
@@ -40,15 +42,4 @@ QColor ColorFromNumber(quint32 number) {
   return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
 }
 
-QString FormatFreqText(quint64 units10Hz) {
-  const QString s = QString::number(units10Hz);
-  const qsizetype len = s.size();
-  QString out;
-  out.reserve(len + 2);
-  for (qsizetype i = 1; i <= len; ++i) {
-    out += s[i - 1];
-    if (i == len - 5) out += QLatin1Char(' ');
-    if (i == len - 2) out += QLatin1Char('.');
-  }
-  return out;
-}
+QString FormatFreqText(quint64 units10Hz) { return FrequencyDisplayText(units10Hz * 10); }

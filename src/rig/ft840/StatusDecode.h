@@ -33,6 +33,6 @@ constexpr quint32 SMeterColorNumber(std::uint8_t meter) { return 0x5555u + meter
 // A colour number (00BBGGRR) as a colour.
 QColor ColorFromNumber(quint32 number);
 
-// The display text of a frequency in units of 10 Hz: kHz with two decimals and a blank
-// before the thousands ("14 100.00"); short numbers get only the marks that fit ("5", "1.23").
+// The display text of a frequency in units of 10 Hz, by the program's one frequency rule
+// (FrequencyDisplayText): "14 100.00"; short numbers get only the marks that fit ("5", "1.23").
 QString FormatFreqText(quint64 units10Hz);

@@ -1,19 +1,20 @@
 #pragma once
+#include <QByteArrayView>
 #include <QStringView>
 #include <QtGlobal>
 #include <array>
 
-// The amateur bands of the ADIF band enumeration (version 3.1.4), lowest first, with their edges
-// in Hz (both edges belong to the band). Used by the ADIF mapping and by anything else that
-// needs a QSO's band from its frequency.
+// The amateur bands of the ADIF band enumeration (version 3.1), lowest first, with their edges
+// in Hz (both edges belong to the band). The one band table: worked-before, statistics, the
+// ADIF mapping and the frequency texts all read it.
 
-struct AdifBand {
+struct BandRange {
   const char* name;  // as the enumeration spells it: "160m", "70cm", "submm"
   quint64 lowHz;
   quint64 highHz;
 };
 
-inline constexpr std::array<AdifBand, 33> kAdifBands = {{
+inline constexpr std::array<BandRange, 33> kBandPlan = {{
     {"2190m", 135'700, 137'800},
     {"630m", 472'000, 479'000},
     {"560m", 501'000, 504'000},
@@ -48,19 +49,20 @@ inline constexpr std::array<AdifBand, 33> kAdifBands = {{
     {"1mm", 241'000'000'000, 250'000'000'000},
     {"submm", 300'000'000'000, 7'500'000'000'000},
 }};
+inline constexpr int kBandCountInPlan = int(kBandPlan.size());
 
-constexpr bool AdifBandsAreOrdered() {
-  for (size_t i = 0; i < kAdifBands.size(); ++i) {
-    if (kAdifBands[i].lowHz > kAdifBands[i].highHz) return false;
-    if (i > 0 && kAdifBands[i - 1].highHz >= kAdifBands[i].lowHz) return false;
+constexpr bool BandPlanIsOrdered() {
+  for (size_t i = 0; i < kBandPlan.size(); ++i) {
+    if (kBandPlan[i].lowHz > kBandPlan[i].highHz) return false;
+    if (i > 0 && kBandPlan[i - 1].highHz >= kBandPlan[i].lowHz) return false;
   }
   return true;
 }
-static_assert(AdifBandsAreOrdered(), "bands must be disjoint and listed from the lowest up");
+static_assert(BandPlanIsOrdered(), "bands must be disjoint and listed from the lowest up");
 
-// Index into kAdifBands of the band holding `hz`; -1 when no band does.
-int AdifBandForHz(quint64 hz);
+// Index into kBandPlan of the band holding `hz`; -1 when no band does.
+int BandOfHz(quint64 hz);
 
-// Index into kAdifBands of the band named `name` (any case: "20M" is "20m"); -1 for another name.
-int AdifBandByName(QStringView name);
-int AdifBandByName(QByteArrayView name);
+// Index into kBandPlan of the band named `name` (any case: "20M" is "20m"); -1 for another name.
+int BandByName(QStringView name);
+int BandByName(QByteArrayView name);
