@@ -52,7 +52,7 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
   return true;
 }
 
-WsjtxQsoFields Qso(int i, const QString& id = QStringLiteral("WSJT-X")) {
+WsjtxQsoFields BenchQso(int i, const QString& id = QStringLiteral("WSJT-X")) {
   WsjtxQsoFields f;
   f.id = id;
   f.call = QStringLiteral("UA%1X%2").arg(i % 10).arg(i);
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     // 1. One QSO at a time.
     std::vector<double> pairMs, loneMs;
     for (int i = 0; i < pairs; ++i) {
-      const WsjtxQsoFields f = Qso(i);
+      const WsjtxQsoFields f = BenchQso(i);
       const qint64 before = storedCount;
       const qint64 t0 = clock.nsecsElapsed();
       send(EncodeQsoLogged(f));
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     }
     // A program that sends type 5 alone: the first waits out the pair window, then none wait.
     for (int i = 0; i <= pairs; ++i) {
-      const WsjtxQsoFields f = Qso(100'000 + i, QStringLiteral("JTDX"));
+      const WsjtxQsoFields f = BenchQso(100'000 + i, QStringLiteral("JTDX"));
       const qint64 before = storedCount;
       const qint64 t0 = clock.nsecsElapsed();
       send(EncodeQsoLogged(f));
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     // 2. A burst of 1,000 distinct QSOs.
     const qint64 recordsBefore = w.journal()->recordCount();
     std::vector<QByteArray> burst;
-    for (int i = 0; i < 1000; ++i) burst.push_back(EncodeQsoLogged(Qso(200'000 + i, QStringLiteral("JTDX"))));
+    for (int i = 0; i < 1000; ++i) burst.push_back(EncodeQsoLogged(BenchQso(200'000 + i, QStringLiteral("JTDX"))));
     const qint64 tb = clock.nsecsElapsed();
     std::thread blaster([&] {
       QUdpSocket s;

@@ -1,8 +1,8 @@
 // WSJT-X and JTDX logging into the main window's journal over real UDP on 127.0.0.1: the grid,
 // journal.dat, the status-bar panel, and the ADIF export of what was stored.
 #include "adif/AdiReader.h"
-#include "adif/AdifExchange.h"
-#include "adif/AdifMapping.h"
+#include "exchange/AdifExchange.h"
+#include "store/AdifMapping.h"
 #include "app/TfrmMain.h"
 #include "qso/FrequencyText.h"
 #include "fixtures/FileBytes.h"
@@ -261,7 +261,7 @@ void TestWsjtxWindow::editorTakesTheProgramsFrequency() {
   // The program says it closes: its status no longer counts.
   st.send(EncodeClose());
   QVERIFY(st.received(3));
-  QCOMPARE(st.w->wsjtx()->frequencyForRecord(), QString());
+  QCOMPARE(st.w->wsjtx()->readingForRecord({}).valid, false);
 }
 
 QTEST_MAIN(TestWsjtxWindow)

@@ -2,7 +2,7 @@
 
 #include "platform/AppDir.h"
 #include "platform/Fatal.h"
-#include "adif/AdifDialogs.h"
+#include "exchange/AdifDialogs.h"
 #include "app/AudioScope.h"
 #include "app/Forms.h"
 #include "ui/HintTracker.h"
@@ -411,8 +411,6 @@ void TfrmMain::buildLogbook() {
   c.ListRecord = ListRecord;
   c.ProgressBar = ProgressBar;
   c.countPanel = m_panels[1];
-  c.timePanel = m_panels[2];
-  c.datePanel = m_panels[3];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
   c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuRestore};
@@ -423,21 +421,14 @@ void TfrmMain::buildLogbook() {
   c.searchQsl = cmbSearchQsl;
   LogbookServices s;
   // Without a radio link, WSJT-X or JTDX (while it still sends) tells the frequency and mode.
-  s.frequency = [this] {
-    const QString f = m_cat->frequencyForRecord();
-    return f.isEmpty() && m_wsjtx ? m_wsjtx->frequencyForRecord() : f;
-  };
-  s.programMode = [this] {
-    return m_wsjtx && m_cat->frequencyForRecord().isEmpty() ? m_wsjtx->modeForRecord() : AdifMode{};
+  s.radio = [this] {
+    const RigReading r = m_cat->reading();
+    return (!r.valid || r.hz <= 0) && m_wsjtx ? m_wsjtx->readingForRecord(r) : r;
   };
   s.ask = [](const QString& msg) {
     qint32 countdown = 0;
     return TimedMsgDlg(msg, QString(), mtConfirmation, ButtonSet({mbYes, mbNo}), mbNo, countdown,
                        0);
-  };
-  s.radioMode = [this]() -> std::optional<CatMode> {
-    if (!m_cat->isCatOn() || !m_cat->rigState().isCurrent()) return std::nullopt;
-    return CatModeOf(m_cat->rigState().mode);
   };
   s.report = [this](const QString& text) { ShowHint(text); };
   m_logbook = new Logbook(c, std::move(s), this);

@@ -1,11 +1,13 @@
 #pragma once
 #include <QColor>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
 
 class LargeBuffer;
-#include "rig/ft840/CatProtocol.h"
+#include "rig/RigState.h"
+#include "qso/Qso.h"
 
 #include <atomic>
 #include <optional>
@@ -13,13 +15,10 @@ class LargeBuffer;
 #include <memory>
 #include <thread>
 
-#include "adif/AdifCompanion.h"
-#include "dxcc/WorkedSummary.h"
-#include "logbook/JournalRecord.h"
+#include "store/WorkedSummary.h"
 
-class AdifRecord;
-class FileUnit;
 class JournalModel;
+class QsoStore;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -40,8 +39,6 @@ struct LogbookControls {
   QTableView* ListRecord = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QLabel* countPanel = nullptr;  // status panel 1
-  QLabel* timePanel = nullptr;   // status panel 2, "GMT - 9:5:3"
-  QLabel* datePanel = nullptr;   // status panel 3
   // The six edit and delete commands that follow the selected row.
   QList<QAction*> recordActions;
   QList<QAbstractButton*> recordButtons;
@@ -57,16 +54,12 @@ struct LogbookControls {
 
 // What the logbook asks of the rest of the window.
 struct LogbookServices {
-  // The frequency a new record takes (empty while CAT control is off or the display shows
-  // none).
-  std::function<QString()> frequency;
+  // The radio at this moment: its exact frequency (0 while CAT control is off or the radio
+  // is not answering) and its ADIF mode (empty when it shows none). A new QSO takes it as
+  // the editor opens.
+  RigReader radio;
   // A yes/no question with default No; returns the modal result (6 Yes, 7 No, 2 close box).
   std::function<int(const QString&)> ask;
-  // The radio's mode while CAT control shows one, kept with a new QSO for its ADIF export.
-  std::function<std::optional<CatMode>()> radioMode;
-  // The ADIF mode of another program that gave the frequency while CAT control shows none
-  // (WSJT-X's FT8), kept with a new QSO when the radio gives no mode.
-  std::function<AdifMode()> programMode;
   // A problem that ends nothing (the companion store could not follow a change).
   std::function<void(const QString&)> report;
 };
@@ -80,6 +73,7 @@ class Logbook : public QObject {
   Logbook(const LogbookControls& controls, LogbookServices services, QObject* parent = nullptr);
   ~Logbook() override;
 
+  QsoStore* store() const { return m_store; }
   JournalModel* model() const { return m_model; }
   TfrmEditRecord* editor() const { return m_editor; }
 
@@ -105,6 +99,10 @@ class Logbook : public QObject {
     BusyScope& operator=(const BusyScope&) = delete;
     Logbook* logbook;
   };
+  // A QSO that another program logged (WSJT-X, JTDX): stored as the add command stores one and
+  // shown in the grid at once. The new record's index, or -1 with `problem` saying why nothing
+  // was stored.
+  qint64 addQso(const Qso& qso, QString* problem = nullptr);
   // The window was closed during the load: the load ends without showing the journal.
   void cancelLoad();
   // Tests: read the file into memory instead of mapping it, as on a system that cannot map.
@@ -121,16 +119,12 @@ class Logbook : public QObject {
                           const QModelIndex& index) const;
   void ShowRecordCount();
   void mnuAddRecordClick();
-  // A QSO that another program logged, as ADIF fields: stored the way the ADIF import stores
-  // one (the journal record, and a companion row for what the record cannot hold), shown in the
-  // grid at once. The new record's index, or -1 with `problem` saying why nothing was stored.
-  qint64 addAdifQso(const AdifRecord& qso, QString* problem = nullptr);
   // ---- Countries and worked-before ----
   // The country list: null until read at start (after the journal), empty when it could not be.
-  const std::shared_ptr<const CountryTable>& countries() const { return m_countries; }
+  const std::shared_ptr<const CountryTable>& countries() const;
   // The worked-before index over every record; null while it is built (on a worker, after the
   // journal has loaded) and before.
-  const WorkedIndex* worked() const { return m_worked.get(); }
+  const WorkedIndex* worked() const;
   // Waits for a build in progress and takes its index (tests, and every change of the records).
   void finishIndexing();
   // What the record editor shows for the callsign and frequency being typed; `exclude` is the
@@ -153,29 +147,22 @@ class Logbook : public QObject {
 
  private:
   qint64 selectedRow() const;
-  // An add: the grid, the worked-before index, then journal.dat together with what `companion`
-  // puts in the unit (called once the grid holds the record). False when the program has stopped.
-  bool appendNewRecord(const JournalTexts& shown, const JournalRecord& stored,
-                       const std::function<QString(FileUnit&)>& companion);
-  void showNewRecord();  // the count, and the new QSO in view
-  bool m_newWasFiltered = false;
-  int m_busy = 0;
   qint64 selectedRecord() const;
   void selectEmptyLastRow();
   void selectRecordOrEmptyRow(qint64 record);
-  void installRecords(LargeBuffer&& bytes);
+  // The grid shows what the store now holds.
+  void installRecords();
   bool readOnWorker();
   void startWarmUp();
   void stopWarmUp();
   void setLoading(bool loading);
-  void startIndexing();
-  void mapAfterRewrite();
   void watchForCutFile();
-  void reportCompanion(const QString& problem);
   bool eventFilter(QObject* watched, QEvent* e) override;
 
   LogbookControls m_c;
   LogbookServices m_services;
+  QsoStore* m_store = nullptr;
+  int m_busy = 0;
   JournalModel* m_model = nullptr;
   TfrmEditRecord* m_editor = nullptr;
   bool m_loaded = false;
@@ -184,14 +171,9 @@ class Logbook : public QObject {
   std::atomic<bool> m_stopWarmUp{false};
   QSocketNotifier* m_cutWatch = nullptr;
   QEventLoop* m_loadLoop = nullptr;  // while the journal is read
-  // The country list and the worked-before index, built on a worker that reads the records
-  // while nothing changes them: every change first waits for it (finishIndexing).
-  std::shared_ptr<const CountryTable> m_countries;
-  std::unique_ptr<WorkedIndex> m_worked;
-  std::thread m_indexer;
-  struct Indexed;
-  std::unique_ptr<Indexed> m_indexed;  // the worker's result, taken after the join
-  qint64 m_editing = -1;               // the record in the editor; -1 for a new one
+  qint64 m_editing = -1;  // the record in the editor; -1 for a new one
+  RigReading m_radioAtOpen;  // the radio as the editor opened for a new QSO
+  QDateTime m_openedAt;        // the clock then (UTC)
   QString m_ownLocator;                // the station's square, read as the editor opens
   QObject* m_gridViewport = nullptr;
   int m_wheel = 0;

@@ -1,45 +1,48 @@
-// Adding a QSO that another program logged (WSJT-X, JTDX): the same record and companion row
-// that the ADIF import makes of the same fields.
+// Adding a QSO that another program logged (WSJT-X, JTDX): stored and shown as the add command
+// stores and shows one typed in the editor.
 #include "logbook/Logbook.h"
 
-#include "adif/AdifCompanion.h"
-#include "adif/AdifMapping.h"
-#include "adif/AdifRecord.h"
 #include "logbook/JournalModel.h"
-#include "platform/FileUnit.h"
+#include "logbook/JournalStops.h"
+#include "store/QsoConvert.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QSignalBlocker>
 
-qint64 Logbook::addAdifQso(const AdifRecord& qso, QString* problem) {
-  const JournalImport imported = JournalRecordFromAdif(qso);
-  if (imported.skip != ImportSkip::None) {
+qint64 Logbook::addQso(const Qso& qso, QString* problem) {
+  if (qso.callsign.trimmed().isEmpty() || !qso.start.isValid()) {
     if (problem)
-      *problem = imported.skip == ImportSkip::NoCall
+      *problem = qso.callsign.trimmed().isEmpty()
                      ? QCoreApplication::translate("Logbook", "QSO без позывного не записан")
                      : QCoreApplication::translate("Logbook", "QSO без даты не записан");
     return -1;
   }
-  const JournalRecord& stored = imported.record;
-  // What the record gives back by itself needs no row; the rest (mode, grid, exact frequency,
-  // seconds, full texts) goes to the companion, as after an import, in one unit with the record.
-  AdifRecord derived;
-  AdifFieldsFromJournal(stored.bytes.data(), derived);
-  const QByteArray fields = CompanionFields(qso, derived);
-  const bool added = appendNewRecord(UnpackRecord(stored.bytes.data()), stored, [&](FileUnit& unit) {
-    if (fields.isEmpty()) return QString();
-    const JournalView journal{m_model->recordCount(), [this](qint64 i) {
-                                return m_model->recordBytes() + i * kJournalRecordSize;
-                              }};
-    const qint64 index = journal.count - 1;
-    const char* record = journal.recordAt(index);
-    return AddCompanionEntries(
-        unit, CompanionEntry(MakeCompanionRow(record, index, OccurrenceBefore(journal, index, record), fields)));
-  });
-  if (!added) {
+  const JournalRecord record = RecordFromQso(qso);
+  const JournalTexts shown = UnpackRecord(record.bytes.data());
+  // A new QSO shows among all the others.
+  const bool wasFiltered = m_model->filtered();
+  if (wasFiltered) {
+    const QSignalBlocker block(m_c.searchLine);
+    m_c.searchLine->clear();
+    if (m_c.searchQsl) {
+      const QSignalBlocker blockQsl(m_c.searchQsl);
+      m_c.searchQsl->setCurrentIndex(0);
+    }
+    m_model->clearFilter();
+  }
+  if (Stopped(m_store->add(qso, shown, qso.paperQslReceived))) {
     if (problem) *problem = QCoreApplication::translate("Logbook", "журнал не записан");
     return -1;
   }
   const qint64 index = m_model->recordCount() - 1;
-  showNewRecord();
+  ShowRecordCount();
+  if (wasFiltered)
+    selectRecordOrEmptyRow(index);
+  else
+    selectEmptyLastRow();
+  ListRecordClick();
   return index;
 }

@@ -1,7 +1,7 @@
 #include "wsjtx/WsjtxContact.h"
 
 #include "adif/AdiReader.h"
-#include "adif/AdifMapping.h"
+#include "store/AdifMapping.h"
 #include "qso/BandPlan.h"
 #include "qso/FrequencyText.h"
 

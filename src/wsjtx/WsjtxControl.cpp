@@ -1,6 +1,5 @@
 #include "wsjtx/WsjtxControl.h"
 
-#include "qso/FrequencyText.h"
 #include "logbook/Logbook.h"
 #include "platform/ProfileFile.h"
 #include "platform/Settings.h"
@@ -78,15 +77,14 @@ QString WsjtxControl::FailedText(const WsjtxContact& c, const QString& problem) 
   return tr("QSO %1 из %2 не записан: %3").arg(c.call, c.programId, problem);
 }
 
-QString WsjtxControl::frequencyForRecord() const {
+RigReading WsjtxControl::readingForRecord(const RigReading& radio) const {
   const auto live = m_listener->liveStatus();
-  if (!live || live->status.dialHz == 0) return QString();
-  return FrequencyDisplayText(live->status.dialHz);
-}
-
-AdifMode WsjtxControl::modeForRecord() const {
-  const auto live = m_listener->liveStatus();
-  if (!live) return {};
+  if (!live || live->status.dialHz == 0) return radio;
+  RigReading r;
+  r.valid = true;
+  r.hz = qint64(live->status.dialHz);
   const WsjtxAdifMode m = AdifModeOfWsjtx(live->status.mode);
-  return {m.mode, m.submode};
+  r.adifMode = QString::fromLatin1(m.mode);
+  r.adifSubmode = QString::fromLatin1(m.submode);
+  return r;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "adif/AdifCompanion.h"
+#include "rig/RigState.h"
 #include "wsjtx/WsjtxListener.h"
 
 #include <QObject>
@@ -21,9 +21,9 @@ class WsjtxControl : public QObject {
   void applySettings();
   WsjtxListener* listener() const { return m_listener; }
   QLabel* panel() const { return m_panel; }
-  // The dial frequency and mode of a program still sending, for a new record; empty when none.
-  QString frequencyForRecord() const;
-  AdifMode modeForRecord() const;
+  // For a new record while the radio gives no frequency: the dial frequency and mode of a
+  // program still sending; `radio` as it is when none is.
+  RigReading readingForRecord(const RigReading& radio) const;
   // What the panel says of a stored QSO, and of one that could not be.
   static QString StoredText(const WsjtxContact& c);
   static QString FailedText(const WsjtxContact& c, const QString& problem);
