@@ -133,7 +133,7 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
 
 Logbook::~Logbook() {
   // The window's widgets may be gone already: only the threads are ended, and an index that
-  // finishes now tells no one (the window that listens is being destroyed).
+  // finishes now tells no one (its watchers are being destroyed).
   m_store->disconnect(this);
   blockSignals(true);
   m_store->finishIndexing();
