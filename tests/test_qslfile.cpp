@@ -1,6 +1,7 @@
 // Files of confirmations read into plain values: the real LoTW report and eQSL inbox, and the
 // files that must be refused or read with care (a web page, a log, a cut download).
 #include "qso/BandPlan.h"
+#include "services/QslApply.h"
 #include "services/QslFile.h"
 
 #include <QTemporaryDir>
@@ -144,6 +145,68 @@ class TestQslFile : public QObject {
     QVERIFY2(file.error.contains(u"refused.adi"_s), qPrintable(file.error));
     QVERIFY2(file.error.contains(says), qPrintable(file.error));
     QVERIFY(file.confirmations.empty());
+  }
+
+  // The plan over a journal of three of the report's QSOs, one confirmed already; the same
+  // report again changes nothing; the unmatched, saved, read back as a report of their own.
+  void plan() {
+    const QslFile file = ReadQslFile(Sample(u"lotw_report.adi"_s), kToday);
+    QCOMPARE(qint64(file.confirmations.size()), 30);
+    std::vector<QslJournalQso> journal;
+    for (int i : {0, 1, 2}) {
+      QslJournalQso q;
+      q.index = 10 + i;
+      q.values = file.confirmations[size_t(i)].match;
+      q.values.group = ModeGroup::Unknown;    // the journal has its own mode, not LoTW's group
+      q.values.startUtc += (i - 1) * 7 * 60;  // within the window
+      journal.push_back(q);
+    }
+    journal[0].values.callsign = journal[0].values.callsign.toLower();
+    journal[1].confirmed = true;
+    QslJournalQso other = journal[2];  // another station: no part of the plan
+    other.index = 20;
+    other.values.callsign = u"ZZ9ZZZ"_s;
+    journal.push_back(other);
+
+    QVERIFY(QslCallKeys(file.confirmations).contains(u"IC8TEM"_s));
+    const QslPlan plan = PlanQslApply(file.confirmations, journal);
+    QCOMPARE(qint64(plan.newly.size()), 2);
+    QCOMPARE(plan.newly[0].index, 10);
+    QCOMPARE(plan.newly[0].receivedOn, QDate(2026, 1, 27));
+    QCOMPARE(plan.newly[1].index, 12);
+    QCOMPARE(plan.already, 1);
+    QCOMPARE(qint64(plan.unmatched.size()), 27);
+    QCOMPARE(plan.unmatched.front(), 3);
+    const QString summary = QslSummaryText(file, plan);
+    QVERIFY2(summary.startsWith(u"LoTW: новых подтверждений: 2, уже подтверждённых: 1, не найдено в журнале: 27"_s), qPrintable(summary));
+    QVERIFY2(summary.contains(u"неполный"_s), qPrintable(summary));
+
+    for (QslJournalQso& q : journal) q.confirmed = q.index != 20;
+    const QslPlan again = PlanQslApply(file.confirmations, journal);
+    QVERIFY(again.newly.empty());
+    QCOMPARE(again.already, 3);
+
+    const QString saved = write(u"unmatched.adi"_s, QslUnmatchedAdi(file, plan, QDateTime(kToday, QTime(12, 0), Qt::UTC)));
+    const QslFile back = ReadQslFile(saved, kToday);
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.service, QslService::Lotw);
+    QVERIFY(back.complete);
+    QCOMPARE(qint64(back.confirmations.size()), 27);
+    QCOMPARE(back.confirmations[0].match.callsign, file.confirmations[3].match.callsign);
+    QCOMPARE(back.confirmations[0].match.startUtc, file.confirmations[3].match.startUtc);
+    QCOMPARE(back.confirmations[0].receivedOn, file.confirmations[3].receivedOn);
+  }
+
+  // A confirmation given twice in one file marks its QSO once.
+  void twiceInOneFile() {
+    const QslFile file = ReadQslFile(write(u"twice.adi"_s, QByteArray(kLotwHeader) + kLotwConfirmed + kLotwConfirmed), kToday);
+    QslJournalQso q;
+    q.index = 5;
+    q.values = file.confirmations[0].match;
+    const QslPlan plan = PlanQslApply(file.confirmations, {q});
+    QCOMPARE(qint64(plan.newly.size()), 1);
+    QCOMPARE(plan.already, 1);
+    QVERIFY(plan.unmatched.empty());
   }
 
   void missingFile() {

@@ -106,6 +106,7 @@ QslFile ReadQslFile(const QString& path, const QDate& today) {
   }
 
   file.lastQsl = input.header().text("APP_LOTW_LASTQSL").trimmed();
+  file.programId = program.toByteArray();
   const qint64 expected = input.expected();  // <EOR> tags: a record after the last one was cut
   for (bool more = hasFirst; more; more = input.next(record)) {
     ++file.records;

@@ -32,6 +32,7 @@ struct QslFile {
   // with fewer records than its header counts, a record cut before its <EOR> (which is left out).
   bool complete = true;
   QString lastQsl;          // LoTW: APP_LoTW_LASTQSL, where the next download starts
+  QByteArray programId;     // the header's PROGRAMID
   AdifWarnings warnings;
 };
 
