@@ -3,6 +3,7 @@
 #include "platform/AppDir.h"
 #include "platform/Fatal.h"
 #include "exchange/AdifDialogs.h"
+#include "services/QslDialogs.h"
 #include "app/AudioScope.h"
 #include "app/Forms.h"
 #include "ui/HintTracker.h"
@@ -168,6 +169,10 @@ void TfrmMain::buildMenus() {
                              &TfrmMain::mnuImportAdifClick);
   mnuOperation->addSeparator()->setObjectName("N3");
   mnuOperation->addActions({mnuExportAdif, mnuImportAdif});
+  mnuApplyQsl = makeAction(this, "mnuApplyQsl", u"Применить подтверждения QSL..."_s, {},
+                           u"Отмечает QSO, подтверждённые в отчёте LoTW или во входящих eQSL"_s, true,
+                           &TfrmMain::mnuApplyQslClick);
+  mnuOperation->addAction(mnuApplyQsl);
   mnuRestore = new QAction(u"Восстановить из копии..."_s, this);
   mnuRestore->setObjectName("mnuRestore");
   mnuRestore->setStatusTip(u"Заменяет журнал и базу частот резервной копией"_s);
@@ -412,7 +417,7 @@ void TfrmMain::buildLogbook() {
   c.countPanel = m_panels[1];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
-  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuRestore};
+  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuApplyQsl, mnuRestore};
   c.addButtons = {btnAddRecord};
   c.searchPanel = SearchPanel;
   c.searchLine = edtSearch;
@@ -442,6 +447,8 @@ void TfrmMain::buildLogbook() {
   connect(mnuBackup, &QAction::triggered, m_backup, &BackupControl::mnuBackupClick);
   connect(mnuRestore, &QAction::triggered, m_backup, &BackupControl::mnuRestoreClick);
   m_adif->setBeforeImport([this] { return m_backup->BackupBeforeChange(); });
+  m_qsl = new QslDialogs(this, this);
+  m_qsl->setBeforeChange([this] { return m_backup->BackupBeforeChange(); });
 }
 
 JournalModel* TfrmMain::journal() const { return m_logbook->model(); }
@@ -517,6 +524,7 @@ void TfrmMain::showStatistics() {
 void TfrmMain::mnuExportAdifClick() { m_adif->mnuExportAdifClick(); }
 
 void TfrmMain::mnuImportAdifClick() { m_adif->mnuImportAdifClick(); }
+void TfrmMain::mnuApplyQslClick() { m_qsl->mnuApplyQslClick(); }
 
 void TfrmMain::mnuBaseFreqClick() { frmBaseFreq->exec(); }
 

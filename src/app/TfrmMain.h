@@ -41,6 +41,7 @@ class TfrmMain : public QMainWindow {
   JournalModel* journal() const;
   Logbook* logbook() const { return m_logbook; }
   AdifDialogs* adif() const { return m_adif; }
+  class QslDialogs* qsl() const { return m_qsl; }
   BackupControl* backup() const { return m_backup; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
   // The date of the country list read at start; empty before and when it has none.
@@ -60,6 +61,7 @@ class TfrmMain : public QMainWindow {
   TfrmStatistics* statistics() const { return m_statistics; }
   void mnuExportAdifClick();
   void mnuImportAdifClick();
+  void mnuApplyQslClick();
   void mnuBaseFreqClick();
   void mnuFoneticClick();
   void mnuOptionsClick();
@@ -99,6 +101,7 @@ class TfrmMain : public QMainWindow {
   TfrmStatistics* m_statistics = nullptr;
   void showStatistics();
   AdifDialogs* m_adif = nullptr;
+  class QslDialogs* m_qsl = nullptr;
   BackupControl* m_backup = nullptr;
 
   // Menus.
@@ -112,6 +115,7 @@ class TfrmMain : public QMainWindow {
   QAction* mnuStatistics = nullptr;
   QAction* mnuExportAdif = nullptr;
   QAction* mnuImportAdif = nullptr;
+  QAction* mnuApplyQsl = nullptr;
   QAction* mnuBaseFreq = nullptr;
   QAction* mnuFonetic = nullptr;
   QAction* mnuOptions = nullptr;

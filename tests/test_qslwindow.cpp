@@ -1,0 +1,92 @@
+// "Журнал" -> "Применить подтверждения QSL..." in the real main window: the summary, the
+// unmatched saved from it, the backup before the change, and a refused file's box.
+#include "app/TfrmMain.h"
+#include "exchange/AdifExchange.h"
+#include "fixtures/TempAppDir.h"
+#include "logbook/Logbook.h"
+#include "services/QslDialogs.h"
+#include "services/QslFile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Sample(const QString& name) { return QStringLiteral(MARLOX_TEST_DATA "/adif/") + name; }
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+}
+
+int Backups(const QString& dir) { return int(QDir(dir + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// Presses the button `button` (objectName) of the next message box called `name`, keeping its text.
+void PressInBox(const char* name, const char* button, QString* text) {
+  auto* t = new QTimer;
+  t->setInterval(10);
+  QObject::connect(t, &QTimer::timeout, [t, name, button, text] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->objectName() != name) return;
+    *text = box->text();
+    t->stop();
+    t->deleteLater();
+    QAbstractButton* b = box->findChild<QAbstractButton*>(button);
+    (b ? b : box->button(QMessageBox::Ok))->click();
+  });
+  t->start();
+}
+
+}  // namespace
+
+class TestQslWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void applyFromTheMenu() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi",
+          "<EOH>\r\n<CALL:6>IC8TEM<QSO_DATE:8>20260126<TIME_ON:4>1355<FREQ:8>2400.040<MODE:3>FT8<EOR>\r\n");
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    const int backups = Backups(dir.path());
+
+    const QString unmatched = dir.path() + "/unmatched.adi";
+    w.qsl()->setChoices(Sample(u"lotw_report.adi"_s), unmatched);
+    QString text;
+    PressInBox("QslSummaryBox", "QslSaveUnmatched", &text);
+    QAction* item = w.findChild<QAction*>("mnuApplyQsl");
+    QVERIFY(item && item->isEnabled());
+    item->trigger();
+    QVERIFY2(text.startsWith(u"LoTW: новых подтверждений: 1, уже подтверждённых: 0, не найдено в журнале: 29"_s), qPrintable(text));
+    QCOMPARE(Backups(dir.path()), backups + 1);
+    QCOMPARE(qint64(ReadQslFile(unmatched, QDate(2027, 1, 2)).confirmations.size()), 29);
+  }
+
+  void refusedFile() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    Write(dir.path() + "/page.adi", "<html><body>Username/password incorrect</body></html>");
+    w.qsl()->setChoices(dir.path() + "/page.adi", QString());
+    QString text;
+    PressInBox("QslErrorBox", "", &text);
+    w.findChild<QAction*>("mnuApplyQsl")->trigger();
+    QVERIFY2(text.contains(u"не является файлом ADIF"_s), qPrintable(text));
+    QCOMPARE(Backups(dir.path()), 0);
+  }
+};
+
+QTEST_MAIN(TestQslWindow)
+#include "test_qslwindow.moc"
