@@ -2,6 +2,7 @@
 // unmatched saved from it, the backup before the change, and a refused file's box.
 #include "app/TfrmMain.h"
 #include "exchange/AdifExchange.h"
+#include "fixtures/HttpStandIn.h"
 #include "fixtures/TempAppDir.h"
 #include "logbook/Logbook.h"
 #include "services/QslDialogs.h"
@@ -70,6 +71,57 @@ class TestQslWindow : public QObject {
     QVERIFY2(text.startsWith(u"LoTW: новых подтверждений: 1, уже подтверждённых: 0, не найдено в журнале: 29"_s), qPrintable(text));
     QCOMPARE(Backups(dir.path()), backups + 1);
     QCOMPARE(qint64(ReadQslFile(unmatched, QDate(2027, 1, 2)).confirmations.size()), 29);
+  }
+
+  // A LoTW download from the menu: the login from options.ini, the password handed over (never
+  // kept), the report applied, where the next download starts kept; the next download asks
+  // from there and changes nothing; a wrong-password page is an error and changes nothing.
+  void downloadFromTheMenu() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi",
+          "<EOH>\r\n<CALL:6>IC8TEM<QSO_DATE:8>20260126<TIME_ON:4>1355<FREQ:8>2400.040<MODE:3>FT8<EOR>\r\n");
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    HttpStandIn server;
+    HttpStandIn::Answer report;
+    {
+      QFile f(Sample(u"lotw_report.adi"_s));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      report.body = f.readAll() + "<APP_LoTW_EOF>\r\n";
+    }
+    server.answer(u"/lotwreport.adi"_s, report);
+    Write(dir.path() + "/options.ini",
+          "[LOTW]\r\nUrl=" + server.url(u"/lotwreport.adi"_s).toString().toLatin1() + "\r\nUser=r3lo\r\n");
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    w.qsl()->setPassword(u"s3cret"_s);
+
+    QString text;
+    PressInBox("QslSummaryBox", "", &text);
+    w.findChild<QAction*>("mnuDownloadLotw")->trigger();
+    QVERIFY2(text.startsWith(u"LoTW: новых подтверждений: 1, уже подтверждённых: 0, не найдено в журнале: 29"_s), qPrintable(text));
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests()[0].query.queryItemValue(u"password"_s), u"s3cret"_s);
+    QVERIFY(!server.requests()[0].query.hasQueryItem(u"qso_qslsince"_s));
+    QFile ini(dir.path() + "/options.ini");
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray settings = ini.readAll();
+    QVERIFY2(settings.contains("Since=2026-01-27 06:51:11"), settings.constData());
+    QVERIFY(!settings.contains("s3cret"));
+
+    PressInBox("QslSummaryBox", "", &text);
+    w.findChild<QAction*>("mnuDownloadLotw")->trigger();
+    QVERIFY2(text.startsWith(u"LoTW: новых подтверждений: 0, уже подтверждённых: 1"_s), qPrintable(text));
+    QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(server.requests()[1].query.queryItemValue(u"qso_qslsince"_s, QUrl::FullyDecoded), u"2026-01-27 06:51:11"_s);
+
+    const int backups = Backups(dir.path());
+    server.answer(u"/lotwreport.adi"_s, {200, "<html><body>Username/password incorrect</body></html>", "text/html", -1, false});
+    PressInBox("QslErrorBox", "", &text);
+    w.findChild<QAction*>("mnuDownloadLotw")->trigger();
+    QVERIFY2(text.startsWith(u"LoTW: "_s) && text.contains(u"веб-страница"_s), qPrintable(text));
+    QCOMPARE(Backups(dir.path()), backups);
   }
 
   void refusedFile() {

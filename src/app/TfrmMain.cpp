@@ -172,7 +172,13 @@ void TfrmMain::buildMenus() {
   mnuApplyQsl = makeAction(this, "mnuApplyQsl", u"Применить подтверждения QSL..."_s, {},
                            u"Отмечает QSO, подтверждённые в отчёте LoTW или во входящих eQSL"_s, true,
                            &TfrmMain::mnuApplyQslClick);
-  mnuOperation->addAction(mnuApplyQsl);
+  mnuDownloadLotw = makeAction(this, "mnuDownloadLotw", u"Загрузить подтверждения LoTW..."_s, {},
+                               u"Загружает из LoTW подтверждения, полученные после прошлой загрузки, и отмечает QSO"_s,
+                               true, &TfrmMain::mnuDownloadLotwClick);
+  mnuDownloadEqsl = makeAction(this, "mnuDownloadEqsl", u"Загрузить подтверждения eQSL..."_s, {},
+                               u"Загружает входящие eQSL после прошлой загрузки и отмечает QSO"_s, true,
+                               &TfrmMain::mnuDownloadEqslClick);
+  mnuOperation->addActions({mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl});
   mnuRestore = new QAction(u"Восстановить из копии..."_s, this);
   mnuRestore->setObjectName("mnuRestore");
   mnuRestore->setStatusTip(u"Заменяет журнал и базу частот резервной копией"_s);
@@ -417,7 +423,7 @@ void TfrmMain::buildLogbook() {
   c.countPanel = m_panels[1];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
-  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuApplyQsl, mnuRestore};
+  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl, mnuRestore};
   c.addButtons = {btnAddRecord};
   c.searchPanel = SearchPanel;
   c.searchLine = edtSearch;
@@ -525,6 +531,8 @@ void TfrmMain::mnuExportAdifClick() { m_adif->mnuExportAdifClick(); }
 
 void TfrmMain::mnuImportAdifClick() { m_adif->mnuImportAdifClick(); }
 void TfrmMain::mnuApplyQslClick() { m_qsl->mnuApplyQslClick(); }
+void TfrmMain::mnuDownloadLotwClick() { m_qsl->mnuDownloadLotwClick(); }
+void TfrmMain::mnuDownloadEqslClick() { m_qsl->mnuDownloadEqslClick(); }
 
 void TfrmMain::mnuBaseFreqClick() { frmBaseFreq->exec(); }
 

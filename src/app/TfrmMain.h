@@ -62,6 +62,8 @@ class TfrmMain : public QMainWindow {
   void mnuExportAdifClick();
   void mnuImportAdifClick();
   void mnuApplyQslClick();
+  void mnuDownloadLotwClick();
+  void mnuDownloadEqslClick();
   void mnuBaseFreqClick();
   void mnuFoneticClick();
   void mnuOptionsClick();
@@ -116,6 +118,8 @@ class TfrmMain : public QMainWindow {
   QAction* mnuExportAdif = nullptr;
   QAction* mnuImportAdif = nullptr;
   QAction* mnuApplyQsl = nullptr;
+  QAction* mnuDownloadLotw = nullptr;
+  QAction* mnuDownloadEqsl = nullptr;
   QAction* mnuBaseFreq = nullptr;
   QAction* mnuFonetic = nullptr;
   QAction* mnuOptions = nullptr;
