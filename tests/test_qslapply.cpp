@@ -3,6 +3,7 @@
 // export, the backup before the change, a second run that changes nothing, the unmatched
 // saved, and a file that is no file of confirmations.
 #include "services/QslFile.h"
+#include "store/JournalRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,6 +147,48 @@ class TestQslApply : public QObject {
     QVERIFY2(line.contains("<EQSL_QSL_RCVD:1>Y"), line.constData());
     QVERIFY2(line.contains("<EQSL_QSLRDATE:8>"), line.constData());
     QVERIFY2(!line.contains("LOTW_QSL_RCVD"), line.constData());
+  }
+
+  // A journal of the program's own records, without a companion (no mode, no seconds): the
+  // confirmed QSO gets a companion row of its own, the others none; journal.dat stays.
+  void journalWithoutCompanion() {
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    QDir(d).mkdir("Data");
+    QByteArray journal;
+    auto add = [&journal](const char* date, const char* time, const char* freq, const char* call) {
+      JournalTexts t;
+      t[colDate] = QString::fromLatin1(date);
+      t[colTime] = QString::fromLatin1(time);
+      t[colFrequency] = QString::fromLatin1(freq);
+      t[colCallsign] = QString::fromLatin1(call);
+      t[colName] = u"Op"_s;
+      t[colRst1] = u"-06"_s;  // a digital mode's reports: no mode follows from them
+      t[colRst2] = u"-10"_s;
+      t[colQsl] = kNoQsl;
+      const JournalRecord r = PackRecord(t, false);
+      journal.append(r.bytes.data(), kJournalRecordSize);
+    };
+    add("20.11.22", "10:00", "7 074.00", "EA9QD");
+    // The same date, time and callsign twice (on another band first): the second is confirmed.
+    add("21.11.22", "13:40", "7 074.00", "3A2MW");
+    add("21.11.22", "13:40", "14 074.0", "3A2MW");
+    add("21.11.22", "13:55", "14 074.0", "RV3LE");
+    Write(d + "/Data/journal.dat", journal);
+    QString out, err;
+    QCOMPARE(RunMarlox({"--apply-qsl", Sample(u"eqsl_inbox.adi"_s)}, d, &out, &err), 0);
+    QVERIFY2(out.startsWith(u"eQSL: новых подтверждений: 2, уже подтверждённых: 0, не найдено в журнале: 29\n"_s), qPrintable(out + err));
+    QCOMPARE(Bytes(d + "/Data/journal.dat"), journal);
+    QCOMPARE(RunMarlox({"--export-adif", d + "/out.adi"}, d, &out, &err), 0);
+    const QByteArray adi = Bytes(d + "/out.adi");
+    QList<QByteArray> twins;
+    for (const QByteArray& line : adi.split('\n'))
+      if (line.contains("<CALL:5>3A2MW")) twins << line;
+    QCOMPARE(twins.size(), 2);
+    QVERIFY2(twins[0].contains("<BAND:3>40m") && !twins[0].contains("EQSL_QSL_RCVD"), twins[0].constData());
+    QVERIFY2(twins[1].contains("<BAND:3>20m") && twins[1].contains("<EQSL_QSL_RCVD:1>Y"), twins[1].constData());
+    QVERIFY(ExportedLine(adi, "RV3LE", "1355").contains("<EQSL_QSL_RCVD:1>Y"));
+    QVERIFY(!ExportedLine(adi, "EA9QD", "1000").contains("EQSL_QSL_RCVD"));  // 22.11 in the inbox: another day
   }
 
   // A log, a web page: refused with the reason, nothing changed.
