@@ -8,6 +8,7 @@
 #include "platform/AppDir.h"
 #include "services/QslJournal.h"
 #include "store/AdifCompanion.h"
+#include "store/QsoConfirm.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,6 +98,22 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "apply: %s (%zu newly)\n", qPrintable(r.error), r.plan.newly.size());
       return 1;
     }
+  }
+  // Where the time goes: the report read, the journal's QSOs read, the companion written anew.
+  {
+    QElapsedTimer t;
+    t.start();
+    const QslFile file = ReadQslFile(dir.path() + "/lotwreport.adi", QDate(2027, 1, 2));
+    const double readMs = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    const QSet<QString> keys = QslCallKeys(file.confirmations);
+    QByteArray scratch;
+    const JournalQsos journal = ReadJournalQsos([&](QByteArrayView stored) {
+      return CallKeyAscii(stored, &scratch) && keys.contains(QString::fromLatin1(scratch));
+    });
+    const double journalMs = double(t.nsecsElapsed()) / 1e6;
+    std::printf("parts: report read %.0f ms, the journal's QSOs with those calls %.0f ms (%zu)\n", readMs, journalMs,
+                journal.qsos.size());
   }
   std::sort(ms.begin(), ms.end());
   std::printf("apply %lld confirmations to %lld QSOs (companion %lld MB): min %.0f ms, median %.0f ms, max %.0f ms\n",

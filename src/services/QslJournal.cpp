@@ -1,9 +1,11 @@
 #include "services/QslJournal.h"
 
+#include "platform/CodePage.h"
 #include "qso/BandPlan.h"
 #include "store/QsoConfirm.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 namespace {
 
@@ -39,7 +41,18 @@ QslApplyResult ApplyQslFile(const QString& path, const QDate& today, bool requir
     return r;
   }
   const QSet<QString> keys = QslCallKeys(r.file.confirmations);
-  const JournalQsos journal = ReadJournalQsos([&keys](const QString& call) { return keys.contains(CallKey(call)); });
+  QSet<QByteArray> asciiKeys;  // the same keys as bytes, for the records' ASCII callsigns
+  asciiKeys.reserve(keys.size());
+  for (const QString& k : keys) {
+    const QByteArray bytes = k.toLatin1();
+    QByteArray same;
+    if (CallKeyAscii(bytes, &same) && QString::fromLatin1(bytes) == k) asciiKeys.insert(bytes);
+  }
+  QByteArray scratch;
+  const JournalQsos journal = ReadJournalQsos([&](QByteArrayView stored) {
+    if (CallKeyAscii(stored, &scratch)) return asciiKeys.contains(scratch);
+    return keys.contains(CallKey(FromCp1251(stored.toByteArray())));
+  });
   if (!journal.error.isEmpty()) {
     r.error = journal.error;
     return r;
@@ -47,12 +60,16 @@ QslApplyResult ApplyQslFile(const QString& path, const QDate& today, bool requir
   r.companionProblem = journal.companionProblem;
   std::vector<QslJournalQso> side;
   side.reserve(journal.qsos.size());
-  for (const auto& [index, qso] : journal.qsos) side.push_back(JournalSide(index, qso, r.file.service));
+  QHash<qint64, quint32> occurrence;
+  for (const JournalQso& q : journal.qsos) {
+    side.push_back(JournalSide(q.index, q.qso, r.file.service));
+    if (q.occurrence > 0) occurrence.insert(q.index, q.occurrence);
+  }
   r.plan = PlanQslApply(r.file.confirmations, side);
 
   std::vector<ConfirmMark> marks;
   marks.reserve(r.plan.newly.size());
-  for (const QslPlan::Mark& m : r.plan.newly) marks.push_back({m.index, m.receivedOn});
+  for (const QslPlan::Mark& m : r.plan.newly) marks.push_back({m.index, occurrence.value(m.index), m.receivedOn});
   const ConfirmResult done = ConfirmQsos(r.file.service == QslService::Lotw ? QslRouteKind::Lotw : QslRouteKind::Eqsl,
                                          marks, beforeChange);
   if (!done.ok) {

@@ -1,6 +1,7 @@
 #include "services/QslMatch.h"
 
 #include <QLatin1StringView>
+#include <cstring>
 #include <tuple>
 
 namespace {
@@ -50,6 +51,23 @@ QString CallKey(QStringView callsign) {
       break;
     }
   return key;
+}
+
+bool CallKeyAscii(QByteArrayView callsign, QByteArray* key) {
+  for (char ch : callsign)
+    if (uchar(ch) >= 0x80) return false;
+  const QByteArrayView t = callsign.trimmed();
+  key->resize(t.size());
+  if (!t.isEmpty()) std::memcpy(key->data(), t.data(), size_t(t.size()));
+  char* p = key->data();
+  for (qsizetype i = 0; i < key->size(); ++i)
+    if (p[i] >= 'a' && p[i] <= 'z') p[i] = char(p[i] - 'a' + 'A');
+  for (const QLatin1StringView suffix : kSamePlaceSuffixes)
+    if (key->size() > suffix.size() && key->endsWith(QByteArrayView(suffix.data(), suffix.size()))) {
+      key->chop(suffix.size());
+      break;
+    }
+  return true;
 }
 
 int MatchConfirmation(const QslMatchValues& c, std::span<const QslMatchValues> candidates) {

@@ -98,6 +98,9 @@ ModeGroup ModeGroupByName(QByteArrayView name);
 
 // The key under which a callsign meets its own forms: capitals, without /P, /M, /QRP.
 QString CallKey(QStringView callsign);
+// The same for a callsign of ASCII bytes (as a record stores most), without making a QString:
+// the bytes of CallKey's text. False for text that is not ASCII.
+bool CallKeyAscii(QByteArrayView callsign, QByteArray* key);
 
 // What a match looks at, of a confirmation and of a QSO of the journal.
 struct QslMatchValues {

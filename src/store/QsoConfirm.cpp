@@ -45,17 +45,20 @@ bool ForEachRecord(const std::function<void(qint64, const char*)>& each, QString
 
 }  // namespace
 
-JournalQsos ReadJournalQsos(const std::function<bool(const QString& callsign)>& wanted) {
+JournalQsos ReadJournalQsos(const std::function<bool(QByteArrayView storedCallsign)>& wanted) {
   JournalQsos result;
   CompanionRows rows(&result.companionProblem);
   AdifRecord derived, merged;
+  // Records of the same date, time and callsign share the callsign, so all of them are wanted
+  // or none: counting the wanted ones gives each its occurrence.
+  QHash<quint64, quint32> seen;
   ForEachRecord(
       [&](qint64 index, const char* record) {
         const CompanionRow* row = rows.match(index, record);  // asked for every record, in order
-        if (!wanted(UnpackField(record, colCallsign))) return;
+        if (!wanted(JournalFieldChars(record, colCallsign))) return;
         AdifFieldsFromJournal(record, derived);
         if (row) MergeCompanion(derived, *row, RecordPrints(record), merged);
-        result.qsos.emplace_back(index, QsoFromAdif(row ? merged : derived));
+        result.qsos.push_back({index, seen[RecordKey(record)]++, QsoFromAdif(row ? merged : derived)});
       },
       &result.error);
   return result;
@@ -73,9 +76,9 @@ ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& ma
   }
   const QByteArray received = route == QslRouteKind::Lotw ? "LOTW_QSL_RCVD" : "EQSL_QSL_RCVD";
   const QByteArray day = route == QslRouteKind::Lotw ? "LOTW_QSLRDATE" : "EQSL_QSLRDATE";
-  QHash<qint64, QDate> marked;
+  QHash<qint64, const ConfirmMark*> marked;
   marked.reserve(qsizetype(marks.size()));
-  for (const ConfirmMark& m : marks) marked.insert(m.index, m.receivedOn);
+  for (const ConfirmMark& m : marks) marked.insert(m.index, &m);
 
   auto confirmed = [&](QByteArray fields, const QDate& on) {
     fields = WithCompanionField(fields, received, "Y");
@@ -88,21 +91,19 @@ ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& ma
   const bool prepared = unit.replace(
       CompanionFilePath(), CompanionTempPath(), AppPath(u"/Data"_s), 1, 0644, [&](RecordFile& f) {
         CompanionRows rows(&companionProblem);
-        QHash<quint64, quint32> seen;  // records so far with the same date, time and callsign
         QByteArray out = CompanionFileHeader();
         bool written = true;
         const bool read = ForEachRecord(
             [&](qint64 index, const char* record) {
               const CompanionRow* row = rows.match(index, record);
-              const quint32 occurrence = seen[RecordKey(record)]++;
               const auto it = marked.constFind(index);
               if (row) {
                 CompanionRow kept = *row;
                 kept.hint = quint32(qMin<qint64>(index, 0xFFFFFFFF));
-                if (it != marked.cend()) kept.fields = confirmed(kept.fields, *it);
+                if (it != marked.cend()) kept.fields = confirmed(kept.fields, (*it)->receivedOn);
                 out += CompanionEntry(kept);
               } else if (it != marked.cend()) {
-                out += CompanionEntry(MakeCompanionRow(record, index, occurrence, confirmed({}, *it)));
+                out += CompanionEntry(MakeCompanionRow(record, index, (*it)->occurrence, confirmed({}, (*it)->receivedOn)));
               }
               if (written && out.size() >= (1 << 20)) {
                 written = f.write(out.constData(), out.size());

@@ -15,19 +15,27 @@
 // The QSL routes a service's confirmation sets.
 enum class QslRouteKind { Lotw, Eqsl };
 
+struct JournalQso {
+  qint64 index;         // the record
+  quint32 occurrence;   // records before it with the same stored date, time and callsign
+  Qso qso;
+};
+
 struct JournalQsos {
   QString error;             // journal.dat could not be read
   QString companionProblem;  // the companion could not be read: the records alone count
-  std::vector<std::pair<qint64, Qso>> qsos;  // (record index, QSO), in journal order
+  std::vector<JournalQso> qsos;  // in journal order
 };
 
-// Every QSO whose callsign (as the record stores it) passes `wanted`, with what its companion
-// row adds (exact frequency, mode and submode, seconds, the routes' states).
-JournalQsos ReadJournalQsos(const std::function<bool(const QString& callsign)>& wanted);
+// Every QSO whose callsign passes `wanted` (the record's stored characters, Windows-1251: most
+// records are passed over without a text made of them), with what its companion row adds
+// (exact frequency, mode and submode, seconds, the routes' states).
+JournalQsos ReadJournalQsos(const std::function<bool(QByteArrayView storedCallsign)>& wanted);
 
 struct ConfirmMark {
-  qint64 index;      // the record
-  QDate receivedOn;  // the service's day of confirmation
+  qint64 index;         // the record
+  quint32 occurrence;   // as ReadJournalQsos gave it
+  QDate receivedOn;     // the service's day of confirmation
 };
 
 struct ConfirmResult {
