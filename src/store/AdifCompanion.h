@@ -103,6 +103,8 @@ class CompanionReader {
 
 // The bytes of one entry.
 QByteArray CompanionEntry(const CompanionRow& row);
+// The same appended to `out`, with `hint` in place of the row's own where it is not -1.
+void AppendCompanionEntry(QByteArray& out, const CompanionRow& row, qint64 hint = -1);
 // The same for MakeCompanionRow(record, index, occurrence, fields), appended to `out` at once.
 void AppendCompanionEntry(QByteArray& out, const char* record, qint64 index, quint32 occurrence,
                           QByteArrayView fields);

@@ -97,11 +97,12 @@ ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& ma
             [&](qint64 index, const char* record) {
               const CompanionRow* row = rows.match(index, record);
               const auto it = marked.constFind(index);
-              if (row) {
+              if (row && it == marked.cend()) {
+                AppendCompanionEntry(out, *row, index);
+              } else if (row) {
                 CompanionRow kept = *row;
-                kept.hint = quint32(qMin<qint64>(index, 0xFFFFFFFF));
-                if (it != marked.cend()) kept.fields = confirmed(kept.fields, (*it)->receivedOn);
-                out += CompanionEntry(kept);
+                kept.fields = confirmed(kept.fields, (*it)->receivedOn);
+                AppendCompanionEntry(out, kept, index);
               } else if (it != marked.cend()) {
                 out += CompanionEntry(MakeCompanionRow(record, index, (*it)->occurrence, confirmed({}, (*it)->receivedOn)));
               }
