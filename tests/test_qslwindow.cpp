@@ -124,6 +124,30 @@ class TestQslWindow : public QObject {
     QCOMPARE(Backups(dir.path()), backups);
   }
 
+  // While a file is applied the journal is held busy, so QSOs from WSJT-X wait for its end.
+  void journalBusyWhileApplied() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi",
+          "<EOH>\r\n<CALL:6>IC8TEM<QSO_DATE:8>20260126<TIME_ON:4>1355<FREQ:8>2400.040<MODE:3>FT8<EOR>\r\n");
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    bool busyThen = false;
+    w.qsl()->setBeforeChange([&w, &busyThen] {
+      busyThen = w.logbook()->busy();
+      return true;
+    });
+    w.qsl()->setChoices(Sample(u"lotw_report.adi"_s), QString());
+    QString text;
+    PressInBox("QslSummaryBox", "", &text);
+    w.findChild<QAction*>("mnuApplyQsl")->trigger();
+    QVERIFY2(text.startsWith(u"LoTW: новых подтверждений: 1"_s), qPrintable(text));
+    QVERIFY(busyThen);
+    QVERIFY(!w.logbook()->busy());
+  }
+
   void refusedFile() {
     TempAppDir dir(TempAppDir::WithEmptyJournal);
     TfrmMain w;

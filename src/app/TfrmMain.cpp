@@ -458,7 +458,7 @@ void TfrmMain::buildLogbook() {
   connect(mnuBackup, &QAction::triggered, m_backup, &BackupControl::mnuBackupClick);
   connect(mnuRestore, &QAction::triggered, m_backup, &BackupControl::mnuRestoreClick);
   m_adif->setBeforeImport([this] { return m_backup->BackupBeforeChange(); });
-  m_qsl = new QslDialogs(this, this);
+  m_qsl = new QslDialogs(this, m_logbook, this);
   m_qsl->setBeforeChange([this] { return m_backup->BackupBeforeChange(); });
   m_wsjtx = new WsjtxControl(m_logbook, StatusBar, this);
   m_wsjtx->applySettings();

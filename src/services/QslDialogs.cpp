@@ -1,5 +1,6 @@
 #include "services/QslDialogs.h"
 
+#include "logbook/Logbook.h"
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
 #include "platform/ProfileFile.h"
@@ -21,7 +22,8 @@
 #include <QTemporaryDir>
 #include <thread>
 
-QslDialogs::QslDialogs(QWidget* window, QObject* parent) : QObject(parent), m_window(window) {}
+QslDialogs::QslDialogs(QWidget* window, Logbook* logbook, QObject* parent)
+    : QObject(parent), m_window(window), m_logbook(logbook) {}
 
 void QslDialogs::mnuApplyQslClick() {
   QString path = m_path;
@@ -41,6 +43,7 @@ QslApplyResult QslDialogs::applyWithProgress(const QString& path, bool requireCo
   progress.setMinimumDuration(300);
   progress.setCancelButton(nullptr);  // the change is one step on the files: nothing to stop half-way
 
+  const Logbook::BusyScope busy(m_logbook);  // QSOs arriving meanwhile (WSJT-X) wait
   QslApplyResult result;
   QEventLoop loop;
   const QDate today = UtcNow().date();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class Logbook;
 class QWidget;
 struct QslApplyResult;
 
@@ -18,7 +19,8 @@ struct QslApplyResult;
 class QslDialogs : public QObject {
   Q_OBJECT
  public:
-  explicit QslDialogs(QWidget* window, QObject* parent = nullptr);
+  // `logbook` is held busy while a file is applied (nothing else writes the journal then).
+  QslDialogs(QWidget* window, Logbook* logbook, QObject* parent = nullptr);
 
   void mnuApplyQslClick();
   void mnuDownloadLotwClick() { download(QslService::Lotw); }
@@ -46,6 +48,7 @@ class QslDialogs : public QObject {
   bool showResult(const QslApplyResult& result);
 
   QWidget* m_window;
+  Logbook* m_logbook;
   QString m_path, m_unmatchedPath, m_password;
   std::function<bool()> m_before;
 };
