@@ -108,6 +108,8 @@ class TestQslDownload : public QObject {
     QVERIFY2(r.error.contains(says), qPrintable(r.error));
     QVERIFY2(r.error.contains(u"журнал не изменён"_s), qPrintable(r.error));
     QVERIFY2(!r.error.contains(kPassword), qPrintable(r.error));
+    QVERIFY2(!r.error.contains(QString::fromLatin1(QUrl::toPercentEncoding(kPassword))), qPrintable(r.error));
+    QVERIFY2(!r.error.contains(u"password="_s), qPrintable(r.error));
     QVERIFY(!QFile::exists(saveTo()));
   }
 

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +18,13 @@ constexpr qsizetype kHeadBytes = 1024;
 constexpr qsizetype kMaxPageBytes = 4 << 20;
 
 QString Tr(const char* text) { return QCoreApplication::translate("QslDownload", text); }
+
+// A reply's error text without the query of any address in it: Qt names the whole address in
+// some texts, and the query holds the password.
+QString WithoutQueries(QString text) {
+  static const QRegularExpression query(QStringLiteral("\\?[^\\s]*"));
+  return text.replace(query, QString());
+}
 
 // Whether an answer's first bytes are a web page rather than ADIF.
 bool LooksLikeHtml(const QByteArray& head) {
@@ -114,13 +122,13 @@ void QslDownload::onFinished() {
   } else if (reply->error() == QNetworkReply::OperationCanceledError) {
     result.error = failure(Tr("сервер не ответил за %1 с").arg(m_timeoutMs / 1000.0));
   } else if (reply->error() != QNetworkReply::NoError && status == 0) {
-    result.error = failure(Tr("ошибка связи: %1").arg(reply->errorString()));
+    result.error = failure(Tr("ошибка связи: %1").arg(WithoutQueries(reply->errorString())));
   } else if (status != 200) {
     result.error = failure(Tr("сервер ответил HTTP %1 %2")
                                .arg(status)
                                .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
   } else if (reply->error() != QNetworkReply::NoError) {
-    result.error = failure(Tr("загрузка прервана: %1").arg(reply->errorString()));
+    result.error = failure(Tr("загрузка прервана: %1").arg(WithoutQueries(reply->errorString())));
   } else if (m_onPage) {
     const EqslInboxPage page = ReadEqslInboxPage(m_page, reply->url());
     if (page.kind == EqslInboxPage::File) {
