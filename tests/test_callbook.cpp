@@ -12,6 +12,7 @@
 #include "services/callbook/CallbookSettings.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -66,6 +67,8 @@ class TestCallbook : public QObject {
   void secondaryWhenPrimaryFails();
   void offlineFromCache();
   void settingsWrittenOnlyWhenSet();
+  void lookupCommand_data();
+  void lookupCommand();
 };
 
 void TestCallbook::parse_data() {
@@ -429,6 +432,73 @@ void TestCallbook::settingsWrittenOnlyWhenSet() {
   QCOMPARE(f.readAll(), before + "[CALLBOOK]\r\nPrimary=hamqth\r\nHamqthUser=ua3xyz\r\n");
   f.close();
   QCOMPARE(ReadCallbookSettings(), s);
+}
+
+void TestCallbook::lookupCommand_data() {
+  QTest::addColumn<QString>("primary");
+  QTest::addColumn<QByteArray>("stdinText");
+  QTest::addColumn<QString>("call");
+  QTest::addColumn<CallbookServer::Fault>("fault");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("out");  // a line of standard output, or of standard error for 2
+  using F = CallbookServer::Fault;
+  QTest::newRow("qrz found") << u"qrz"_s << QByteArray("secret\n") << u"ua3aaa"_s << F::None << 0
+                             << u"Источник: QRZ.com\nПозывной: UA3AAA\nИмя: Ivan\nQTH: Москва\nЛокатор: KO85ut\n"
+                                u"Страна: European Russia\nDXCC: 54\nЗона CQ: 16\nЗона ITU: 29\nQSL: LoTW, через UA3MGR\n"_s;
+  QTest::newRow("hamqth found") << u"hamqth"_s << QByteArray("secret\r\n") << u"UA3AAA"_s << F::None << 0
+                                << u"Источник: HamQTH\n"_s;
+  QTest::newRow("not found") << u"hamqth"_s << QByteArray("secret\n") << u"UA9ZZZ"_s << F::None << 1
+                             << u"UA9ZZZ: не найден"_s;
+  QTest::newRow("wrong password") << u"qrz"_s << QByteArray("nope\n") << u"UA3AAA"_s << F::None << 2
+                                  << u"marlox: QRZ.com: неверное имя пользователя или пароль"_s;
+  QTest::newRow("no password given") << u"qrz"_s << QByteArray() << u"UA3AAA"_s << F::None << 2
+                                     << u"marlox: QRZ.com: не заданы имя пользователя или пароль"_s;
+  QTest::newRow("html page") << u"hamqth"_s << QByteArray("secret\n") << u"UA3AAA"_s << F::Html << 2
+                             << u"marlox: HamQTH: ошибка HTTP 503"_s;
+  QTest::newRow("bad call") << u"hamqth"_s << QByteArray("secret\n") << u"UA3;rm"_s << F::None << 2
+                            << u"marlox: в позывном недопустимые знаки: UA3;rm"_s;
+  QTest::newRow("no callbook") << u"none"_s << QByteArray("secret\n") << u"UA3AAA"_s << F::None << 2
+                               << u"справочник не выбран"_s;
+}
+
+void TestCallbook::lookupCommand() {
+  QFETCH(QString, primary);
+  QFETCH(QByteArray, stdinText);
+  QFETCH(CallbookServer::Fault, fault);
+  QFETCH(int, exitCode);
+  QFETCH(QString, out);
+  TempAppDir dir;
+  QDir().mkpath(AppPath(u"/Data"_s));
+  CallbookServer server;
+  server.addStation(u"UA3AAA"_s, Ivan());
+  server.setFault(fault);
+  {
+    QFile f(OptionsIniPath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(u"[CALLBOOK]\r\nPrimary=%1\r\nQrzUser=ua3xyz\r\nHamqthUser=ua3xyz\r\nQrzUrl=%2\r\nHamqthUrl=%3\r\n"_s
+                .arg(primary, server.qrzUrl(), server.hamqthUrl()).toUtf8());
+  }
+  QProcess p;
+  p.setProgram(QStringLiteral(MARLOX_PATH));
+  QFETCH(QString, call);
+  p.setArguments({u"--data-dir"_s, dir.path(), u"--lookup"_s, call, u"--password-stdin"_s});
+  QSignalSpy done(&p, &QProcess::finished);
+  p.start();
+  QVERIFY(p.waitForStarted());
+  p.write(stdinText);
+  p.closeWriteChannel();
+  QVERIFY(done.wait(20000));  // the stand-in answers while the spy waits
+  const QString stdoutText = QString::fromUtf8(p.readAllStandardOutput());
+  const QString stderrText = QString::fromUtf8(p.readAllStandardError());
+  QCOMPARE(p.exitCode(), exitCode);
+  const QString& where = exitCode == 2 ? stderrText : stdoutText;
+  QVERIFY2(where.contains(out), qPrintable(stdoutText + u"|"_s + stderrText));
+  // The password travels on standard input only: no file of the folder holds it.
+  for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files) + QDir(AppPath(u"/Data"_s)).entryInfoList(QDir::Files)) {
+    QFile f(fi.filePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY2(!f.readAll().contains("secret"), qPrintable(fi.filePath()));
+  }
 }
 
 QTEST_GUILESS_MAIN(TestCallbook)
