@@ -10,6 +10,7 @@
 #include "store/QsoStore.h"
 #include "logbook/JournalModel.h"
 #include "store/JournalSearch.h"
+#include "logbook/EditorCallbook.h"
 #include "logbook/TfrmEditRecord.h"
 #include "platform/Clock.h"
 #include "platform/CountText.h"
@@ -116,6 +117,27 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
   m_gridViewport->installEventFilter(this);
   m_editor->setInfoSource([this](const QString& call, const QString& frequency) {
     return workedSummary(call, frequency);
+  });
+  // The journal is the first callbook: the latest QSO with the same base call, from the index.
+  m_editor->callbook()->setJournalSource([this](const QString& call) -> std::optional<CallbookEntry> {
+    const WorkedIndex* worked = m_store->worked();
+    if (!worked) return std::nullopt;
+    for (const qint64 i : worked->query(call, QString(), m_editing).lastRecords) {
+      const char* record = m_store->record(i);
+      CallbookEntry e;
+      e.name = UnpackField(record, colName).trimmed();
+      e.qth = UnpackField(record, colQth).trimmed();
+      if (e.name.isEmpty() && e.qth.isEmpty()) continue;
+      const quint32 when = QsoWhen(record);
+      e.call = UnpackField(record, colCallsign).trimmed();
+      e.fetchedUtc = QDateTime(QDate(int(when >> 20), int(when >> 16 & 15), int(when >> 11 & 31)),
+                               QTime(int(when >> 6 & 31), int(when & 63)), Qt::UTC);
+      return e;
+    }
+    return std::nullopt;
+  });
+  connect(m_editor->callbook(), &EditorCallbook::problem, this, [this](const QString& line) {
+    if (m_services.report) m_services.report(line);
   });
   connect(this, &Logbook::journalLoaded, m_store, &QsoStore::startIndexing);
   connect(m_store, &QsoStore::countriesLoaded, this, [this](const QString& error, const QString& version) {

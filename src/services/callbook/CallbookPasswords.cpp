@@ -79,3 +79,8 @@ std::optional<QString> CallbookPasswords::ReadStoreNow(CallbookService service, 
   if (reason) *reason = state->why;
   return state->result;
 }
+
+CallbookPasswords& RunCallbookPasswords() {
+  static CallbookPasswords passwords;
+  return passwords;
+}

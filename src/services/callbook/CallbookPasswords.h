@@ -30,3 +30,6 @@ class CallbookPasswords {
 
 // The secret store's entry: one per service and user.
 QString CallbookSecretKey(CallbookService service, const QString& user);
+
+// The passwords of this run, shared by every window; the secret store's answers land here.
+CallbookPasswords& RunCallbookPasswords();
