@@ -13,7 +13,7 @@ FillResult FillEmpty(const FillFields& now, const FillMemory& before, const Fill
   const auto one = [](const QString& field, const QString& was, const QString& value, int max, QString& out,
                       QString& filled) {
     const QString cut = value.trimmed().left(max);
-    if (Free(field, was) && !cut.isEmpty()) {
+    if (field.isEmpty() && !cut.isEmpty()) {
       out = cut;
       filled = cut;
     } else if (!was.isEmpty() && field == was) {

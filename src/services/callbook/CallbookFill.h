@@ -19,8 +19,8 @@ struct FillResult {
   FillMemory filled;
 };
 
-// The answer's name and QTH go into the fields that are empty (or still hold what an earlier
-// answer filled), cut to `nameMax` and `qthMax` characters.
+// The answer's name and QTH go into the fields that are empty (what an earlier answer filled
+// stays, and stays known as filled), cut to `nameMax` and `qthMax` characters.
 FillResult FillEmpty(const FillFields& now, const FillMemory& before, const FillFields& answer, int nameMax,
                      int qthMax);
 

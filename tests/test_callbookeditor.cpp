@@ -1,0 +1,169 @@
+// The record editor's callbook: what a lookup does to name and QTH as the call is typed, one
+// table of cases against the stand-in server, and the button that refills on request.
+#include "fixtures/CallbookServer.h"
+#include "fixtures/ModalHelper.h"
+#include "fixtures/TempAppDir.h"
+#include "logbook/EditorCallbook.h"
+#include "logbook/TfrmEditRecord.h"
+#include "platform/AppDir.h"
+#include "services/callbook/CallbookLookup.h"
+#include "store/JournalRecord.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+CallbookServer::Station Ivan(const QString& city = u"Москва"_s) {
+  return {u"Ivan"_s, u"Ivanov"_s, city, u"KO85ut"_s, u"European Russia"_s, u"54"_s, u"16"_s, u"29"_s,
+          QString(), u"1"_s, u"0"_s};
+}
+
+struct Rig {
+  TempAppDir dir;
+  CallbookServer server;
+  std::unique_ptr<CallbookLookup> lookup;
+  TfrmEditRecord ed;
+  Rig() {
+    QDir().mkpath(AppPath(u"/Data"_s));
+    server.addStation(u"UA3AAA"_s, Ivan());
+    server.addStation(u"UA3LNG"_s, Ivan(QString(40, u'Ж')));
+    CallbookSettings s;
+    s.primary = CallbookService::Qrz;
+    s.qrzUser = u"ua3xyz"_s;
+    s.qrzUrl = server.qrzUrl();
+    lookup = std::make_unique<CallbookLookup>(s, [](CallbookService) { return std::optional<QString>(u"secret"_s); },
+                                              QString());
+    ed.callbook()->useLookup(lookup.get());
+    ed.callbook()->setPauseMs(5);
+    JournalTexts t{};
+    t[colDate] = u"02.01.2027"_s;
+    t[colTime] = u"12:00"_s;
+    ed.startNew(t);
+  }
+  // Types the call and waits until the editor has dealt with the answer (or the journal's).
+  void type(const QString& call, bool network) {
+    QSignalSpy spy(lookup.get(), &CallbookLookup::finished);
+    ed.Data3->clear();
+    QTest::keyClicks(ed.Data3, call);
+    if (network) QVERIFY(spy.wait(5000));
+    else QTest::qWait(30);  // the pause only: nothing is sent
+    QCoreApplication::processEvents();
+  }
+};
+
+}  // namespace
+
+class TestCallbookEditor : public QObject {
+  Q_OBJECT
+ private slots:
+  void cases_data();
+  void cases();
+  void refillAsksBeforeReplacing();
+};
+
+void TestCallbookEditor::cases_data() {
+  QTest::addColumn<QString>("typedName");
+  QTest::addColumn<QString>("typedQth");
+  QTest::addColumn<QString>("journalName");  // the journal's latest QSO with the call; empty: none
+  QTest::addColumn<QString>("journalQth");
+  QTest::addColumn<QString>("call");
+  QTest::addColumn<bool>("network");         // whether the callbook is asked
+  QTest::addColumn<QString>("then");         // the call corrected after the answer; empty: not
+  QTest::addColumn<QString>("lateFor");      // an answer arriving for this older call
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("qth");
+  QTest::addColumn<QString>("source");
+  const QString none;
+  QTest::newRow("empty fields filled") << none << none << none << none << u"UA3AAA"_s << true << none << none
+                                       << u"Ivan"_s << u"Москва"_s << u"QRZ.com; KO85ut"_s;
+  QTest::newRow("typed name kept") << u"Ваня"_s << none << none << none << u"UA3AAA"_s << true << none << none
+                                   << u"Ваня"_s << u"Москва"_s << u"QRZ.com"_s;
+  QTest::newRow("typed both kept") << u"Ваня"_s << u"Тверь"_s << none << none << u"UA3AAA"_s << true << none << none
+                                   << u"Ваня"_s << u"Тверь"_s << u"QRZ.com"_s;
+  QTest::newRow("call corrected after the answer") << none << none << none << none << u"UA3AAA"_s << true
+                                                   << u"UA3AAB"_s << none << none << none << none;
+  QTest::newRow("corrected: typed name stays") << u"Ваня"_s << none << none << none << u"UA3AAA"_s << true
+                                               << u"UA3AAB"_s << none << u"Ваня"_s << none << none;
+  QTest::newRow("late answer for an old call") << none << none << none << none << u"UA3AB"_s << true << none
+                                               << u"UA3A"_s << none << none << none;
+  QTest::newRow("journal source with its date") << none << none << u"Пётр"_s << u"Тула"_s << u"UA3AAA"_s << false
+                                                << none << none << u"Пётр"_s << u"Тула"_s
+                                                << u"журнал, 12.05.2024"_s;
+  QTest::newRow("journal's name, callbook's QTH") << none << none << u"Пётр"_s << none << u"UA3AAA"_s << true
+                                                  << none << none << u"Пётр"_s << u"Москва"_s << u"QRZ.com"_s;
+  QTest::newRow("long QTH cut to its field") << none << none << none << none << u"UA3LNG"_s << true << none << none
+                                             << u"Ivan"_s << QString(kJournalLayout[colQth].capacity, u'Ж')
+                                             << u"QRZ.com"_s;
+  QTest::newRow("not found: nothing filled") << none << none << none << none << u"UA9ZZZ"_s << true << none
+                                             << none << none << none << none;
+}
+
+void TestCallbookEditor::cases() {
+  QFETCH(QString, typedName);
+  QFETCH(QString, typedQth);
+  QFETCH(QString, journalName);
+  QFETCH(QString, journalQth);
+  QFETCH(QString, call);
+  QFETCH(bool, network);
+  QFETCH(QString, then);
+  QFETCH(QString, lateFor);
+  Rig rig;
+  TfrmEditRecord& ed = rig.ed;
+  rig.ed.callbook()->setJournalSource([&](const QString& c) -> std::optional<CallbookEntry> {
+    if (journalName.isEmpty() && journalQth.isEmpty()) return std::nullopt;
+    if (c != u"UA3AAA"_s) return std::nullopt;
+    CallbookEntry e;
+    e.call = c;
+    e.name = journalName;
+    e.qth = journalQth;
+    e.fetchedUtc = QDateTime(QDate(2024, 5, 12), QTime(10, 0), Qt::UTC);
+    return e;
+  });
+  ed.Data4->setText(typedName);
+  ed.Data7->setText(typedQth);
+  rig.type(call, network && lateFor.isEmpty());
+  if (!lateFor.isEmpty()) {
+    if (network) QTest::qWait(20);  // the answer for the call in the field, if any, is in
+    CallbookResult late;
+    late.status = CallbookResult::Status::Found;
+    late.call = lateFor;
+    late.service = CallbookService::Qrz;
+    late.entry.name = u"Late"_s;
+    late.entry.qth = u"Late"_s;
+    emit rig.lookup->finished(late);
+  }
+  if (!then.isEmpty()) rig.type(then, true);
+  QTEST(ed.Data4->text(), "name");
+  QTEST(ed.Data7->text(), "qth");
+  QFETCH(QString, source);
+  QVERIFY2(ed.CallbookText->toolTip().startsWith(source) && (source.isEmpty() == ed.CallbookText->toolTip().isEmpty()),
+           qPrintable(ed.CallbookText->toolTip()));
+  if (!network) QCOMPARE(rig.server.requests(), 0);
+}
+
+void TestCallbookEditor::refillAsksBeforeReplacing() {
+  Rig rig;
+  TfrmEditRecord& ed = rig.ed;
+  ed.Data4->setText(u"Ваня"_s);
+  rig.type(u"UA3AAA"_s, true);
+  QCOMPARE(ed.Data4->text(), u"Ваня"_s);
+  for (const auto& [button, name] : {std::pair{u"No"_s, u"Ваня"_s}, std::pair{u"Yes"_s, u"Ivan"_s}}) {
+    QSignalSpy spy(rig.lookup.get(), &CallbookLookup::finished);
+    ModalSeen seen;
+    RecordAndPressInNextModal(&seen, button);
+    ed.btnCallbook->click();
+    QVERIFY(spy.wait(5000));
+    QTRY_COMPARE(ed.Data4->text(), name);
+    QCOMPARE(seen.title, u"Обновить из справочника"_s);
+  }
+}
+
+QTEST_MAIN(TestCallbookEditor)
+#include "test_callbookeditor.moc"
