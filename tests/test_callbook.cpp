@@ -6,6 +6,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/Settings.h"
 #include "services/callbook/CallbookCache.h"
+#include "services/callbook/CallbookFill.h"
 #include "services/callbook/CallbookClient.h"
 #include "services/callbook/CallbookLookup.h"
 #include "services/callbook/CallbookReply.h"
@@ -52,6 +53,8 @@ CallbookOutcome Lookup(CallbookClient& c, const QString& call, int waitMs = 8000
 class TestCallbook : public QObject {
   Q_OBJECT
  private slots:
+  void fill_data();
+  void fill();
   void parse_data();
   void parse();
   void sendableCalls_data();
@@ -70,6 +73,59 @@ class TestCallbook : public QObject {
   void lookupCommand_data();
   void lookupCommand();
 };
+
+// The rules of the editor's fields, as plain values: "op" is fill, clear (the call changed) or
+// refill (the button).
+void TestCallbook::fill_data() {
+  QTest::addColumn<QString>("op");
+  QTest::addColumn<QStringList>("now");     // name, QTH in the fields
+  QTest::addColumn<QStringList>("before");  // what the lookup had filled
+  QTest::addColumn<QStringList>("answer");
+  QTest::addColumn<QStringList>("fields");
+  QTest::addColumn<QStringList>("filled");
+  QTest::addColumn<bool>("typedOver");
+  const QStringList empty{QString(), QString()};
+  QTest::newRow("empty filled") << u"fill"_s << empty << empty << QStringList{u"Ivan"_s, u"Moscow"_s}
+                                << QStringList{u"Ivan"_s, u"Moscow"_s} << QStringList{u"Ivan"_s, u"Moscow"_s} << false;
+  QTest::newRow("typed kept") << u"fill"_s << QStringList{u"Ваня"_s, QString()} << empty
+                              << QStringList{u"Ivan"_s, u"Moscow"_s} << QStringList{u"Ваня"_s, u"Moscow"_s}
+                              << QStringList{QString(), u"Moscow"_s} << false;
+  QTest::newRow("earlier fill kept") << u"fill"_s << QStringList{u"Пётр"_s, QString()}
+                                     << QStringList{u"Пётр"_s, QString()} << QStringList{u"Ivan"_s, u"Moscow"_s}
+                                     << QStringList{u"Пётр"_s, u"Moscow"_s} << QStringList{u"Пётр"_s, u"Moscow"_s}
+                                     << false;
+  QTest::newRow("cut to the field") << u"fill"_s << empty << empty << QStringList{u"Ivan"_s, u"  Very long city  "_s}
+                                    << QStringList{u"Ivan"_s, u"Very long"_s} << QStringList{u"Ivan"_s, u"Very long"_s} << false;
+  QTest::newRow("blank answer fills nothing") << u"fill"_s << empty << empty << QStringList{u"  "_s, QString()}
+                                              << empty << empty << false;
+  QTest::newRow("clear own only") << u"clear"_s << QStringList{u"Ivan"_s, u"Тверь"_s}
+                                  << QStringList{u"Ivan"_s, u"Moscow"_s} << empty
+                                  << QStringList{QString(), u"Тверь"_s} << empty << false;
+  QTest::newRow("clear nothing filled") << u"clear"_s << QStringList{u"Ivan"_s, u"Moscow"_s} << empty << empty
+                                        << QStringList{u"Ivan"_s, u"Moscow"_s} << empty << false;
+  QTest::newRow("refill over typed") << u"refill"_s << QStringList{u"Ваня"_s, u"Moscow"_s}
+                                     << QStringList{QString(), u"Moscow"_s} << QStringList{u"Ivan"_s, u"Tula"_s}
+                                     << QStringList{u"Ivan"_s, u"Tula"_s} << QStringList{u"Ivan"_s, u"Tula"_s} << true;
+  QTest::newRow("refill over own") << u"refill"_s << QStringList{u"Ivan"_s, QString()}
+                                   << QStringList{u"Ivan"_s, QString()} << QStringList{u"Iwan"_s, u"Tula"_s}
+                                   << QStringList{u"Iwan"_s, u"Tula"_s} << QStringList{u"Iwan"_s, u"Tula"_s} << false;
+}
+
+void TestCallbook::fill() {
+  QFETCH(QString, op);
+  QFETCH(QStringList, now);
+  QFETCH(QStringList, before);
+  QFETCH(QStringList, answer);
+  const FillFields n{now[0], now[1]}, a{answer[0], answer[1]};
+  const FillMemory b{before[0], before[1]};
+  bool over = false;
+  const FillResult r = op == u"fill"_s    ? FillEmpty(n, b, a, 20, 10)
+                       : op == u"clear"_s ? ClearFilled(n, b)
+                                          : RefillAll(n, b, a, 20, 10, &over);
+  QTEST((QStringList{r.fields.name, r.fields.qth}), "fields");
+  QTEST((QStringList{r.filled.name, r.filled.qth}), "filled");
+  QTEST(over, "typedOver");
+}
 
 void TestCallbook::parse_data() {
   QTest::addColumn<CallbookService>("service");

@@ -12,7 +12,7 @@ FillResult FillEmpty(const FillFields& now, const FillMemory& before, const Fill
   FillResult r{now, {}};
   const auto one = [](const QString& field, const QString& was, const QString& value, int max, QString& out,
                       QString& filled) {
-    const QString cut = value.trimmed().left(max);
+    const QString cut = value.trimmed().left(max).trimmed();
     if (field.isEmpty() && !cut.isEmpty()) {
       out = cut;
       filled = cut;
@@ -38,7 +38,7 @@ FillResult RefillAll(const FillFields& now, const FillMemory& before, const Fill
   bool over = false;
   const auto one = [&over](const QString& field, const QString& was, const QString& value, int max, QString& out,
                            QString& filled) {
-    const QString cut = value.trimmed().left(max);
+    const QString cut = value.trimmed().left(max).trimmed();
     if (cut.isEmpty() || field == cut) return;
     if (!Free(field, was)) over = true;
     out = cut;
