@@ -1,5 +1,7 @@
 #include "app/TfrmOptions.h"
 
+#include "services/callbook/CallbookPage.h"
+
 #include "dxcc/Locator.h"
 #include "backup/Backup.h"
 #include "platform/AppDir.h"
@@ -144,6 +146,9 @@ void TfrmOptions::BuildPage() {
   BuildTrxGroup(Panel1);
   BuildLocatorEntry(TRXGroupBox2);
   BuildBackupPage();
+  TabSheetCallbook = new CallbookPage;
+  PageControl1->addTab(TabSheetCallbook, u"Callbook"_s);
+  connect(TabSheetCallbook, &CallbookPage::changed, this, &TfrmOptions::TRXOp1Change);
 }
 
 void TfrmOptions::BuildBackupPage() {
@@ -336,6 +341,7 @@ void TfrmOptions::FormShow() {
   TRXOp6->setCurrentIndex(std::max(0, TRXOp6->findData(baud > 0 ? baud : 0)));
   FollowRigChoice();
   BackupKeep->setValue(BackupKeepSetting());
+  TabSheetCallbook->load();
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
 }
@@ -380,6 +386,10 @@ void TfrmOptions::btnOkClick() {
   // One rewrite of the file: a failure leaves the old settings whole.
   if (!ini.WriteStrings(entries)) {
     ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);
+    return;
+  }
+  if (QString error; !TabSheetCallbook->save(&error)) {
+    ShowErrorReport(error, this);
     return;
   }
   MainSettings.DownUpStep = step;
