@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "platform/WinShortcut.h"
 #include "rig/HamlibRig.h"
+#include "wsjtx/WsjtxOptionsPage.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
@@ -146,6 +147,7 @@ void TfrmOptions::BuildPage() {
   BuildTrxGroup(Panel1);
   BuildLocatorEntry(TRXGroupBox2);
   BuildBackupPage();
+  m_wsjtx = new WsjtxOptionsPage(PageControl1, [this] { TRXOp1Change(); });
   TabSheetCallbook = new CallbookPage;
   PageControl1->addTab(TabSheetCallbook, u"Callbook"_s);
   connect(TabSheetCallbook, &CallbookPage::changed, this, &TfrmOptions::TRXOp1Change);
@@ -341,6 +343,7 @@ void TfrmOptions::FormShow() {
   TRXOp6->setCurrentIndex(std::max(0, TRXOp6->findData(baud > 0 ? baud : 0)));
   FollowRigChoice();
   BackupKeep->setValue(BackupKeepSetting());
+  m_wsjtx->show(ini);
   TabSheetCallbook->load();
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
@@ -360,6 +363,10 @@ int TfrmOptions::PacingForSave() {
 
 void TfrmOptions::btnOkClick() {
   if (!CheckLocatorEntry()) return;
+  if (QString wsjtxError; !m_wsjtx->check(&wsjtxError)) {
+    ShowErrorReport(wsjtxError, this);
+    return;
+  }
   const QString step = TRXOp3->currentText();
   ProfileFile ini(OptionsIniPath());
   QList<ProfileFile::Entry> entries = {
@@ -383,6 +390,7 @@ void TfrmOptions::btnOkClick() {
       !ini.ReadString(kIniSectionBackup, kIniKeyBackupKeep, QString()).isEmpty())
     entries.append({kIniSectionBackup, kIniKeyBackupKeep, QString::number(BackupKeep->value())});
   AddLocatorEntry(entries);
+  m_wsjtx->addEntries(ini, entries);
   // One rewrite of the file: a failure leaves the old settings whole.
   if (!ini.WriteStrings(entries)) {
     ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);

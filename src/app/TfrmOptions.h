@@ -15,6 +15,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
+class WsjtxOptionsPage;
 
 // The options dialog: the radio (the built-in FT-840 link or a Hamlib model) with its port,
 // pacing, rate and DOWN/UP step, and the PTT hot key (shown, not changeable). Every showing
@@ -112,4 +113,7 @@ class TfrmOptions : public QDialog {
   QWidget* TabSheetBackup = nullptr;
   CallbookPage* TabSheetCallbook = nullptr;
   QSpinBox* BackupKeep = nullptr;
+
+  // The WSJT-X / JTDX page ([WSJTX]).
+  WsjtxOptionsPage* m_wsjtx = nullptr;
 };
