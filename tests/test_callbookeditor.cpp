@@ -10,6 +10,8 @@
 #include "store/JournalRecord.h"
 
 #include <QDir>
+#include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +68,7 @@ class TestCallbookEditor : public QObject {
   void cases_data();
   void cases();
   void refillAsksBeforeReplacing();
+  void passwordAskedOncePerRun();
 };
 
 void TestCallbookEditor::cases_data() {
@@ -163,6 +166,46 @@ void TestCallbookEditor::refillAsksBeforeReplacing() {
     QTRY_COMPARE(ed.Data4->text(), name);
     QCOMPARE(seen.title, u"Обновить из справочника"_s);
   }
+}
+
+// The settings of options.ini, no password in a secret store: typing says so in one line; the
+// button asks for the password once per run, and the lookup then fills the fields.
+void TestCallbookEditor::passwordAskedOncePerRun() {
+  TempAppDir dir;
+  QDir().mkpath(AppPath(u"/Data"_s));
+  CallbookServer server;
+  server.addStation(u"UA3AAA"_s, Ivan());
+  {
+    QFile f(AppPath(u"/options.ini"_s));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(u"[CALLBOOK]\r\nPrimary=qrz\r\nQrzUser=ua3xyz\r\nQrzUrl=%1\r\n"_s.arg(server.qrzUrl()).toUtf8());
+  }
+  TfrmEditRecord ed;
+  ed.callbook()->setPauseMs(5);
+  QSignalSpy problems(ed.callbook(), &EditorCallbook::problem);
+  JournalTexts t{};
+  ed.startNew(t);
+  QTest::keyClicks(ed.Data3, u"UA3AAA"_s);
+  QVERIFY(problems.wait(5000));
+  QCOMPARE(problems.takeFirst().at(0).toString(), u"QRZ.com: не заданы имя пользователя или пароль"_s);
+  QCOMPARE(server.requests(), 0);
+  QString title;
+  WhenModalShows([&title](QWidget* w) {
+    auto* d = qobject_cast<QInputDialog*>(w);
+    title = w->windowTitle();
+    d->setTextValue(u"secret"_s);
+    d->accept();
+  });
+  ed.btnCallbook->click();
+  QCOMPARE(title, u"Пароль для QRZ.com"_s);
+  QTRY_COMPARE(ed.Data4->text(), u"Ivan"_s);
+  QCOMPARE(ed.CallbookText->toolTip().left(7), u"QRZ.com"_s);
+  // Asked once: a second press goes straight to the service.
+  bool shown = false;
+  WhenModalShows([&shown](QWidget* w) { shown = true; w->close(); }, 300);
+  ed.btnCallbook->click();
+  QTest::qWait(350);
+  QVERIFY(!shown);
 }
 
 QTEST_MAIN(TestCallbookEditor)

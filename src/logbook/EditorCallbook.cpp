@@ -6,7 +6,9 @@
 #include "store/JournalRecord.h"
 #include "ui/Messages.h"
 
+#include <QInputDialog>
 #include <QLabel>
+#include <QSet>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <cmath>
@@ -18,6 +20,26 @@ namespace {
 int Capacity(int column) { return kJournalLayout[size_t(column)].capacity; }
 
 QString NormalCall(const QString& text) { return text.trimmed().toUpper(); }
+
+// Where the secret store gave no password, the operator is asked once per run, when asking for
+// a lookup himself (never while typing).
+void AskMissingPasswords(const CallbookSettings& settings, QWidget* parent) {
+  static QSet<int> asked;
+  for (CallbookService s : {settings.primary, settings.secondary}) {
+    if (s == CallbookService::None || settings.user(s).isEmpty() || RunCallbookPasswords().password(s) ||
+        asked.contains(int(s)))
+      continue;
+    asked.insert(int(s));
+    QInputDialog dialog(parent);
+    dialog.setObjectName("CallbookPasswordDialog");
+    dialog.setWindowTitle(s == CallbookService::Qrz ? EditorCallbook::tr("Пароль для QRZ.com")
+                                                    : EditorCallbook::tr("Пароль для HamQTH"));
+    dialog.setLabelText(EditorCallbook::tr("Пароль пользователя %1:").arg(settings.user(s)));
+    dialog.setTextEchoMode(QLineEdit::Password);
+    if (dialog.exec() == QDialog::Accepted && !dialog.textValue().isEmpty())
+      RunCallbookPasswords().setForRun(s, dialog.textValue());
+  }
+}
 
 }  // namespace
 
@@ -118,6 +140,7 @@ void EditorCallbook::refreshFromCallbook() {
     emit problem(tr("В позывном недопустимые знаки"));
     return;
   }
+  AskMissingPasswords(m_settings, m_dialog);
   m_pause.stop();
   m_refill = true;
   m_askedCall = call;
