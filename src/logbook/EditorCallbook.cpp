@@ -4,6 +4,8 @@
 #include "services/callbook/CallbookPasswords.h"
 #include "services/callbook/CallbookReply.h"
 #include "store/JournalRecord.h"
+#include "store/QsoStore.h"
+#include "store/WorkedIndex.h"
 #include "ui/Messages.h"
 
 #include <QInputDialog>
@@ -205,4 +207,24 @@ void EditorCallbook::showSource(const QString& source, const CallbookEntry& e) {
   const QString text = parts.join(u"; "_s);
   m_info->setToolTip(text);
   m_info->setText(m_info->fontMetrics().elidedText(text, Qt::ElideRight, m_info->width() - 2));
+}
+
+EditorCallbook::JournalSource JournalAnswerSource(const QsoStore& store, const qint64& editing) {
+  return [&store, &editing](const QString& call) -> std::optional<CallbookEntry> {
+    const WorkedIndex* worked = store.worked();
+    if (!worked) return std::nullopt;
+    for (const qint64 i : worked->query(call, QString(), editing).lastRecords) {
+      const char* record = store.record(i);
+      CallbookEntry e;
+      e.name = UnpackField(record, colName).trimmed();
+      e.qth = UnpackField(record, colQth).trimmed();
+      if (e.name.isEmpty() && e.qth.isEmpty()) continue;
+      const quint32 when = QsoWhen(record);
+      e.call = UnpackField(record, colCallsign).trimmed();
+      e.fetchedUtc = QDateTime(QDate(int(when >> 20), int(when >> 16 & 15), int(when >> 11 & 31)),
+                               QTime(int(when >> 6 & 31), int(when & 63)), Qt::UTC);
+      return e;
+    }
+    return std::nullopt;
+  };
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLabel;
+class QsoStore;
 class QLineEdit;
 class QWidget;
 
@@ -66,3 +67,8 @@ class EditorCallbook : public QObject {
   CallbookEntry m_entry;
   bool m_applying = false;
 };
+
+// The journal's answer for the editor: name and QTH of the latest QSO with the same base call
+// (the worked-before index's, no scan), leaving out the record being edited (`editing`, read
+// at each call); none while the index is being built.
+EditorCallbook::JournalSource JournalAnswerSource(const QsoStore& store, const qint64& editing);

@@ -119,23 +119,7 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
     return workedSummary(call, frequency);
   });
   // The journal is the first callbook: the latest QSO with the same base call, from the index.
-  m_editor->callbook()->setJournalSource([this](const QString& call) -> std::optional<CallbookEntry> {
-    const WorkedIndex* worked = m_store->worked();
-    if (!worked) return std::nullopt;
-    for (const qint64 i : worked->query(call, QString(), m_editing).lastRecords) {
-      const char* record = m_store->record(i);
-      CallbookEntry e;
-      e.name = UnpackField(record, colName).trimmed();
-      e.qth = UnpackField(record, colQth).trimmed();
-      if (e.name.isEmpty() && e.qth.isEmpty()) continue;
-      const quint32 when = QsoWhen(record);
-      e.call = UnpackField(record, colCallsign).trimmed();
-      e.fetchedUtc = QDateTime(QDate(int(when >> 20), int(when >> 16 & 15), int(when >> 11 & 31)),
-                               QTime(int(when >> 6 & 31), int(when & 63)), Qt::UTC);
-      return e;
-    }
-    return std::nullopt;
-  });
+  m_editor->callbook()->setJournalSource(JournalAnswerSource(*m_store, m_editing));
   connect(m_editor->callbook(), &EditorCallbook::problem, this, [this](const QString& line) {
     if (m_services.report) m_services.report(line);
   });
