@@ -1,11 +1,18 @@
 // The record editor's callbook: what a lookup does to name and QTH as the call is typed, one
 // table of cases against the stand-in server, and the button that refills on request.
+#include "app/TfrmMain.h"
+#include "exchange/AdifExchange.h"
 #include "fixtures/CallbookServer.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"
 #include "logbook/EditorCallbook.h"
 #include "logbook/TfrmEditRecord.h"
 #include "platform/AppDir.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "services/callbook/CallbookPasswords.h"
+#include "logbook/Logbook.h"
+#include "logbook/JournalModel.h"
 #include "services/callbook/CallbookLookup.h"
 #include "store/JournalRecord.h"
 
@@ -69,6 +76,7 @@ class TestCallbookEditor : public QObject {
   void cases();
   void refillAsksBeforeReplacing();
   void passwordAskedOncePerRun();
+  void throughTheWindow();
 };
 
 void TestCallbookEditor::cases_data() {
@@ -206,6 +214,69 @@ void TestCallbookEditor::passwordAskedOncePerRun() {
   ed.btnCallbook->click();
   QTest::qWait(350);
   QVERIFY(!shown);
+}
+
+// The whole way in the main window: the first QSO's name, QTH and locator from the callbook (the
+// locator kept with the QSO), the next QSO with the same base call from the journal, its date
+// shown, nothing sent.
+void TestCallbookEditor::throughTheWindow() {
+  TempAppDir dir(TempAppDir::WithEmptyJournal);
+  CallbookServer server;
+  server.addStation(u"UA3AAA"_s, Ivan());
+  {
+    QFile f(OptionsIniPath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(u"[CALLBOOK]\r\nPrimary=hamqth\r\nHamqthUser=ua3xyz\r\nHamqthUrl=%1\r\n"_s.arg(server.hamqthUrl()).toUtf8());
+  }
+  RunCallbookPasswords().setForRun(CallbookService::HamQth, u"secret"_s);
+  QDateTime now(QDate(2025, 7, 1), QTime(18, 0, 42), Qt::UTC);
+  SetUtcNowOverride([&now] { return now; });
+  TfrmMain w;
+  w.resize(900, 600);
+  w.TimerTimer();
+  QTRY_VERIFY(w.logbook()->loaded());
+  struct Seen {
+    QString name, qth, source;
+  };
+  const auto add = [&w](const QString& call, Seen* seen) {
+    WhenModalShows([call, seen](QWidget* modal) {
+      auto* ed = qobject_cast<TfrmEditRecord*>(modal);
+      if (!ed) {
+        modal->close();
+        return;
+      }
+      QTest::keyClicks(ed->Data3, call);
+      QTest::qWaitFor([ed] { return !ed->Data7->text().isEmpty(); }, 5000);
+      seen->name = ed->Data4->text();
+      seen->qth = ed->Data7->text();
+      seen->source = ed->CallbookText->toolTip();
+      ed->Data5->setText(u"59"_s);
+      ed->Data6->setText(u"59"_s);
+      ed->btnOk->click();
+    });
+    w.mnuAddRecordClick();
+  };
+  Seen first, second;
+  add(u"UA3AAA"_s, &first);
+  QCOMPARE(first.name, u"Ivan"_s);
+  QCOMPARE(first.qth, u"Москва"_s);
+  QVERIFY2(first.source.startsWith(u"HamQTH; KO85ut"_s), qPrintable(first.source));
+  QCOMPARE(w.journal()->recordCount(), 1);
+  const int requests = server.requests();
+  now = now.addDays(3);
+  add(u"UA3AAA/P"_s, &second);
+  QCOMPARE(second.name, u"Ivan"_s);
+  QCOMPARE(second.qth, u"Москва"_s);
+  QCOMPARE(second.source, u"журнал, 01.07.2025"_s);
+  QCOMPARE(server.requests(), requests);
+  const QString out = dir.path() + u"/out.adi"_s;
+  const AdifExportResult r = ExportAdif(out);
+  QVERIFY2(r.ok, qPrintable(r.error));
+  QFile f(out);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  const QByteArray adi = f.readAll();
+  QVERIFY2(adi.contains("<GRIDSQUARE:6>KO85ut"), adi.constData());
+  SetUtcNowOverride(nullptr);
 }
 
 QTEST_MAIN(TestCallbookEditor)

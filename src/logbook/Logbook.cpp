@@ -350,7 +350,10 @@ void Logbook::mnuAddRecordClick() {
   if (ed->showModal() == 2) return;
 
   const JournalTexts shown = ed->texts();
-  const Qso qso = QsoOfNewRecord(shown, ed->confirmed(), t, m_openedAt, hz, mode);
+  Qso qso = QsoOfNewRecord(shown, ed->confirmed(), t, m_openedAt, hz, mode);
+  // The callbook's locator for the call in the field goes to the companion with the QSO.
+  if (const QString grid = CanonicalLocator(ed->callbook()->entry().grid); qso.dxGrid.isEmpty() && !grid.isEmpty())
+    qso.dxGrid = grid;
   // A new QSO shows among all the others.
   const bool wasFiltered = m_model->filtered();
   if (wasFiltered) {
