@@ -266,9 +266,6 @@ QString AdifFileFilter() {
   return u"Файлы ADIF (*.adi *.adx);;ADI (*.adi);;ADX (*.adx);;Все файлы (*)"_s;
 }
 
-AdifFormat AdifFormatOfPath(const QString& path) {
-  return path.endsWith(u".adx"_s, Qt::CaseInsensitive) ? AdifFormat::Adx : AdifFormat::Adi;
-}
 
 // ---- Import ----
 

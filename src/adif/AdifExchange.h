@@ -27,11 +27,8 @@
 // temporary file, flush and rename, so that a failure, a cancel or a crash part way leaves
 // journal.dat as it was; the companion store takes the new QSOs' other fields afterwards.
 
-enum class AdifFormat { Adi, Adx };
 // The filter of a file dialog that offers ADI and ADX.
 QString AdifFileFilter();
-// ADX for a name ending in ".adx" (any case), ADI for any other.
-AdifFormat AdifFormatOfPath(const QString& path);
 
 // Progress and cancel, for a dialog. `progress` is called every few thousand QSOs, from the
 // thread doing the work, with done <= total (units are the operation's own; show the
