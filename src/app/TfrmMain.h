@@ -6,6 +6,7 @@ class AdifDialogs;
 class AudioScope;
 class BackupControl;
 class CatControl;
+class ClusterControl;
 class HintTracker;
 class JournalModel;
 class Logbook;
@@ -42,6 +43,7 @@ class TfrmMain : public QMainWindow {
   Logbook* logbook() const { return m_logbook; }
   AdifDialogs* adif() const { return m_adif; }
   BackupControl* backup() const { return m_backup; }
+  ClusterControl* cluster() const { return m_cluster; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
   // The date of the country list read at start; empty before and when it has none.
   QString countryListVersion() const { return m_countryListVersion; }
@@ -100,6 +102,7 @@ class TfrmMain : public QMainWindow {
   void showStatistics();
   AdifDialogs* m_adif = nullptr;
   BackupControl* m_backup = nullptr;
+  ClusterControl* m_cluster = nullptr;
 
   // Menus.
   QMenu* mnuOperation = nullptr;
@@ -117,6 +120,7 @@ class TfrmMain : public QMainWindow {
   QAction* mnuOptions = nullptr;
   QAction* mnuExit = nullptr;
   QAction* mnuBackup = nullptr;
+  QAction* mnuCluster = nullptr;
   QAction* mnuRestore = nullptr;
   QAction* mnuPuAdd = nullptr;
   QAction* mnuPuEdit = nullptr;

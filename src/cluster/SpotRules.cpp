@@ -10,7 +10,9 @@ bool FoldsInto(const QByteArray& rowCall, quint64 rowHz, qint64 lastMs, const Sp
 
 SpotMark MarkSpot(int country, int band, const StandingLookup& lookup) {
   if (country < 0 || !lookup) return SpotMark::Unknown;
-  const CountryStanding s = lookup(country, band);
+  const std::optional<CountryStanding> known = lookup(country, band);
+  if (!known) return SpotMark::Unknown;
+  const CountryStanding& s = *known;
   if (s.worked == 0) return SpotMark::NewCountry;
   if (band < 0) return SpotMark::Worked;
   if (s.workedOnBand == 0) return SpotMark::NewBand;
@@ -30,4 +32,11 @@ int ReconnectPause(int attempt, int firstMs, int maxMs) {
   qint64 pause = qMax(1, firstMs);
   for (int i = 1; i < attempt && pause < maxMs; ++i) pause *= 2;
   return int(qMin<qint64>(pause, maxMs));
+}
+
+bool PassesFilter(const SpotFilter& f, const Spot& spot, SpotMark mark) {
+  if (f.band >= 0 && spot.band != f.band) return false;
+  if (f.group >= 0 && int(ModeGroupOfHz(spot.hz)) != f.group) return false;
+  if (f.continent != Continent::None && spot.continent != f.continent) return false;
+  return !f.onlyNeeded || Needed(mark);
 }

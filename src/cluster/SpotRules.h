@@ -4,6 +4,7 @@
 #include "rig/RigMode.h"
 
 #include <functional>
+#include <optional>
 
 // The decisions about spots, as plain functions: which spots are one, what the log still
 // needs, which mode a click tunes to, how long to wait before connecting again.
@@ -27,8 +28,8 @@ struct CountryStanding {
   qint64 confirmedOnBand = 0;
 };
 // Hands the standing of a DXCC country (entity index) on a band (index into kBandPlan, -1 for
-// none); empty while the log has not been read.
-using StandingLookup = std::function<CountryStanding(int country, int band)>;
+// none); none while the log has not been read.
+using StandingLookup = std::function<std::optional<CountryStanding>(int country, int band)>;
 
 enum class SpotMark : quint8 {
   Unknown,     // no country (unknown prefix, /MM), or the log is not read yet
@@ -42,6 +43,16 @@ inline constexpr int kSpotMarks = 5;
 SpotMark MarkSpot(int country, int band, const StandingLookup& lookup);
 // New country or new band: what "only needed" keeps.
 inline bool Needed(SpotMark m) { return m == SpotMark::NewCountry || m == SpotMark::NewBand; }
+
+// ---- Filters ----
+
+struct SpotFilter {
+  int band = -1;                          // index into kBandPlan; -1: every band
+  int group = -1;                         // a ModeGroup; -1: every mode
+  Continent continent = Continent::None;  // None: every continent
+  bool onlyNeeded = false;                // new countries and new bands only
+};
+bool PassesFilter(const SpotFilter& filter, const Spot& spot, SpotMark mark);
 
 // ---- Tuning ----
 

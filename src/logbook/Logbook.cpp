@@ -587,6 +587,7 @@ void Logbook::mnuAddRecordClick() {
   t[colTime] = m_c.timePanel->text().mid(6);  // without "GMT - "
   t[colFrequency] = m_services.frequency ? m_services.frequency() : QString();
   t[colQsl] = kNoQsl;
+  t[colCallsign] = std::exchange(m_nextCall, QString());
   m_editing = -1;
   m_ownLocator = ReadStationLocator();
   ed->startNew(t);

@@ -102,6 +102,10 @@ class Logbook : public QObject {
                           const QModelIndex& index) const;
   void ShowRecordCount();
   void mnuAddRecordClick();
+  // The callsign the next new QSO's editor starts with (a spot chosen in the cluster window);
+  // used once.
+  void setNextCall(const QString& call) { m_nextCall = call; }
+
   // ---- Countries and worked-before ----
   // The country list: null until read at start (after the journal), empty when it could not be.
   const std::shared_ptr<const CountryTable>& countries() const { return m_countries; }
@@ -155,6 +159,7 @@ class Logbook : public QObject {
   // The country list and the worked-before index, built on a worker that reads the records
   // while nothing changes them: every change first waits for it (finishIndexing).
   std::shared_ptr<const CountryTable> m_countries;
+  QString m_nextCall;
   std::unique_ptr<WorkedIndex> m_worked;
   std::thread m_indexer;
   struct Indexed;
