@@ -1,4 +1,5 @@
 #include "app/TfrmOptions.h"
+#include "cluster/ClusterOptionsPage.h"
 
 #include "dxcc/Locator.h"
 #include "backup/Backup.h"
@@ -144,6 +145,9 @@ void TfrmOptions::BuildPage() {
   BuildTrxGroup(Panel1);
   BuildLocatorEntry(TRXGroupBox2);
   BuildBackupPage();
+  m_clusterPage = new ClusterOptionsPage;
+  PageControl1->addTab(m_clusterPage, tr("DX-кластер"));
+  connect(m_clusterPage, &ClusterOptionsPage::changed, this, &TfrmOptions::TRXOp1Change);
 }
 
 void TfrmOptions::BuildBackupPage() {
@@ -336,6 +340,7 @@ void TfrmOptions::FormShow() {
   TRXOp6->setCurrentIndex(std::max(0, TRXOp6->findData(baud > 0 ? baud : 0)));
   FollowRigChoice();
   BackupKeep->setValue(BackupKeepSetting());
+  m_clusterPage->showSettings(ini);
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
 }
@@ -377,6 +382,7 @@ void TfrmOptions::btnOkClick() {
       !ini.ReadString(kIniSectionBackup, kIniKeyBackupKeep, QString()).isEmpty())
     entries.append({kIniSectionBackup, kIniKeyBackupKeep, QString::number(BackupKeep->value())});
   AddLocatorEntry(entries);
+  entries.append(m_clusterPage->entries(ini));
   // One rewrite of the file: a failure leaves the old settings whole.
   if (!ini.WriteStrings(entries)) {
     ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);

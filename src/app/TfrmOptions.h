@@ -110,4 +110,5 @@ class TfrmOptions : public QDialog {
   // The backups page: how many backups BakUp keeps ([BACKUP] Keep=).
   QWidget* TabSheetBackup = nullptr;
   QSpinBox* BackupKeep = nullptr;
+  class ClusterOptionsPage* m_clusterPage = nullptr;
 };
