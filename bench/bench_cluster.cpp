@@ -9,11 +9,11 @@
 #include "cluster/SpotBook.h"
 #include "cluster/SpotParser.h"
 #include "cluster/TfrmCluster.h"
-#include "dxcc/WorkedIndex.h"
+#include "store/WorkedIndex.h"
 #include "fixtures/FakeNode.h"
 #include "fixtures/TempAppDir.h"
 #include "fixtures/UiWatchdog.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalRecord.h"
 #include "platform/Settings.h"
 
 #include <QApplication>

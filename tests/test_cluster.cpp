@@ -6,8 +6,8 @@
 #include "cluster/SpotBook.h"
 #include "cluster/SpotParser.h"
 #include "cluster/SpotRules.h"
-#include "dxcc/WorkedIndex.h"
-#include "logbook/JournalRecord.h"
+#include "store/WorkedIndex.h"
+#include "store/JournalRecord.h"
 #include "fixtures/TempAppDir.h"
 #include "platform/Settings.h"
 

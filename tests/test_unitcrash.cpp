@@ -3,12 +3,12 @@
 // file step in turn. After the recovery the next start runs, the data files are all as before
 // the change or all as after it, nothing of the change is left lying about, and an export finds
 // a companion entry for every QSO.
-#include "adif/AdifCompanion.h"
-#include "adif/AdifExchange.h"
+#include "store/AdifCompanion.h"
+#include "exchange/AdifExchange.h"
 #include "backup/Backup.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/TempAppDir.h"
-#include "logbook/JournalFile.h"
+#include "store/JournalFile.h"
 #include "platform/AppDir.h"
 #include "platform/FileUnit.h"
 

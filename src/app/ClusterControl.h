@@ -10,8 +10,8 @@ class QWidget;
 
 
 // The cluster window's ties to the rest of the program: it tunes through CAT control, hands the
-// chosen call to the logbook's next QSO, marks spots from the worked-before index and follows
-// it. The window is made when first opened, or at start when [CLUSTER] AutoConnect=1.
+// chosen call to the logbook's next QSO, marks spots from the store's worked-before index and
+// follows it. The window is made when first opened, or at start when [CLUSTER] AutoConnect=1.
 class ClusterControl : public QObject {
   Q_OBJECT
  public:

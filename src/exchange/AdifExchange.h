@@ -1,8 +1,9 @@
 #pragma once
 #include "adif/AdifInput.h"
+#include "adif/AdifInput.h"
 #include "adif/AdifRecord.h"
-#include "logbook/JournalFile.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalFile.h"
+#include "store/JournalRecord.h"
 
 #include <QString>
 #include <QStringList>
