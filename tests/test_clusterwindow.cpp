@@ -98,7 +98,7 @@ struct Spots {
     s.tune = [this](const RigRequest& r) { tuned << r; };
     s.putCall = [this](const QString& c) { calls << c; };
     w = std::make_unique<TfrmCluster>(std::move(s));
-    w->setCountries(index.countries().isEmpty() ? nullptr : FixtureTable());
+    w->setCountries(FixtureTable());
     w->setStanding([this](int country, int band) -> std::optional<CountryStanding> {
       const auto q = index.countryQsos(country, band >= 0 ? Band(band) : kOutOfBand);
       return CountryStanding{q.all, q.onBand, q.confirmedOnBand};
@@ -140,6 +140,7 @@ class TestClusterWindow : public QObject {
   void tunesTheDummyRadio();
   void nodeLinesAndCommands();
   void floodKeepsTheNewest();
+  void countriesReadLater();
   void fromTheMainWindow();
   void autoConnectAtStart();
 };
@@ -270,7 +271,8 @@ void TestClusterWindow::nodeLinesAndCommands() {
   QTRY_VERIFY(memo->toPlainText().contains("Hello RA3ABC, this is FAKE-1"));
   s.node.send("WWV de W0MU <18>:   SFI=150, A=8\r\nDX de SP5XYZ: 14O74.0 DL1ABC x 1234Z\r\n");
   QTRY_VERIFY(memo->toPlainText().contains("WWV de W0MU <18>:   SFI=150, A=8"));
-  QTRY_VERIFY(memo->toPlainText().contains("DX de SP5XYZ: 14O74.0 DL1ABC x 1234Z"));  // not a spot
+  // Not a spot: shown with the reason.
+  QTRY_VERIFY(memo->toPlainText().contains(u"DX de SP5XYZ: 14O74.0 DL1ABC x 1234Z    [не спот: не частота: \"14O74.0\"]"_s));
   QCOMPARE(s.w->book().size(), 0);
   auto* command = s.find<QLineEdit>("edtCommand");
   QTest::keyClicks(command, "SH/DX 5");
@@ -308,6 +310,19 @@ void TestClusterWindow::floodKeepsTheNewest() {
   const SpotRow& newest = s.w->book().rows().back();
   QCOMPARE(s.model()->index(0, SpotModel::colCall).data().toString(), QString::fromLatin1(newest.spot.call));
   QCOMPARE(s.w->client()->state(), ClusterClient::State::Connected);
+}
+
+// Spots that came before the country list was read get their countries and marks once it is.
+void TestClusterWindow::countriesReadLater() {
+  TempAppDir dir;
+  Spots s(false);
+  s.w->setCountries(nullptr);
+  s.w->takeLines({"DX de SP5XYZ:  14025.0  LA1ABC  CW  1200Z"});
+  s.w->refreshNow();
+  QCOMPARE(Rows(s.model()), QStringList{Row("LA1ABC", SpotMark::Unknown)});
+  s.w->setCountries(FixtureTable());
+  QCOMPARE(Rows(s.model()), QStringList{Row("LA1ABC", SpotMark::NewCountry)});
+  QCOMPARE(s.model()->index(0, SpotModel::colCountry).data().toString(), u"Norway"_s);
 }
 
 void TestClusterWindow::fromTheMainWindow() {

@@ -44,7 +44,7 @@ SpotBook::Added SpotBook::add(Spot spot, qint64 atMs, SpotMark mark) {
   return {m_rows.back().serial, false};
 }
 
-bool SpotBook::remark(const std::function<SpotMark(const Spot&)>& mark) {
+bool SpotBook::remark(const std::function<SpotMark(Spot&)>& mark) {
   bool changed = false;
   for (SpotRow& r : m_rows) {
     const SpotMark m = mark(r.spot);

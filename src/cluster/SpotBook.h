@@ -44,8 +44,9 @@ class SpotBook {
   const SpotRow* row(qint64 serial) const;
   // Every row held, oldest first.
   const std::deque<SpotRow>& rows() const { return m_rows; }
-  // Marks every row again (the log changed); true when a mark changed.
-  bool remark(const std::function<SpotMark(const Spot&)>& mark);
+  // Marks every row again (the log or the country list changed; `mark` may also locate the
+  // spot anew, but not change its call); true when a mark changed.
+  bool remark(const std::function<SpotMark(Spot&)>& mark);
   void clear();
 
  private:

@@ -142,6 +142,14 @@ void TfrmCluster::buildControls() {
 void TfrmCluster::setCountries(std::shared_ptr<const CountryTable> countries) {
   m_countries = std::move(countries);
   m_model->setCountries(m_countries);
+  // Spots that came before the list was read get their countries now.
+  if (!m_countries || m_book.isEmpty()) return;
+  m_book.remark([this](Spot& s) {
+    LocateSpot(s, *m_countries);
+    return markOf(s);
+  });
+  m_remarked = true;
+  refreshNow();
 }
 
 void TfrmCluster::setStanding(StandingLookup standing) {
@@ -150,7 +158,7 @@ void TfrmCluster::setStanding(StandingLookup standing) {
 }
 
 void TfrmCluster::remark() {
-  m_book.remark([this](const Spot& s) { return markOf(s); });
+  m_book.remark([this](Spot& s) { return markOf(s); });
   m_remarked = true;
   refreshNow();
 }
@@ -240,7 +248,9 @@ void TfrmCluster::takeLines(const QList<QByteArray>& lines) {
     switch (parsed.kind) {
       case SpotLine::Empty: break;
       case SpotLine::Notice: shown << parsed.text; break;
-      case SpotLine::Refused: shown << parsed.text; break;
+      case SpotLine::Refused:
+        shown << tr("%1    [не спот: %2]").arg(parsed.text, parsed.reason);
+        break;
       case SpotLine::Spot: {
         Spot& s = parsed.spot;
         if (m_countries) LocateSpot(s, *m_countries);
