@@ -284,12 +284,24 @@ void TestCluster::bookCollapsesAndKeepsNewest() {
   for (int i = 0; i < 5; ++i)
     book.add(SpotOf(QByteArray("K").append(QByteArray::number(i)).append("AA").constData(), 7'000'000), 500'000, SpotMark::Worked);
   QCOMPARE(book.size(), 4);
-  QCOMPARE(book.firstSerial(), qint64(4));
-  QCOMPARE(book.nextSerial(), qint64(8));
-  QVERIFY(!book.row(2));
-  QCOMPARE(book.row(7)->spot.call, QByteArray("K4AA"));
+  QCOMPARE(book.firstSerial(), qint64(7));
+  QCOMPARE(book.nextSerial(), qint64(11));
+  QVERIFY(!book.row(5));
+  QCOMPARE(book.row(10)->spot.call, QByteArray("K4AA"));
   // DL1ABC's row is gone: its next spot makes a new row, it does not reach into a dropped one.
   QCOMPARE(book.add(SpotOf("DL1ABC", 14'075'400, "E1EE"), 500'000, SpotMark::Worked).collapsed, false);
+  // A repeat moves its row up: it becomes the newest, under a new serial.
+  SpotBook moves;
+  moves.add(SpotOf("DL1ABC", 14'074'000, "A1AA"), 0, SpotMark::Worked);
+  moves.add(SpotOf("UA9ABC", 7'010'000, "A1AA"), 1000, SpotMark::Worked);
+  const SpotBook::Added up = moves.add(SpotOf("DL1ABC", 14'074'100, "B1BB"), 2000, SpotMark::Worked);
+  QVERIFY(up.collapsed);
+  QCOMPARE(up.replaced, qint64(1));
+  QCOMPARE(up.serial, qint64(3));
+  QVERIFY(!moves.row(1));
+  QCOMPARE(moves.rows().back().spot.call, QByteArray("DL1ABC"));
+  QCOMPARE(moves.rows().back().spotterCount, 2);
+  QCOMPARE(moves.rows().front().spot.call, QByteArray("UA9ABC"));
   // A full book under 100,000 spots of different calls stays at its capacity.
   SpotBook big;
   for (int i = 0; i < 100'000; ++i)

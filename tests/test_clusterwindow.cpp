@@ -149,13 +149,14 @@ void TestClusterWindow::marksCollapsesNewestOnTop() {
   TempAppDir dir;
   Spots s;
   s.feed(kFiveSpots, 6);
+  // LA1ABC's second spot made its row the newest but one.
   QCOMPARE(Rows(s.model()),
-           (QStringList{Row("XX9XX", SpotMark::Unknown), Row("I1ABC", SpotMark::NewBand),
-                        Row("LA1ABC", SpotMark::NewCountry, 2),
+           (QStringList{Row("XX9XX", SpotMark::Unknown), Row("LA1ABC", SpotMark::NewCountry, 2),
+                        Row("I1ABC", SpotMark::NewBand),
                         Row("DK9XX", SpotMark::NewBand), Row("DK9XX", SpotMark::Worked),
                         Row("DK9XX", SpotMark::Confirmed)}));
   // The collapsed row shows its latest spot, and who spotted it on hover.
-  const int la = 2;
+  const int la = 1;
   QCOMPARE(s.model()->index(la, SpotModel::colFrequency).data().toString(), u"14 025.90"_s);
   QCOMPARE(s.model()->index(la, SpotModel::colSpotters).data(Qt::ToolTipRole).toString(),
            u"OH2BH, DK8NE-#"_s);
@@ -165,7 +166,7 @@ void TestClusterWindow::marksCollapsesNewestOnTop() {
   // Colours: tints of the grid's base for the needed ones, a dimmed text for confirmed.
   const QPalette p = s.find<QTableView>("gridSpots")->palette();
   const QColor newCountry = s.model()->index(la, 0).data(Qt::BackgroundRole).value<QColor>();
-  const QColor newBand = s.model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>();
+  const QColor newBand = s.model()->index(2, 0).data(Qt::BackgroundRole).value<QColor>();
   QVERIFY(newCountry.isValid() && newBand.isValid() && newCountry != newBand);
   QVERIFY(newCountry != p.color(QPalette::Base));
   QVERIFY(!s.model()->index(4, 0).data(Qt::BackgroundRole).isValid());  // worked
@@ -198,6 +199,15 @@ void TestClusterWindow::filters() {
   needed->setChecked(true);
   QCOMPARE(Rows(s.model()), (QStringList{Row("LA1ABC", SpotMark::NewCountry, 2),
                                          Row("DK9XX", SpotMark::NewBand)}));
+  // A repeat while the station is selected: its row moves to the top, and stays selected.
+  auto* grid = s.find<QTableView>("gridSpots");
+  grid->setCurrentIndex(s.model()->index(1, 0));
+  s.node.send("DX de K1XX:        21025.2  DK9XX        CW                             1206Z\r\n");
+  QTRY_COMPARE(s.w->book().rows().back().spot.hz, quint64(21'025'200));
+  s.w->refreshNow();
+  QCOMPARE(Rows(s.model()), (QStringList{Row("DK9XX", SpotMark::NewBand, 2),
+                                         Row("LA1ABC", SpotMark::NewCountry, 2)}));
+  QCOMPARE(grid->currentIndex().row(), 0);
   mode->setCurrentIndex(0);
   continent->setCurrentIndex(continent->findText("EU"));
   QCOMPARE(s.model()->rowCount(), 3);  // I1ABC, LA1ABC, DK9XX on 15 m

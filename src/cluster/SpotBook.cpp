@@ -2,29 +2,42 @@
 
 #include <algorithm>
 
+namespace {
+template <class Rows>
+auto FindSerial(Rows& rows, qint64 serial) {
+  const auto it = std::lower_bound(rows.begin(), rows.end(), serial,
+                                   [](const SpotRow& r, qint64 s) { return r.serial < s; });
+  return (it != rows.end() && it->serial == serial) ? it : rows.end();
+}
+}  // namespace
+
 const SpotRow* SpotBook::row(qint64 serial) const {
-  const qint64 first = firstSerial();
-  if (serial < first || serial >= m_nextSerial) return nullptr;
-  // Serials are consecutive: a row's place is its distance from the first one.
-  return &m_rows[size_t(serial - first)];
+  const auto it = FindSerial(m_rows, serial);
+  return it == m_rows.end() ? nullptr : &*it;
 }
 
 SpotBook::Added SpotBook::add(Spot spot, qint64 atMs, SpotMark mark) {
-  if (const auto it = m_latestOfCall.constFind(spot.call); it != m_latestOfCall.cend()) {
-    const qint64 serial = it.value();
-    SpotRow& r = m_rows[size_t(serial - firstSerial())];
-    if (FoldsInto(r.spot.call, r.spot.hz, r.lastMs, spot, atMs)) {
-      const bool known = std::find(r.spotters.begin(), r.spotters.end(), spot.spotter) !=
-                         r.spotters.end();
-      if (!known) {
+  SpotRow r;
+  Added added;
+  if (const auto found = m_latestOfCall.constFind(spot.call); found != m_latestOfCall.cend()) {
+    const auto it = FindSerial(m_rows, found.value());
+    if (it != m_rows.end() && FoldsInto(it->spot.call, it->spot.hz, it->lastMs, spot, atMs)) {
+      // The row moves up with its spotters.
+      r.firstMs = it->firstMs;
+      r.lastMs = qMax(it->lastMs, atMs);
+      r.spotters = std::move(it->spotters);
+      r.spotterCount = it->spotterCount;
+      if (std::find(r.spotters.begin(), r.spotters.end(), spot.spotter) == r.spotters.end()) {
         ++r.spotterCount;
         if (int(r.spotters.size()) < kMaxSpottersKept) r.spotters.push_back(spot.spotter);
       }
-      r.lastMs = qMax(r.lastMs, atMs);
-      r.spot = std::move(spot);
-      r.mark = mark;
-      return {serial, true};
+      added = {0, true, it->serial};
+      m_rows.erase(it);
     }
+  }
+  if (!added.collapsed) {
+    r.firstMs = r.lastMs = atMs;
+    r.spotters.push_back(spot.spotter);
   }
   if (int(m_rows.size()) >= m_capacity) {
     const SpotRow& old = m_rows.front();
@@ -33,15 +46,12 @@ SpotBook::Added SpotBook::add(Spot spot, qint64 atMs, SpotMark mark) {
       m_latestOfCall.erase(it);
     m_rows.pop_front();
   }
-  SpotRow r;
-  r.serial = m_nextSerial++;
-  r.firstMs = r.lastMs = atMs;
-  r.spotters.push_back(spot.spotter);
+  r.serial = added.serial = m_nextSerial++;
   r.mark = mark;
   r.spot = std::move(spot);
   m_latestOfCall.insert(r.spot.call, r.serial);
   m_rows.push_back(std::move(r));
-  return {m_rows.back().serial, false};
+  return added;
 }
 
 bool SpotBook::remark(const std::function<SpotMark(Spot&)>& mark) {

@@ -8,9 +8,10 @@
 #include <vector>
 
 // The newest spots, one row per station and frequency: a spot of the same call within 3 minutes
-// and 1 kHz of its row's last one is counted into that row (FoldsInto). At most `capacity` rows
-// are kept; the oldest go first. Rows are numbered by a serial that only grows, so a view can
-// follow the book without copying it.
+// and 1 kHz of its row's last one is counted into that row (FoldsInto), and the row becomes the
+// newest (it takes a new serial; the old one is gone). At most `capacity` rows are kept; the
+// oldest go first. Rows are numbered by a serial that only grows and are held in its order, so
+// a view can follow the book without copying it.
 
 inline constexpr int kMaxSpots = 10000;
 inline constexpr int kMaxSpottersKept = 32;
@@ -30,18 +31,20 @@ class SpotBook {
 
   struct Added {
     qint64 serial = 0;
-    bool collapsed = false;  // counted into an existing row
+    bool collapsed = false;  // counted into an existing row, which was `replaced`
+    qint64 replaced = 0;
   };
   // `spot` heard at `atMs`, marked `mark`.
   Added add(Spot spot, qint64 atMs, SpotMark mark);
 
   int size() const { return int(m_rows.size()); }
   bool isEmpty() const { return m_rows.empty(); }
-  // The oldest row held has this serial; the next new row gets nextSerial().
+  // The oldest row held has this serial; the next new row gets nextSerial(). Serials between
+  // them may be missing (rows that moved up).
   qint64 firstSerial() const { return m_rows.empty() ? m_nextSerial : m_rows.front().serial; }
   qint64 nextSerial() const { return m_nextSerial; }
   // Null when the row is no longer (or not yet) held.
-  const SpotRow* row(qint64 serial) const;
+  const SpotRow* row(qint64 serial) const;  // a binary search
   // Every row held, oldest first.
   const std::deque<SpotRow>& rows() const { return m_rows; }
   // Marks every row again (the log or the country list changed; `mark` may also locate the

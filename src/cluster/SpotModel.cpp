@@ -49,10 +49,19 @@ void SpotModel::rebuild() {
   m_seen = m_book->nextSerial();
 }
 
-void SpotModel::refresh(const std::vector<qint64>& changed, bool remarked) {
+void SpotModel::refresh(const std::vector<qint64>& replaced, bool remarked) {
   if (remarked && m_filter.onlyNeeded) {
     setFilter(m_filter);  // which rows pass may have changed everywhere
     return;
+  }
+  // Rows a repeat moved up: out of their places (they come back as new rows).
+  for (qint64 s : replaced) {
+    const auto it = std::lower_bound(m_serials.begin(), m_serials.end(), s);
+    if (it == m_serials.end() || *it != s) continue;
+    const int row = rowCount() - 1 - int(it - m_serials.begin());
+    beginRemoveRows({}, row, row);
+    m_serials.erase(it);
+    endRemoveRows();
   }
   // Rows the book let go: at the bottom (the oldest).
   const qint64 first = m_book->firstSerial();
@@ -64,21 +73,19 @@ void SpotModel::refresh(const std::vector<qint64>& changed, bool remarked) {
   }
   // New rows: at the top, in one step.
   std::vector<qint64> added;
-  for (qint64 s = qMax(m_seen, first); s < m_book->nextSerial(); ++s)
-    if (const SpotRow* r = m_book->row(s); r && passes(*r)) added.push_back(s);
+  const auto& rows = m_book->rows();
+  auto it = std::lower_bound(rows.begin(), rows.end(), m_seen,
+                             [](const SpotRow& r, qint64 s) { return r.serial < s; });
+  for (; it != rows.end(); ++it)
+    if (passes(*it)) added.push_back(it->serial);
   m_seen = m_book->nextSerial();
   if (!added.empty()) {
     beginInsertRows({}, 0, int(added.size()) - 1);
     m_serials.insert(m_serials.end(), added.begin(), added.end());
     endInsertRows();
   }
-  if (remarked && !m_serials.empty()) {
+  if (remarked && !m_serials.empty())
     emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
-    return;
-  }
-  for (qint64 s : changed)
-    if (const int row = rowOfSerial(s); row >= 0)
-      emit dataChanged(index(row, 0), index(row, kColumns - 1));
 }
 
 qint64 SpotModel::serialAt(int row) const {

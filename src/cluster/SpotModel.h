@@ -10,8 +10,9 @@ class CountryTable;
 
 // The spot grid's rows: the book's rows that pass the filter, newest on top. The model keeps
 // only their serials and reads each cell from the book when it is asked for; it follows the
-// book in steps (refresh), one insert of the new rows at the top and one removal of the
-// rows the book let go at the bottom, so a flood costs a few signals per step.
+// book in steps (refresh): the rows that moved up leave their places, the new rows come in at
+// the top in one insert and the rows the book let go leave the bottom in one removal, so a
+// flood costs a few signals per step.
 class SpotModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -27,9 +28,9 @@ class SpotModel : public QAbstractTableModel {
   void setPalette(const QPalette& palette);
   void setFilter(const SpotFilter& filter);
   const SpotFilter& filter() const { return m_filter; }
-  // Follows the book: rows it dropped, rows it added since the last step, `changed` rows
-  // (collapsed into); `remarked`: every mark may have changed.
-  void refresh(const std::vector<qint64>& changed, bool remarked = false);
+  // Follows the book: rows it dropped, rows it added since the last step, `replaced` rows (a
+  // repeat moved them up as new ones); `remarked`: every mark may have changed.
+  void refresh(const std::vector<qint64>& replaced, bool remarked = false);
   qint64 serialAt(int row) const;
   int rowOfSerial(qint64 serial) const;  // -1 when not shown
 

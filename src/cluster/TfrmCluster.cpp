@@ -235,7 +235,8 @@ void TfrmCluster::filterChange() {
   f.onlyNeeded = chkNeeded->isChecked();
   const qint64 selected = m_model->serialAt(gridSpots->currentIndex().row());
   m_model->setFilter(f);
-  m_changed.clear();
+  m_replaced.clear();
+  m_movedTo.clear();
   if (const int row = m_model->rowOfSerial(selected); row >= 0)
     gridSpots->setCurrentIndex(m_model->index(row, 0));
 }
@@ -259,7 +260,10 @@ void TfrmCluster::takeLines(const QList<QByteArray>& lines) {
         // A listing's spot counts at its own time; a live one when it came.
         const qint64 at = s.utcMs >= 0 ? s.utcMs : now;
         const SpotBook::Added added = m_book.add(std::move(s), at, mark);
-        if (added.collapsed && m_changed.size() < size_t(kMaxSpots)) m_changed.push_back(added.serial);
+        if (added.collapsed) {
+          m_replaced.push_back(added.replaced);
+          m_movedTo.insert(added.replaced, added.serial);
+        }
         break;
       }
     }
@@ -272,9 +276,16 @@ void TfrmCluster::takeLines(const QList<QByteArray>& lines) {
 
 void TfrmCluster::refreshNow() {
   m_refresh->stop();
-  m_model->refresh(m_changed, m_remarked);
-  m_changed.clear();
+  // The selected spot stays selected when a repeat moves it up: Enter must tune the station
+  // the operator chose, not its neighbour.
+  qint64 current = m_model->serialAt(gridSpots->currentIndex().row());
+  while (m_movedTo.contains(current)) current = m_movedTo.value(current);
+  m_model->refresh(m_replaced, m_remarked);
+  m_replaced.clear();
+  m_movedTo.clear();
   m_remarked = false;
+  if (const int row = m_model->rowOfSerial(current); row >= 0 && row != gridSpots->currentIndex().row())
+    gridSpots->setCurrentIndex(m_model->index(row, 0));
 }
 
 void TfrmCluster::tuneToRow(int row) {

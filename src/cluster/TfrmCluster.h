@@ -3,6 +3,7 @@
 #include "cluster/SpotBook.h"
 #include "rig/RigState.h"
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -76,7 +77,9 @@ class TfrmCluster : public QWidget {
   SpotModel* m_model = nullptr;
   std::shared_ptr<const CountryTable> m_countries;
   StandingLookup m_standing;
-  std::vector<qint64> m_changed;  // rows collapsed into since the grid's last step
+  // Since the grid's last step: rows a repeat moved up, and where each went.
+  std::vector<qint64> m_replaced;
+  QHash<qint64, qint64> m_movedTo;
   bool m_remarked = false;
   QTimer* m_refresh = nullptr;
   QString m_lastProblem;
