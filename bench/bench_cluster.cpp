@@ -166,7 +166,7 @@ int Window(bool flood, int seconds) {
                 static_cast<long long>(w.book().nextSerial() - 1), 100.0 * cpu / wall, wall / 1000);
     return 0;
   }
-  std::printf("%s: %lld spots in the book (%lld sent), answer time max %.1f ms, 99%% %.1f ms, "
+  std::printf("%s: %lld spots read (%lld sent), answer time max %.1f ms, 99%% %.1f ms, "
               "median %.1f ms (10 ms ticks); UI thread CPU %.2f %% of %.0f s\n",
               "flood 2000/s", static_cast<long long>(w.book().nextSerial() - 1),
               static_cast<long long>(node.floodSent()), watch->longestGapMs(),
