@@ -159,7 +159,7 @@ class TestOptions : public QObject {
     QCOMPARE(dlg_->size(), QSize(463, 303));
     QCOMPARE(dlg_->minimumSize(), dlg_->maximumSize());
     auto* pages = W<QTabWidget>("PageControl1");
-    QCOMPARE(pages->count(), 3);  // the radio, the backups and the DX cluster
+    QCOMPARE(pages->count(), 4);  // the radio, the backups, WSJT-X / JTDX, the DX cluster
     QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet2"));
     QCOMPARE(pages->tabText(0), u"Трансивер"_s);
     auto* panel1 = W<QFrame>("Panel1");
@@ -734,13 +734,59 @@ class TestOptions : public QObject {
     QCOMPARE(BackupKeepSetting(), 7);
   }
 
+  // "[WSJTX]" on a page of its own: nothing is written while the values are the defaults; a
+  // changed value writes its key, and a key once written is kept up to date.
+  void wsjtxOnItsPage() {
+    PutBytes("[CAT]\r\nComPort=COM9\r\n");
+    ShowDialog();
+    auto* pages = W<QTabWidget>("PageControl1");
+    QCOMPARE(pages->widget(2)->objectName(), u"TabSheetWsjtx"_s);
+    QCOMPARE(pages->tabText(2), u"WSJT-X / JTDX"_s);
+    auto* enabled = W<QCheckBox>("WsjtxEnabled");
+    auto* address = W<QLineEdit>("WsjtxAddress");
+    auto* port = W<QSpinBox>("WsjtxPort");
+    auto* forward = W<QLineEdit>("WsjtxForward");
+    QVERIFY(!enabled->isChecked());
+    QCOMPARE(address->text(), u"127.0.0.1"_s);
+    QCOMPARE(port->value(), 2237);
+    QCOMPARE(forward->text(), QString());
+    QVERIFY(!Ok()->isEnabled());
+    Port()->setCurrentIndex(1);
+    Ok()->click();
+    QVERIFY2(!Bytes().contains("WSJTX"), Bytes().constData());
+
+    ShowDialog();
+    enabled->setChecked(true);
+    QVERIFY(Ok()->isEnabled());
+    port->setValue(2240);
+    Ok()->click();
+    QVERIFY2(Bytes().endsWith("[WSJTX]\r\nEnabled=1\r\nPort=2240\r\n"), Bytes().constData());
+
+    // A forward list that cannot be read is said, and nothing is written.
+    ShowDialog();
+    QCOMPARE(port->value(), 2240);
+    const QByteArray before = Bytes();
+    QTest::keyClicks(forward, "127.0.0.1");  // typed, so Save is enabled
+    ModalSeen seen;
+    RecordAndPressInNextModal(&seen, "OK");
+    Ok()->click();
+    QVERIFY(seen.seen);
+    QVERIFY2(seen.text.contains(u"127.0.0.1"_s), qPrintable(seen.text));
+    QCOMPARE(Bytes(), before);
+    QTest::keyClicks(forward, ":2238, 127.0.0.1:2239");
+    enabled->setChecked(false);
+    Ok()->click();
+    QVERIFY2(Bytes().endsWith("[WSJTX]\r\nEnabled=0\r\nPort=2240\r\nForward=127.0.0.1:2238, 127.0.0.1:2239\r\n"),
+             Bytes().constData());
+  }
+
   // The cluster page shows [CLUSTER]; a file without it gets none of its keys from a Save, and
   // a key that was set is written from then on.
   void clusterOnItsPage() {
     PutBytes("[STATION]\r\nCallsign=RA3ABC\r\n");
     ShowDialog();
     auto* pages = W<QTabWidget>("PageControl1");
-    QCOMPARE(pages->tabText(2), u"DX-кластер"_s);
+    QCOMPARE(pages->tabText(3), u"DX-кластер"_s);
     auto* host = W<QLineEdit>("edtClusterHost");
     auto* login = W<QLineEdit>("edtClusterLogin");
     QCOMPARE(host->text(), QString());

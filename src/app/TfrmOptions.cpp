@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/WinShortcut.h"
 #include "rig/HamlibRig.h"
+#include "wsjtx/WsjtxOptionsPage.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
@@ -145,6 +146,7 @@ void TfrmOptions::BuildPage() {
   BuildTrxGroup(Panel1);
   BuildLocatorEntry(TRXGroupBox2);
   BuildBackupPage();
+  m_wsjtx = new WsjtxOptionsPage(PageControl1, [this] { TRXOp1Change(); });
   m_clusterPage = new ClusterOptionsPage;
   PageControl1->addTab(m_clusterPage, tr("DX-кластер"));
   connect(m_clusterPage, &ClusterOptionsPage::changed, this, &TfrmOptions::TRXOp1Change);
@@ -340,6 +342,7 @@ void TfrmOptions::FormShow() {
   TRXOp6->setCurrentIndex(std::max(0, TRXOp6->findData(baud > 0 ? baud : 0)));
   FollowRigChoice();
   BackupKeep->setValue(BackupKeepSetting());
+  m_wsjtx->show(ini);
   m_clusterPage->showSettings(ini);
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
@@ -359,6 +362,10 @@ int TfrmOptions::PacingForSave() {
 
 void TfrmOptions::btnOkClick() {
   if (!CheckLocatorEntry()) return;
+  if (QString wsjtxError; !m_wsjtx->check(&wsjtxError)) {
+    ShowErrorReport(wsjtxError, this);
+    return;
+  }
   const QString step = TRXOp3->currentText();
   ProfileFile ini(OptionsIniPath());
   QList<ProfileFile::Entry> entries = {
@@ -382,6 +389,7 @@ void TfrmOptions::btnOkClick() {
       !ini.ReadString(kIniSectionBackup, kIniKeyBackupKeep, QString()).isEmpty())
     entries.append({kIniSectionBackup, kIniKeyBackupKeep, QString::number(BackupKeep->value())});
   AddLocatorEntry(entries);
+  m_wsjtx->addEntries(ini, entries);
   entries.append(m_clusterPage->entries(ini));
   // One rewrite of the file: a failure leaves the old settings whole.
   if (!ini.WriteStrings(entries)) {
