@@ -17,7 +17,7 @@
 Q_DECLARE_METATYPE(SpotLine::Kind)
 Q_DECLARE_METATYPE(SpotMark)
 Q_DECLARE_METATYPE(RigMode)
-Q_DECLARE_METATYPE(ModeGroup)
+Q_DECLARE_METATYPE(SegmentUse)
 Q_DECLARE_METATYPE(NodePrompt)
 Q_DECLARE_METATYPE(std::optional<quint64>)
 
@@ -373,36 +373,36 @@ void TestCluster::marksFromTheWorkedIndex() {
 
 void TestCluster::tuningMode_data() {
   QTest::addColumn<quint64>("hz");
-  QTest::addColumn<ModeGroup>("group");
+  QTest::addColumn<SegmentUse>("group");
   QTest::addColumn<RigMode>("mode");
-  QTest::newRow("160 CW") << quint64(1'820'000) << ModeGroup::Cw << RigMode::Cw;
-  QTest::newRow("160 FT8") << quint64(1'840'000) << ModeGroup::Data << RigMode::Usb;
-  QTest::newRow("160 SSB") << quint64(1'850'000) << ModeGroup::Phone << RigMode::Lsb;
-  QTest::newRow("80 CW edge") << quint64(3'569'999) << ModeGroup::Cw << RigMode::Cw;
-  QTest::newRow("80 data") << quint64(3'573'000) << ModeGroup::Data << RigMode::Usb;
-  QTest::newRow("80 SSB") << quint64(3'700'000) << ModeGroup::Phone << RigMode::Lsb;
-  QTest::newRow("60 channel") << quint64(5'357'000) << ModeGroup::Phone << RigMode::Usb;
-  QTest::newRow("40 CW") << quint64(7'010'000) << ModeGroup::Cw << RigMode::Cw;
-  QTest::newRow("40 FT8") << quint64(7'074'000) << ModeGroup::Data << RigMode::Usb;
-  QTest::newRow("40 SSB") << quint64(7'150'000) << ModeGroup::Phone << RigMode::Lsb;
-  QTest::newRow("just below 10 MHz") << quint64(9'999'990) << ModeGroup::Phone << RigMode::Lsb;
-  QTest::newRow("30 CW") << quint64(10'110'000) << ModeGroup::Cw << RigMode::Cw;
-  QTest::newRow("30 FT8") << quint64(10'136'000) << ModeGroup::Data << RigMode::Usb;
-  QTest::newRow("20 CW") << quint64(14'025'000) << ModeGroup::Cw << RigMode::Cw;
-  QTest::newRow("20 FT8") << quint64(14'074'000) << ModeGroup::Data << RigMode::Usb;
-  QTest::newRow("20 SSB") << quint64(14'195'000) << ModeGroup::Phone << RigMode::Usb;
-  QTest::newRow("17 SSB") << quint64(18'130'000) << ModeGroup::Phone << RigMode::Usb;
-  QTest::newRow("10 CW") << quint64(28'010'000) << ModeGroup::Cw << RigMode::Cw;
-  QTest::newRow("10 SSB") << quint64(28'500'000) << ModeGroup::Phone << RigMode::Usb;
-  QTest::newRow("6 FT8") << quint64(50'313'000) << ModeGroup::Data << RigMode::Usb;
-  QTest::newRow("2 CW") << quint64(144'050'000) << ModeGroup::Cw << RigMode::Cw;
-  QTest::newRow("2 SSB") << quint64(144'300'000) << ModeGroup::Phone << RigMode::Usb;
-  QTest::newRow("no band") << quint64(13'000'000) << ModeGroup::Phone << RigMode::Usb;
+  QTest::newRow("160 CW") << quint64(1'820'000) << SegmentUse::Cw << RigMode::Cw;
+  QTest::newRow("160 FT8") << quint64(1'840'000) << SegmentUse::Data << RigMode::Usb;
+  QTest::newRow("160 SSB") << quint64(1'850'000) << SegmentUse::Phone << RigMode::Lsb;
+  QTest::newRow("80 CW edge") << quint64(3'569'999) << SegmentUse::Cw << RigMode::Cw;
+  QTest::newRow("80 data") << quint64(3'573'000) << SegmentUse::Data << RigMode::Usb;
+  QTest::newRow("80 SSB") << quint64(3'700'000) << SegmentUse::Phone << RigMode::Lsb;
+  QTest::newRow("60 channel") << quint64(5'357'000) << SegmentUse::Phone << RigMode::Usb;
+  QTest::newRow("40 CW") << quint64(7'010'000) << SegmentUse::Cw << RigMode::Cw;
+  QTest::newRow("40 FT8") << quint64(7'074'000) << SegmentUse::Data << RigMode::Usb;
+  QTest::newRow("40 SSB") << quint64(7'150'000) << SegmentUse::Phone << RigMode::Lsb;
+  QTest::newRow("just below 10 MHz") << quint64(9'999'990) << SegmentUse::Phone << RigMode::Lsb;
+  QTest::newRow("30 CW") << quint64(10'110'000) << SegmentUse::Cw << RigMode::Cw;
+  QTest::newRow("30 FT8") << quint64(10'136'000) << SegmentUse::Data << RigMode::Usb;
+  QTest::newRow("20 CW") << quint64(14'025'000) << SegmentUse::Cw << RigMode::Cw;
+  QTest::newRow("20 FT8") << quint64(14'074'000) << SegmentUse::Data << RigMode::Usb;
+  QTest::newRow("20 SSB") << quint64(14'195'000) << SegmentUse::Phone << RigMode::Usb;
+  QTest::newRow("17 SSB") << quint64(18'130'000) << SegmentUse::Phone << RigMode::Usb;
+  QTest::newRow("10 CW") << quint64(28'010'000) << SegmentUse::Cw << RigMode::Cw;
+  QTest::newRow("10 SSB") << quint64(28'500'000) << SegmentUse::Phone << RigMode::Usb;
+  QTest::newRow("6 FT8") << quint64(50'313'000) << SegmentUse::Data << RigMode::Usb;
+  QTest::newRow("2 CW") << quint64(144'050'000) << SegmentUse::Cw << RigMode::Cw;
+  QTest::newRow("2 SSB") << quint64(144'300'000) << SegmentUse::Phone << RigMode::Usb;
+  QTest::newRow("no band") << quint64(13'000'000) << SegmentUse::Phone << RigMode::Usb;
 }
 
 void TestCluster::tuningMode() {
   QFETCH(quint64, hz);
-  QTEST(ModeGroupOfHz(hz), "group");
+  QTEST(SegmentUseOfHz(hz), "group");
   QTEST(TuningMode(hz), "mode");
 }
 

@@ -44,6 +44,7 @@ class TfrmMain : public QMainWindow {
   Logbook* logbook() const { return m_logbook; }
   WsjtxControl* wsjtx() const { return m_wsjtx; }
   AdifDialogs* adif() const { return m_adif; }
+  class QslDialogs* qsl() const { return m_qsl; }
   BackupControl* backup() const { return m_backup; }
   ClusterControl* cluster() const { return m_cluster; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
@@ -64,6 +65,9 @@ class TfrmMain : public QMainWindow {
   TfrmStatistics* statistics() const { return m_statistics; }
   void mnuExportAdifClick();
   void mnuImportAdifClick();
+  void mnuApplyQslClick();
+  void mnuDownloadLotwClick();
+  void mnuDownloadEqslClick();
   void mnuBaseFreqClick();
   void mnuFoneticClick();
   void mnuOptionsClick();
@@ -104,6 +108,7 @@ class TfrmMain : public QMainWindow {
   TfrmStatistics* m_statistics = nullptr;
   void showStatistics();
   AdifDialogs* m_adif = nullptr;
+  class QslDialogs* m_qsl = nullptr;
   BackupControl* m_backup = nullptr;
   ClusterControl* m_cluster = nullptr;
 
@@ -118,6 +123,9 @@ class TfrmMain : public QMainWindow {
   QAction* mnuStatistics = nullptr;
   QAction* mnuExportAdif = nullptr;
   QAction* mnuImportAdif = nullptr;
+  QAction* mnuApplyQsl = nullptr;
+  QAction* mnuDownloadLotw = nullptr;
+  QAction* mnuDownloadEqsl = nullptr;
   QAction* mnuBaseFreq = nullptr;
   QAction* mnuFonetic = nullptr;
   QAction* mnuOptions = nullptr;

@@ -20,10 +20,10 @@ SpotMark MarkSpot(int country, int band, const StandingLookup& lookup) {
 }
 
 RigMode TuningMode(quint64 hz) {
-  switch (ModeGroupOfHz(hz)) {
-    case ModeGroup::Cw: return RigMode::Cw;
-    case ModeGroup::Data: return RigMode::Usb;
-    case ModeGroup::Phone: break;
+  switch (SegmentUseOfHz(hz)) {
+    case SegmentUse::Cw: return RigMode::Cw;
+    case SegmentUse::Data: return RigMode::Usb;
+    case SegmentUse::Phone: break;
   }
   return UpperSideband(hz) ? RigMode::Usb : RigMode::Lsb;
 }
@@ -36,7 +36,7 @@ int ReconnectPause(int attempt, int firstMs, int maxMs) {
 
 bool PassesFilter(const SpotFilter& f, const Spot& spot, SpotMark mark) {
   if (f.band >= 0 && spot.band != f.band) return false;
-  if (f.group >= 0 && int(ModeGroupOfHz(spot.hz)) != f.group) return false;
+  if (f.group >= 0 && int(SegmentUseOfHz(spot.hz)) != f.group) return false;
   if (f.continent != Continent::None && spot.continent != f.continent) return false;
   return !f.onlyNeeded || Needed(mark);
 }

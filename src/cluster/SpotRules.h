@@ -48,7 +48,7 @@ inline bool Needed(SpotMark m) { return m == SpotMark::NewCountry || m == SpotMa
 
 struct SpotFilter {
   int band = -1;                          // index into kBandPlan; -1: every band
-  int group = -1;                         // a ModeGroup; -1: every mode
+  int group = -1;                         // a SegmentUse; -1: every mode
   Continent continent = Continent::None;  // None: every continent
   bool onlyNeeded = false;                // new countries and new bands only
 };

@@ -79,9 +79,9 @@ void TfrmCluster::buildControls() {
   cmbMode = new QComboBox(this);
   cmbMode->setObjectName("cmbMode");
   cmbMode->addItem(tr("Все виды"), -1);
-  cmbMode->addItem(tr("CW"), int(ModeGroup::Cw));
-  cmbMode->addItem(tr("Цифровые"), int(ModeGroup::Data));
-  cmbMode->addItem(tr("Телефон"), int(ModeGroup::Phone));
+  cmbMode->addItem(tr("CW"), int(SegmentUse::Cw));
+  cmbMode->addItem(tr("Цифровые"), int(SegmentUse::Data));
+  cmbMode->addItem(tr("Телефон"), int(SegmentUse::Phone));
   cmbContinent = new QComboBox(this);
   cmbContinent->setObjectName("cmbContinent");
   cmbContinent->addItem(tr("Все континенты"), int(Continent::None));

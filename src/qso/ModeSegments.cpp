@@ -12,9 +12,9 @@ const ModeSegment* SegmentOfHz(quint64 hz) {
 }
 }  // namespace
 
-ModeGroup ModeGroupOfHz(quint64 hz) {
+SegmentUse SegmentUseOfHz(quint64 hz) {
   const ModeSegment* s = SegmentOfHz(hz);
-  return s ? s->group : ModeGroup::Phone;
+  return s ? s->group : SegmentUse::Phone;
 }
 
 bool UpperSideband(quint64 hz) {
