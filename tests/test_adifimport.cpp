@@ -850,6 +850,8 @@ void TestAdifImport::hostileFiles_data() {
       << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
   QTest::newRow("LoTW fields without a header") << U("lotw_noheader.adi") << int(AdifFileKind::LotwReport)
       << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+  QTest::newRow("eQSL fields without a header") << U("eqsl_noheader.adi") << int(AdifFileKind::EqslInbox)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
 }
 
 void TestAdifImport::hostileFiles() {
