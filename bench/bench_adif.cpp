@@ -6,8 +6,8 @@
 //   bench_adif [QSOS]            default 1000000, in a folder under /tmp (a real disk: fsync counts)
 //   bench_adif --make FILE QSOS   only writes the test log (for looking at it, or importing by hand)
 //   bench_adif --export-peak DIR FILE   exports DIR's journal to FILE, prints the peak resident KiB
-#include "adif/AdifExchange.h"
-#include "logbook/JournalRecord.h"
+#include "exchange/AdifExchange.h"
+#include "store/JournalRecord.h"
 #include "platform/AppDir.h"
 #include "fixtures/ProcessMemory.h"
 

@@ -5,7 +5,7 @@
 //
 //   bench_backup [RECORDS] [RUNS]   (defaults 1000000 and 5), in a folder under /var/tmp
 #include "backup/Backup.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalRecord.h"
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
 

@@ -7,9 +7,9 @@
 // The country list is the system's (hamradio-files) when present, else the tests' small list.
 #include "dxcc/Callsign.h"
 #include "dxcc/CountryFile.h"
-#include "dxcc/WorkedIndex.h"
+#include "store/WorkedIndex.h"
 #include "fixtures/ProcessMemory.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalRecord.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

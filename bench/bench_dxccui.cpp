@@ -7,11 +7,11 @@
 //
 // The country list is the system's (hamradio-files).
 #include "app/TfrmMain.h"
-#include "dxcc/WorkedIndex.h"
+#include "store/WorkedIndex.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"
 #include "logbook/JournalModel.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalRecord.h"
 #include "logbook/Logbook.h"
 #include "logbook/TfrmEditRecord.h"
 #include "logbook/TfrmStatistics.h"

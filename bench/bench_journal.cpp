@@ -8,9 +8,11 @@
 //   load, the index and the searches; BENCH_SEARCH_ONLY=N / BENCH_PAINTS=N: the searches / the
 //   grid's repaint N times, then the end (for perf)
 #include "app/TfrmMain.h"
-#include "logbook/JournalFile.h"
+#include "store/JournalFile.h"
+#include "store/QsoConvert.h"
+#include "store/QsoStore.h"
 #include "logbook/JournalModel.h"
-#include "logbook/JournalSearch.h"
+#include "store/JournalSearch.h"
 #include "logbook/Logbook.h"
 #include "platform/AppDir.h"
 #include "platform/LargeBuffer.h"
@@ -265,25 +267,25 @@ double PlainCopy(const QString& from, const QString& to) {
   return Ms(t);
 }
 
-// Adding and editing as the handlers do it: the grid's row, then the file.
+// Adding and editing as the handlers do it, through the store: the grid's row, then the file.
 struct AddEdit {
   double append;
   double replace;
 };
-AddEdit TimeAddEdit(JournalModel* model, int rounds) {
+AddEdit TimeAddEdit(QsoStore* store, int rounds) {
   std::vector<double> app, rep;
   for (int i = 0; i < rounds; ++i) {
     const JournalRecord r = Sample(i);
     const JournalTexts shown = UnpackRecord(r.bytes.data());
     QElapsedTimer t;
     t.start();
-    model->appendRecord(shown, r);
-    if (AppendRecord(r) != JournalFailure::None) std::fprintf(stderr, "append failed\n");
+    if (store->add(QsoFromRecord(r.bytes.data()), shown, RecordConfirmed(r.bytes.data())).failed())
+      std::fprintf(stderr, "append failed\n");
     app.push_back(Ms(t));
-    const qint64 row = model->recordCount() / 2;
+    const qint64 row = store->count() / 2;
     t.start();
-    model->replaceRecord(row, shown, r);
-    if (ReplaceRecord(row, r) != JournalFailure::None) std::fprintf(stderr, "replace failed\n");
+    if (store->edit(row, shown, RecordConfirmed(r.bytes.data())).failed())
+      std::fprintf(stderr, "replace failed\n");
     rep.push_back(Ms(t));
   }
   return {Median(app), Median(rep)};
@@ -427,19 +429,20 @@ int main(int argc, char** argv) {
   grid->viewport()->repaint();
   std::printf("scroll to the top and repaint: %.2f ms; back to the end: %.2f ms\n", top, Ms(t));
 
-  const AddEdit bigAE = TimeAddEdit(w.journal(), 50);
+  const AddEdit bigAE = TimeAddEdit(w.logbook()->store(), 50);
 
   // The same in a 1,000-record journal.
   AppDir = small.path();
-  JournalModel smallModel;
+  QsoStore smallStore;
+  JournalModel smallModel(&smallStore);
   {
     LargeBuffer bytes;
     ReadJournal({{}, [&](qint64, const char* r, qint64 n) {
                    bytes.append(r, size_t(n) * kJournalRecordSize);
                  }});
-    smallModel.setRecords(std::move(bytes));
+    smallStore.install(std::move(bytes));
   }
-  const AddEdit smallAE = TimeAddEdit(&smallModel, 50);
+  const AddEdit smallAE = TimeAddEdit(&smallStore, 50);
   std::printf("append, median of 50: 1M %.3f ms, 1k %.3f ms (ratio %.2f)\n", bigAE.append,
               smallAE.append, bigAE.append / smallAE.append);
   std::printf("replace, median of 50: 1M %.3f ms, 1k %.3f ms (ratio %.2f)\n", bigAE.replace,
@@ -448,7 +451,7 @@ int main(int argc, char** argv) {
   // Deleting one record as the handler does: the row, then the rewrite through a new file;
   // against a plain copy of the same file, each from a clean start, three rounds taken in turn.
   AppDir = big.path();
-  JournalModel* model = w.journal();
+  QsoStore* store = w.logbook()->store();
   const QString copyFile = big.path() + "/copy.dat";
   std::vector<double> copies, deletes, rows;
   bool failed = false;
@@ -458,9 +461,12 @@ int main(int argc, char** argv) {
     QFile::remove(copyFile);
     ::sync();
     t.start();
-    model->removeRecord(model->recordCount() / 3);
-    rows.push_back(Ms(t));
-    failed |= RewriteJournal(model->recordBytes(), model->recordCount()) != JournalFailure::None;
+    // The grid's row is gone when the rewrite reports its first records.
+    double row = -1;
+    failed |= store->remove(store->count() / 3, [&](qint64) {
+      if (row < 0) row = Ms(t);
+    }).failed();
+    rows.push_back(row);
     deletes.push_back(Ms(t));
   }
   std::printf("delete one record (row + rewrite + fsync + rename), median of 3: %.0f ms%s "

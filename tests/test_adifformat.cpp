@@ -1,11 +1,12 @@
 // ADI and ADX reading and writing, transliteration, the band table and the pieces of the
 // journal <-> ADIF mapping, as tables of cases.
 #include "adif/AdiReader.h"
-#include "adif/AdifExchange.h"
+#include "exchange/AdifExchange.h"
 #include "dxcc/CountryFile.h"
+#include "fixtures/EditorImport.h"
 #include "platform/Clock.h"
 #include "qso/BandPlan.h"
-#include "adif/AdifMapping.h"
+#include "store/AdifMapping.h"
 #include "adif/AdifText.h"
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"

@@ -2,16 +2,16 @@
 // samples, round trips compared whole, duplicates, all or nothing under injected faults,
 // the companion store, and the command line.
 #include "adif/AdiReader.h"
-#include "adif/AdifCompanion.h"
-#include "adif/AdifExchange.h"
+#include "store/AdifCompanion.h"
+#include "exchange/AdifExchange.h"
 #include "adif/AdifText.h"
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/ReadOnlyFile.h"
 #include "fixtures/TempAppDir.h"
-#include "logbook/JournalFile.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalFile.h"
+#include "store/JournalRecord.h"
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
 #include "platform/CountText.h"
@@ -571,7 +571,7 @@ void TestAdifImport::companionFollowsAddEditDelete() {
   const JournalRecord typed = Typed("2.1.2024", "8:0:0", "14 200.00", "UA3C", "Ivan", "59", "59", "Tver", false, "");
   QCOMPARE(AppendRecord(typed), JournalFailure::None);
   journal = Bytes(JournalPath());
-  QCOMPARE(CompanionAfterAdd(View(journal), AdifModeOfCat(CatMode::Usb)), QString());
+  QCOMPARE(CompanionAfterAdd(View(journal), AdifMode{"SSB", "USB"}), QString());
   QCOMPARE(CompanionAfterAdd(View(journal), AdifMode{}), QString());  // CAT off: nothing kept
 
   QCOMPARE(ExportedQso(0).value("GRIDSQUARE"), QByteArray("AA00"));
@@ -733,7 +733,7 @@ void TestAdifImport::damagedCompanionNeverStopsAnything() {
   QCOMPARE(r.summary.exported, qint64(61));
   // The hooks report and go on.
   const QByteArray j = Bytes(JournalPath());
-  QVERIFY(!CompanionAfterAdd(View(j), AdifModeOfCat(CatMode::Cw)).isEmpty());
+  QVERIFY(!CompanionAfterAdd(View(j), AdifMode{"CW", {}}).isEmpty());
 }
 
 void TestAdifImport::hugeValuesNeverDamageTheCompanion() {

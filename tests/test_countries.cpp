@@ -5,7 +5,7 @@
 #include "app/TfrmMain.h"
 #include "dxcc/Band.h"
 #include "dxcc/CountryFile.h"
-#include "dxcc/WorkedIndex.h"
+#include "store/WorkedIndex.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"

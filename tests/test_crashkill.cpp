@@ -5,7 +5,7 @@
 // 100 for the full run of docs/RELIABILITY.md).
 #include "fixtures/TempAppDir.h"
 #include "freqdb/FreqFile.h"
-#include "logbook/JournalFile.h"
+#include "store/JournalFile.h"
 #include "tools/CrashPlan.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "fixtures/FileBytes.h"
 #include "fixtures/TempAppDir.h"
 #include "freqdb/FreqFile.h"
-#include "logbook/JournalFile.h"
+#include "store/JournalFile.h"
 #include "platform/Clock.h"
 #include "platform/RecordFile.h"
 

@@ -16,7 +16,7 @@
 #include "freqdb/FreqFile.h"
 #include "freqdb/FreqRecord.h"
 #include "freqdb/TfrmBaseFreq.h"
-#include "logbook/JournalFile.h"
+#include "store/JournalFile.h"
 #include "logbook/JournalModel.h"
 #include "logbook/Logbook.h"
 #include "logbook/TfrmEditRecord.h"

@@ -1,8 +1,8 @@
 // Finding QSOs in the stored records: one table over a small hand-made journal, the rows changed
 // in this session matched by what they show, and the code page's case folding.
 #include "fixtures/FileBytes.h"
-#include "logbook/JournalRecord.h"
-#include "logbook/JournalSearch.h"
+#include "store/JournalRecord.h"
+#include "store/JournalSearch.h"
 #include "platform/CodePage.h"
 
 #include <QtTest>

@@ -1,10 +1,10 @@
 // The rules every folder reads a QSO's values by: the band plan, the frequency texts both
 // ways, and two-digit years.
-#include "adif/AdifMapping.h"
+#include "store/AdifMapping.h"
 #include "adif/AdifRecord.h"
 #include "dxcc/Band.h"
 #include "freqdb/FreqRecord.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalRecord.h"
 #include "platform/Clock.h"
 #include "qso/BandPlan.h"
 #include "qso/FrequencyText.h"

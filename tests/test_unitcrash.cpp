@@ -3,12 +3,12 @@
 // file step in turn. After the recovery the next start runs, the data files are all as before
 // the change or all as after it, nothing of the change is left lying about, and an export finds
 // a companion entry for every QSO.
-#include "adif/AdifCompanion.h"
-#include "adif/AdifExchange.h"
+#include "store/AdifCompanion.h"
+#include "exchange/AdifExchange.h"
 #include "backup/Backup.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/TempAppDir.h"
-#include "logbook/JournalFile.h"
+#include "store/JournalFile.h"
 #include "platform/AppDir.h"
 #include "platform/FileUnit.h"
 
@@ -106,9 +106,23 @@ class UnitCrashTest : public QObject {
           break;  // the change ran past this step's last run
         }
         ++kills;
-        // The next start (or command-line job) finishes or undoes the change first.
+        // The next start (or command-line job) finishes or undoes the change first: every other
+        // kill, the program's own export job does it.
         AppDir = dir.path();
-        QCOMPARE(RecoverFileUnit(), QString());
+        if (kills % 2) {
+          QCOMPARE(RecoverFileUnit(), QString());
+        } else {
+          QProcess job;
+          QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+          env.remove("DISPLAY");
+          env.insert("XDG_DATA_HOME", dir.path() + "/xdg");
+          job.setProcessEnvironment(env);
+          job.setWorkingDirectory(dir.path());
+          job.start(QStringLiteral(MARLOX_PATH), {"--export-adif", dir.path() + "/job.adi"});
+          QVERIFY(job.waitForFinished(60000));
+          QVERIFY2(job.exitStatus() == QProcess::NormalExit && job.exitCode() == 0,
+                   job.readAllStandardError().constData());
+        }
         const QByteArray now = State(dir.path());
         const QByteArray where = QStringLiteral("%1 killed before %2 #%3").arg(op, step).arg(nth).toUtf8();
         QVERIFY2(now == before || now == after, where.constData());

@@ -2,9 +2,9 @@
 // and the fixture country list; the index kept in step with adds, edits and deletes must
 // answer as one built afresh.
 #include "dxcc/CallKeyMap.h"
-#include "dxcc/WorkedIndex.h"
-#include "logbook/JournalRecord.h"
 #include "platform/Clock.h"
+#include "store/JournalRecord.h"
+#include "store/WorkedIndex.h"
 
 #include <QRandomGenerator>
 

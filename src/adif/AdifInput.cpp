@@ -1,10 +1,12 @@
 #include "adif/AdifInput.h"
 
-#include "adif/AdifExchange.h"
-
 #include <QDir>
 
 using namespace Qt::StringLiterals;
+
+AdifFormat AdifFormatOfPath(const QString& path) {
+  return path.endsWith(u".adx"_s, Qt::CaseInsensitive) ? AdifFormat::Adx : AdifFormat::Adi;
+}
 
 bool AdifInput::open(const QString& path) {
   m_file.setFileName(path);

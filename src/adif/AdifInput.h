@@ -10,6 +10,10 @@
 // An ADIF file opened for reading its QSOs, ADI or ADX by its name (see AdifFormatOfPath),
 // and what kind of file it is.
 
+enum class AdifFormat { Adi, Adx };
+// ADX for a name ending in ".adx" (any case), ADI for any other.
+AdifFormat AdifFormatOfPath(const QString& path);
+
 enum class AdifFileKind {
   Log,         // QSOs to import
   NoQsos,      // ADIF (or nothing at all) without a single QSO

@@ -1,14 +1,15 @@
 #include "app/CommandLine.h"
 
-#include "adif/AdifExchange.h"
+#include "exchange/AdifExchange.h"
 #include "adif/AdifInput.h"
 #include "dxcc/CountryFile.h"
 #include "adif/AdifWriter.h"
 #include "backup/Backup.h"
 #include "backup/FileCopy.h"
-#include "logbook/JournalFile.h"
+#include "store/JournalFile.h"
 #include "platform/RecordFile.h"
 #include "platform/AppDir.h"
+#include "platform/FileUnit.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -195,6 +196,10 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   // The work needs no window and no display.
   QCoreApplication app(argc, argv);
   AppDir = QDir::currentPath();
+  // A change of the journal and its companion that a crash cut short is finished or undone
+  // before the job reads or writes anything.
+  if (const QString problem = RecoverFileUnit(); !problem.isEmpty())
+    return Fail(u"Не могу завершить прерванное изменение журнала: %1"_s.arg(problem));
   if (exporting) {
     AdifExportOptions options;
     options.asciiOnly = parser.isSet(asciiOpt);

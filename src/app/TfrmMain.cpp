@@ -2,7 +2,7 @@
 
 #include "platform/AppDir.h"
 #include "platform/Fatal.h"
-#include "adif/AdifDialogs.h"
+#include "exchange/AdifDialogs.h"
 #include "app/AudioScope.h"
 #include "app/Forms.h"
 #include "ui/HintTracker.h"
@@ -410,8 +410,6 @@ void TfrmMain::buildLogbook() {
   c.ListRecord = ListRecord;
   c.ProgressBar = ProgressBar;
   c.countPanel = m_panels[1];
-  c.timePanel = m_panels[2];
-  c.datePanel = m_panels[3];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
   c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuRestore};
@@ -421,15 +419,11 @@ void TfrmMain::buildLogbook() {
   c.searchWide = chkSearchWide;
   c.searchQsl = cmbSearchQsl;
   LogbookServices s;
-  s.frequency = [this] { return m_cat->frequencyForRecord(); };
+  s.radio = [this] { return m_cat->reading(); };
   s.ask = [](const QString& msg) {
     qint32 countdown = 0;
     return TimedMsgDlg(msg, QString(), mtConfirmation, ButtonSet({mbYes, mbNo}), mbNo, countdown,
                        0);
-  };
-  s.radioMode = [this]() -> std::optional<CatMode> {
-    if (!m_cat->isCatOn() || !m_cat->rigState().isCurrent()) return std::nullopt;
-    return CatModeOf(m_cat->rigState().mode);
   };
   s.report = [this](const QString& text) { ShowHint(text); };
   m_logbook = new Logbook(c, std::move(s), this);

@@ -1,10 +1,10 @@
 #include "backup/Backup.h"
 
-#include "adif/AdifCompanion.h"
+#include "store/AdifCompanion.h"
 #include "backup/FileCopy.h"
 #include "freqdb/FreqFile.h"
-#include "logbook/JournalFile.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalFile.h"
+#include "store/JournalRecord.h"
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
 #include "platform/FileUnit.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "logbook/JournalRecord.h"
+#include "store/JournalRecord.h"
 
 #include <array>
 

@@ -1,11 +1,20 @@
 #include "logbook/JournalModel.h"
 
 #include "dxcc/CountryFile.h"
+#include "store/QsoStore.h"
 
 #include <algorithm>
 #include <cstring>
 
-JournalModel::JournalModel(QObject* parent) : QAbstractTableModel(parent) {}
+JournalModel::JournalModel(const QsoStore* store, QObject* parent)
+    : QAbstractTableModel(parent), m_store(store) {
+  followStore();
+}
+
+qint64 JournalModel::recordCount() const { return m_store->count(); }
+const char* JournalModel::recordBytes() const { return m_store->recordBytes(); }
+const CallColumn* JournalModel::callColumn() const { return m_store->callColumn(); }
+const std::map<qint64, JournalTexts>& JournalModel::typedTexts() const { return m_store->typedTexts(); }
 
 QStringList JournalModel::ColumnTitles() {
   QStringList titles;
@@ -34,10 +43,7 @@ qint64 JournalModel::rowOf(qint64 record) const {
 }
 
 QString JournalModel::recordText(qint64 record, JournalColumn field) const {
-  if (record < 0 || record >= recordCount()) return QString();
-  const auto typed = m_typed.find(record);
-  if (typed != m_typed.end()) return typed->second[size_t(field)];
-  return UnpackField(m_bytes.data() + record * kJournalRecordSize, field);
+  return m_store->text(record, field);
 }
 
 QString JournalModel::text(qint64 row, int column) const {
@@ -80,79 +86,41 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
   return QVariant();
 }
 
-void JournalModel::setRecords(LargeBuffer&& bytes) {
-  beginResetModel();
-  m_bytes = std::move(bytes);
-  m_bytes.truncate(m_bytes.size() - m_bytes.size() % kJournalRecordSize);
-  m_calls.reset();
-  m_typed.clear();
-  m_filtered = false;
-  m_view.clear();
-  endResetModel();
-}
-
-void JournalModel::setCallColumn(std::unique_ptr<CallColumn> calls) {
-  if (calls && calls->count() != recordCount()) calls.reset();
-  m_calls = std::move(calls);
-}
-
-void JournalModel::rebaseRecords(LargeBuffer&& bytes) {
-  if (bytes.size() != m_bytes.size()) return;
-  m_bytes = std::move(bytes);
-}
-
-void JournalModel::keepShown(qint64 record, const JournalTexts& shown, const JournalRecord& stored) {
-  if (UnpackRecord(stored.bytes.data()) == shown)
-    m_typed.erase(record);
-  else
-    m_typed[record] = shown;
-}
-
-void JournalModel::appendRecord(const JournalTexts& shown, const JournalRecord& stored) {
-  const qint64 record = recordCount();
-  if (m_bytes.size() + kJournalRecordSize > m_bytes.capacity())
-    m_bytes.reserve(size_t(record + 1 + SpareRecords(record + 1)) * kJournalRecordSize);
-  if (m_filtered) m_view.reserve(m_view.size() + 1);
-  // Inserted just before the empty row, which stays the last one.
-  const int row = int(shownCount());
-  beginInsertRows(QModelIndex(), row, row);
-  m_bytes.append(stored.bytes.data(), kJournalRecordSize);
-  if (m_calls) m_calls->append(stored.bytes.data());
-  if (m_filtered) m_view.push_back(int(record));
-  keepShown(record, shown, stored);
-  endInsertRows();
-}
-
-void JournalModel::replaceRecord(qint64 record, const JournalTexts& shown,
-                                 const JournalRecord& stored) {
-  if (record < 0 || record >= recordCount()) return;
-  std::memcpy(m_bytes.data() + record * kJournalRecordSize, stored.bytes.data(),
-              kJournalRecordSize);
-  if (m_calls) m_calls->replace(record, stored.bytes.data());
-  keepShown(record, shown, stored);
-  // A filtered row stays in view until the filter changes, even if it no longer matches.
-  const qint64 row = rowOf(record);
-  if (row >= 0) emit dataChanged(index(int(row), 0), index(int(row), kGridColumnCount - 1));
-}
-
-void JournalModel::removeRecord(qint64 record) {
-  if (record < 0 || record >= recordCount()) return;
-  const qint64 row = rowOf(record);
-  if (row >= 0) beginRemoveRows(QModelIndex(), int(row), int(row));
-  else beginResetModel();
-  m_bytes.erase(size_t(record) * kJournalRecordSize, kJournalRecordSize);
-  if (m_calls) m_calls->remove(record);
-  std::map<qint64, JournalTexts> typed;
-  for (auto& [r, t] : m_typed)
-    if (r != record) typed.emplace(r > record ? r - 1 : r, std::move(t));
-  m_typed.swap(typed);
-  if (m_filtered) {
-    if (row >= 0) m_view.erase(m_view.begin() + row);
-    for (int& r : m_view)
-      if (r > record) --r;
-  }
-  if (row >= 0) endRemoveRows();
-  else endResetModel();
+void JournalModel::followStore() {
+  connect(m_store, &QsoStore::aboutToReset, this, [this] { beginResetModel(); });
+  connect(m_store, &QsoStore::wasReset, this, [this] {
+    m_filtered = false;
+    m_view.clear();
+    endResetModel();
+  });
+  connect(m_store, &QsoStore::aboutToAppend, this, [this](qint64 record) {
+    if (m_filtered) m_view.reserve(m_view.size() + 1);  // may throw before anything changed
+    // Inserted just before the empty row, which stays the last one.
+    const int row = int(shownCount());
+    beginInsertRows(QModelIndex(), row, row);
+    if (m_filtered) m_view.push_back(int(record));
+  });
+  connect(m_store, &QsoStore::appended, this, [this] { endInsertRows(); });
+  connect(m_store, &QsoStore::replaced, this, [this](qint64 record) {
+    // A filtered row stays in view until the filter changes, even if it no longer matches.
+    const qint64 row = rowOf(record);
+    if (row >= 0) emit dataChanged(index(int(row), 0), index(int(row), kGridColumnCount - 1));
+  });
+  connect(m_store, &QsoStore::aboutToRemove, this, [this](qint64 record) {
+    m_removedRow = rowOf(record);
+    if (m_removedRow >= 0) beginRemoveRows(QModelIndex(), int(m_removedRow), int(m_removedRow));
+    else beginResetModel();
+  });
+  connect(m_store, &QsoStore::removed, this, [this](qint64 record) {
+    if (m_filtered) {
+      if (m_removedRow >= 0) m_view.erase(m_view.begin() + m_removedRow);
+      for (int& r : m_view)
+        if (r > record) --r;
+    }
+    if (m_removedRow >= 0) endRemoveRows();
+    else endResetModel();
+    m_removedRow = -1;
+  });
 }
 
 void JournalModel::setFilter(std::vector<int> records) {

@@ -1,29 +1,26 @@
 #include "logbook/Logbook.h"
 
-#include "adif/AdifCompanion.h"
+#include "logbook/JournalStops.h"
+
 #include "dxcc/CountryFile.h"
 #include "dxcc/Locator.h"
-#include "dxcc/WorkedIndex.h"
-#include "logbook/JournalFile.h"
+#include "store/WorkedIndex.h"
+#include "store/JournalFile.h"
+#include "store/QsoConvert.h"
+#include "store/QsoStore.h"
 #include "logbook/JournalModel.h"
-#include "logbook/JournalSearch.h"
+#include "store/JournalSearch.h"
 #include "logbook/TfrmEditRecord.h"
+#include "platform/Clock.h"
 #include "platform/CountText.h"
-#include "platform/FileUnit.h"
-#include "platform/LargeBuffer.h"
-#include "platform/RecordFile.h"
 #include "platform/Settings.h"
 #include "ui/CutText.h"
-#include "ui/FileFailure.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QEventLoop>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -33,42 +30,13 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <cstring>
 #include <new>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The code's text, then the file and the system's reason of the step that failed.
-QString FailureWithCause(JournalFailure code) {
-  QString text = JournalFailureText(code);
-  const FileFailure& cause = LastFileFailure();
-  if (code != JournalFailure::NoMemory && !cause.path.isEmpty())
-    text += u"\n"_s + QDir::toNativeSeparators(cause.path) + u": "_s +
-            QString::fromLocal8Bit(std::strerror(cause.err));
-  return text;
-}
-
-bool Stopped(JournalFailure code) { return StopOnFailure(code, &FailureWithCause); }
-
-// A change of the journal together with the companion's (a FileUnit holding both): made as one,
-// or the program stops naming the file and the reason. True when it stopped.
-bool StoppedUnit(FileUnit& unit) {
-  if (unit.commit()) return false;
-  FatalStop(u"Не могу записать данные журнала.\n%1"_s.arg(unit.errorText()));
-  return true;
-}
-
-// The companion's part of a change could not be prepared for writing: the change is not made.
-bool StoppedCompanion(const FileUnit& unit, const QString& problem) {
-  if (problem.isEmpty() || !unit.failedStep()) return false;
-  FatalStop(u"Не могу записать данные журнала.\n%1"_s.arg(problem));
-  return true;
-}
 
 // Draws each cell as the grid would, then hands the colours to ListRecordDrawCell; a cell cut
 // to "…" shows its whole text as a tooltip.
@@ -86,18 +54,6 @@ class ListRecordDelegate : public CutTextDelegate {
  private:
   const Logbook* m_owner;
 };
-
-// The pages of a mapped journal are brought in this many bytes at a time, so that a close
-// stops the warm-up at once.
-constexpr size_t kWarmUpStep = size_t(8) << 20;
-
-bool g_mappingAllowed = true;
-
-// The journal as the companion store sees it.
-JournalView journalView(const JournalModel* model) {
-  return {model->recordCount(),
-          [model](qint64 i) { return model->recordBytes() + i * kJournalRecordSize; }};
-}
 
 QString Grouped(qint64 n) { return CountText(n); }
 
@@ -138,18 +94,10 @@ QColor ColorFromSetting(qint32 number) {
   }
 }
 
-// What the indexing worker hands over.
-struct Logbook::Indexed {
-  std::shared_ptr<const CountryTable> countries;
-  QString error;  // the list could not be read: why
-  std::unique_ptr<WorkedIndex> index;
-  std::unique_ptr<CallColumn> calls;  // the search's callsign column
-  bool listRead = false;  // the list was read by this build (the first)
-};
-
 Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObject* parent)
     : QObject(parent), m_c(controls), m_services(std::move(services)) {
-  m_model = new JournalModel(this);
+  m_store = new QsoStore(this);
+  m_model = new JournalModel(m_store, this);
   m_c.ListRecord->setModel(m_model);
   m_c.ListRecord->setItemDelegate(new ListRecordDelegate(this, m_c.ListRecord));
   // The commands follow the selected row however it changes: mouse, keyboard or program.
@@ -169,253 +117,51 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
   m_editor->setInfoSource([this](const QString& call, const QString& frequency) {
     return workedSummary(call, frequency);
   });
-  connect(this, &Logbook::journalLoaded, this, &Logbook::startIndexing);
+  connect(this, &Logbook::journalLoaded, m_store, &QsoStore::startIndexing);
+  connect(m_store, &QsoStore::countriesLoaded, this, [this](const QString& error, const QString& version) {
+    m_model->setCountries(m_store->countries());
+    emit countriesLoaded(error, version);
+  });
+  connect(m_store, &QsoStore::workedChanged, this, [this] {
+    if (m_editor->isVisible()) m_editor->refreshInfo();
+    emit workedChanged();
+  });
+  connect(m_store, &QsoStore::companionProblem, this, [this](const QString& problem) {
+    if (m_services.report) m_services.report(problem);
+  });
 }
 
 Logbook::~Logbook() {
-  // The window's widgets may be gone already: only the threads are ended.
-  if (m_indexer.joinable()) m_indexer.join();
+  // The window's widgets may be gone already: only the threads are ended, and an index that
+  // finishes now tells no one (its watchers are being destroyed).
+  m_store->disconnect(this);
+  blockSignals(true);
+  m_store->finishIndexing();
   if (!m_warmUp.joinable()) return;
   m_stopWarmUp = true;
   m_warmUp.join();
 }
 
-void Logbook::SetMappingAllowed(bool allowed) { g_mappingAllowed = allowed; }
+void Logbook::SetMappingAllowed(bool allowed) { QsoStore::SetMappingAllowed(allowed); }
 
-// ---- Loading ----
-
-bool Logbook::LoadJournal() {
-  // A change of the journal and its companion that a crash cut short is finished or undone
-  // before anything reads them.
-  if (const QString problem = RecoverFileUnit(); !problem.isEmpty()) {
-    FatalStop(u"Не могу завершить прерванное изменение журнала:\n%1"_s.arg(problem));
-    return false;
-  }
-  if (!FileExists(JournalFilePath())) {
-    if (m_services.ask(u"Файл журнала не найден, создать новый?"_s) == 7) {
-      FatalStop(JournalFailureText(JournalFailure::J3));
-      return false;
-    }
-    // The count keeps the text it had at creation.
-    if (Stopped(CreateJournal())) return false;
-    m_loaded = true;
-    emit journalLoaded();
-    return true;
-  }
-
-  // The file mapped as it stands is the grid's store at once; only a system that cannot map
-  // it gets the read into memory.
-  LargeBuffer bytes;
-  bool mapped = false;
-  if (g_mappingAllowed) {
-    if (Stopped(MapJournal(&bytes, &mapped))) return false;
-  }
-  if (!mapped) return readOnWorker();
-  installRecords(std::move(bytes));
-  startWarmUp();
-  return true;
-}
-
-void Logbook::reportCompanion(const QString& problem) {
-  if (!problem.isEmpty() && m_services.report) m_services.report(problem);
-}
-
-bool Logbook::ReloadJournal() {
-  stopWarmUp();
-  m_loaded = false;
-  if (m_c.searchLine) {
-    const QSignalBlocker block(m_c.searchLine);
-    m_c.searchLine->clear();
-  }
-  LargeBuffer bytes;
-  bool mapped = false;
-  if (g_mappingAllowed && Stopped(MapJournal(&bytes, &mapped))) return false;
-  if (!mapped) {
-    if (!readOnWorker()) return false;
-  } else {
-    installRecords(std::move(bytes));
-    startWarmUp();
-  }
-  ListRecordClick();
-  return true;
-}
-
-void Logbook::installRecords(LargeBuffer&& bytes) {
-  stopWarmUp();
-  // An index of other records is no index of these: the next load's end builds a new one.
-  finishIndexing();
-  m_worked.reset();
-  m_model->setRecords(std::move(bytes));
-  watchForCutFile();
-  m_c.ProgressBar->setValue(0);
-  ShowRecordCount();
-  selectEmptyLastRow();
-}
-
-void Logbook::watchForCutFile() {
-  if (m_cutWatch || !m_model->buffer().mapsFile()) return;
-  // Another program that cuts journal.dat short while it is mapped leaves zeros in the grid's
-  // store: the program stops before anything acts on them.
-  m_cutWatch = new QSocketNotifier(MappedFileCutNotifier(), QSocketNotifier::Read, this);
-  connect(m_cutWatch, &QSocketNotifier::activated, this, [this] {
-    m_cutWatch->setEnabled(false);
-    FatalStop(u"Файл журнала изменён другой программой: он стал короче."_s);
-  });
-}
-
-bool Logbook::readOnWorker() {
-  // The window answers while a worker reads; the journal's commands wait for the grid.
-  setLoading(true);
-  LargeBuffer bytes;
-  JournalFailure rc = JournalFailure::None;
-  std::atomic<bool> cancel{false};
-  bool done = false;
-  QEventLoop loop;
-  std::thread worker([&] {
-    rc = ReadJournalInto(
-        &bytes,
-        [this](qint64 read, qint64 count) {
-          QMetaObject::invokeMethod(this, [this, read, count] {
-            m_c.ProgressBar->setMaximum(int(qMin<qint64>(count, INT_MAX)));
-            m_c.ProgressBar->setValue(int(read));
-          });
-        },
-        [&cancel] { return cancel.load(); });
-    QMetaObject::invokeMethod(&loop, [&] {
-      done = true;
-      loop.quit();
-    });
-  });
-  m_loadLoop = &loop;
-  loop.exec();  // also ends when the window is closed (cancelLoad) or the program ends
-  m_loadLoop = nullptr;
-  cancel = true;
-  worker.join();
-  if (!done) return false;  // the window was closed: nothing more to do
-  if (Stopped(rc)) return false;
-  installRecords(std::move(bytes));
-  setLoading(false);
-  m_loaded = true;
-  emit journalLoaded();
-  return true;
-}
-
-void Logbook::cancelLoad() {
-  if (m_loadLoop) m_loadLoop->quit();
-}
-
-void Logbook::setLoading(bool loading) {
-  for (QAction* a : m_c.addActions) a->setEnabled(!loading);
-  for (QAbstractButton* b : m_c.addButtons) b->setEnabled(!loading);
-  if (loading) {
-    for (QAction* a : m_c.recordActions) a->setEnabled(false);
-    for (QAbstractButton* b : m_c.recordButtons) b->setEnabled(false);
-  }
-}
-
-void Logbook::startWarmUp() {
-  const char* begin = m_model->recordBytes();
-  const size_t bytes = size_t(m_model->recordCount()) * kJournalRecordSize;
-  if (bytes == 0) {
-    m_loaded = true;
-    emit journalLoaded();
-    return;
-  }
-  m_c.ProgressBar->setMaximum(int(qMin<qint64>(m_model->recordCount(), INT_MAX)));
-  m_stopWarmUp = false;
-  // The thread only asks the system for pages and posts its progress; it ends before this
-  // object does (stopWarmUp), and what it posts is dropped once this object is gone.
-  m_warmUp = std::thread([this, begin, bytes] {
-    for (size_t at = 0; at < bytes && !m_stopWarmUp; at += kWarmUpStep) {
-      PrefetchPages(begin + at, qMin(kWarmUpStep, bytes - at));
-      const qint64 records = qint64(qMin(at + kWarmUpStep, bytes) / kJournalRecordSize);
-      QMetaObject::invokeMethod(this, [this, records] {
-        if (!m_loaded) m_c.ProgressBar->setValue(int(records));
-      });
-    }
-    QMetaObject::invokeMethod(this, [this] {
-      if (m_loaded) return;
-      m_c.ProgressBar->setValue(0);
-      m_loaded = true;
-      emit journalLoaded();
-    });
-  });
-}
-
-void Logbook::stopWarmUp() {
-  if (!m_warmUp.joinable()) return;
-  m_stopWarmUp = true;
-  m_warmUp.join();
-  if (!m_loaded) {
-    m_c.ProgressBar->setValue(0);
-    m_loaded = true;
-    emit journalLoaded();
-  }
-}
+const std::shared_ptr<const CountryTable>& Logbook::countries() const { return m_store->countries(); }
+const WorkedIndex* Logbook::worked() const { return m_store->worked(); }
+void Logbook::finishIndexing() { m_store->finishIndexing(); }
 
 // ---- Countries and worked-before ----
 
-void Logbook::startIndexing() {
-  finishIndexing();
-  // The worker reads the records in place: nothing changes them until finishIndexing() has
-  // joined it (every add, edit, delete and reload calls it first).
-  const char* records = m_model->recordBytes();
-  const qint64 count = m_model->recordCount();
-  std::shared_ptr<const CountryTable> countries = m_countries;
-  m_indexer = std::thread([this, records, count, countries] {
-    auto done = std::make_unique<Indexed>();
-    done->countries = countries;
-    if (!done->countries) {
-      CountryLoad load = LoadCountryFile();
-      done->countries = load.table;
-      done->error = load.error;
-      done->listRead = true;
-    }
-    done->index = std::make_unique<WorkedIndex>(done->countries);
-    done->index->build(records, count);
-    done->calls = std::make_unique<CallColumn>();
-    done->calls->build(records, count);
-    m_indexed = std::move(done);
-    QMetaObject::invokeMethod(this, [this] { finishIndexing(); }, Qt::QueuedConnection);
-  });
-}
-
-void Logbook::finishIndexing() {
-  if (!m_indexer.joinable()) return;
-  m_indexer.join();
-  std::unique_ptr<Indexed> done = std::move(m_indexed);
-  if (!done) return;
-  m_worked = std::move(done->index);
-  m_model->setCallColumn(std::move(done->calls));
-  if (done->listRead) {
-    m_countries = done->countries;
-    m_model->setCountries(m_countries);
-    emit countriesLoaded(done->error, m_countries->version());
-  }
-  if (m_editor->isVisible()) m_editor->refreshInfo();
-  emit workedChanged();
-}
-
 WorkedSummary Logbook::workedSummary(const QString& call, const QString& frequency) const {
   if (call.trimmed().isEmpty()) return {};
-  if (!m_worked) {
+  const WorkedIndex* worked = m_store->worked();
+  if (!worked) {
     // The index is still being built: where the station is, when the list is read already.
     WorkedSummary s;
-    if (m_countries) s.country = CountryLine(m_countries->describe(call), m_ownLocator);
+    if (const auto& countries = m_store->countries())
+      s.country = CountryLine(countries->describe(call), m_ownLocator);
     return s;
   }
-  const WorkedInfo info = m_worked->query(call, frequency, m_editing);
-  return SummarizeWorked(info, m_model->recordBytes(), m_ownLocator);
-}
-
-void Logbook::mapAfterRewrite() {
-  // The rewritten file holds exactly the records in memory: mapped anew, the old file's space
-  // and the copies that changes made are given back.
-  LargeBuffer bytes;
-  if (!g_mappingAllowed || !RemapJournal(&bytes)) return;
-  stopWarmUp();
-  m_model->rebaseRecords(std::move(bytes));
-  watchForCutFile();
+  const WorkedInfo info = worked->query(call, frequency, m_editing);
+  return SummarizeWorked(info, m_store->recordBytes(), m_ownLocator);
 }
 
 // ---- The grid ----
@@ -582,11 +328,13 @@ bool Logbook::eventFilter(QObject* watched, QEvent* e) {
 void Logbook::mnuAddRecordClick() {
   TfrmEditRecord* ed = m_editor;
   ed->setWindowTitle(u"Добавление новой записи в журнал"_s);
-  JournalTexts t;
-  t[colDate] = m_c.datePanel->text();
-  t[colTime] = m_c.timePanel->text().mid(6);  // without "GMT - "
-  t[colFrequency] = m_services.frequency ? m_services.frequency() : QString();
-  t[colQsl] = kNoQsl;
+  // The QSO is the radio's and the clock's at this moment: retuning while the rest is typed
+  // changes neither.
+  m_openedAt = UtcNow().toUTC();
+  m_radioAtOpen = m_services.radio ? m_services.radio() : RigReading{};
+  const quint64 hz = m_radioAtOpen.valid ? quint64(qMax<qint64>(0, m_radioAtOpen.hz)) : 0;
+  const AdifMode mode{m_radioAtOpen.adifMode.toLatin1(), m_radioAtOpen.adifSubmode.toLatin1()};
+  const JournalTexts t = NewQsoTexts(m_openedAt, hz);
   m_editing = -1;
   m_ownLocator = ReadStationLocator();
   ed->startNew(t);
@@ -596,8 +344,7 @@ void Logbook::mnuAddRecordClick() {
   if (ed->showModal() == 2) return;
 
   const JournalTexts shown = ed->texts();
-  const JournalRecord stored = PackRecord(shown, ed->confirmed());
-  finishIndexing();  // the records may move
+  const Qso qso = QsoOfNewRecord(shown, ed->confirmed(), t, m_openedAt, hz, mode);
   // A new QSO shows among all the others.
   const bool wasFiltered = m_model->filtered();
   if (wasFiltered) {
@@ -609,31 +356,7 @@ void Logbook::mnuAddRecordClick() {
     }
     m_model->clearFilter();
   }
-  try {
-    m_model->appendRecord(shown, stored);
-  } catch (const std::bad_alloc&) {
-    // No room to show it: the QSO is still written, then the program stops and says why.
-    if (Stopped(AppendRecord(stored))) return;
-    Stopped(JournalFailure::NoMemory);
-    return;
-  }
-  if (m_worked) {
-    m_worked->append(stored.bytes.data());
-    emit workedChanged();
-  }
-  const std::optional<CatMode> mode = m_services.radioMode ? m_services.radioMode() : std::nullopt;
-  FileUnit unit;
-  const QString problem = CompanionAfterAdd(unit, journalView(m_model), mode ? AdifModeOfCat(*mode) : AdifMode{});
-  if (StoppedCompanion(unit, problem)) return;
-  if (unit.empty()) {
-    if (Stopped(AppendRecord(stored))) return;
-  } else {
-    // After the last whole record, as AppendRecord writes it.
-    const qint64 at = QFileInfo(JournalFilePath()).size() / kJournalRecordSize * kJournalRecordSize;
-    unit.write(JournalFilePath(), at, QByteArray(stored.bytes.data(), kJournalRecordSize));
-    if (StoppedUnit(unit)) return;
-  }
-  reportCompanion(problem);
+  if (Stopped(m_store->add(qso, shown, ed->confirmed()))) return;
   ShowRecordCount();
   if (wasFiltered)
     selectRecordOrEmptyRow(m_model->recordCount() - 1);
@@ -656,26 +379,7 @@ void Logbook::mnuEditRecordClick() {
   ed->btnCancel->setFocus();
   if (ed->showModal() == 2) return;
   if (m_services.ask(u"Сохранить изменения?"_s) == 7) return;
-
-  const JournalTexts shown = ed->texts();
-  const JournalRecord stored = PackRecord(shown, ed->confirmed());
-  const QByteArray before(m_model->recordBytes() + record * kJournalRecordSize, kJournalRecordSize);
-  finishIndexing();
-  m_model->replaceRecord(record, shown, stored);
-  if (m_worked) {
-    m_worked->replace(record, stored.bytes.data());
-    emit workedChanged();
-  }
-  FileUnit unit;
-  const QString problem = CompanionAfterEdit(unit, journalView(m_model), record, before.constData());
-  if (StoppedCompanion(unit, problem)) return;
-  if (unit.empty()) {
-    if (Stopped(ReplaceRecord(record, stored))) return;
-  } else {
-    unit.write(JournalFilePath(), record * kJournalRecordSize, QByteArray(stored.bytes.data(), kJournalRecordSize));
-    if (StoppedUnit(unit)) return;
-  }
-  reportCompanion(problem);
+  Stopped(m_store->edit(record, ed->texts(), ed->confirmed()));
 }
 
 void Logbook::mnuDelRecordClick() {
@@ -685,28 +389,11 @@ void Logbook::mnuDelRecordClick() {
   if (m_services.ask(u"Удалить запись из журнала?"_s) != 6) return;
 
   stopWarmUp();  // the bytes move under it
-  finishIndexing();
-  const QByteArray deleted(m_model->recordBytes() + record * kJournalRecordSize, kJournalRecordSize);
-  m_model->removeRecord(record);
-  if (m_worked) {
-    m_worked->remove(record);
-    emit workedChanged();
-  }
-  const qint64 count = m_model->recordCount();
   // A range of 0..0 would turn the bar into a busy indicator.
-  m_c.ProgressBar->setMaximum(int(qBound<qint64>(1, count, qint64(INT_MAX))));
-  const auto progress = [this](qint64 n) { m_c.ProgressBar->setValue(int(n)); };
-  FileUnit unit;
-  const QString problem = CompanionAfterDelete(unit, journalView(m_model), record, deleted.constData());
-  if (StoppedCompanion(unit, problem)) return;
-  if (unit.empty()) {
-    if (Stopped(RewriteJournal(m_model->recordBytes(), count, progress))) return;
-  } else {
-    if (Stopped(RewriteJournal(unit, m_model->recordBytes(), count, progress))) return;
-    if (StoppedUnit(unit)) return;
-  }
-  mapAfterRewrite();
-  reportCompanion(problem);
+  m_c.ProgressBar->setMaximum(int(qBound<qint64>(1, m_store->count() - 1, qint64(INT_MAX))));
+  const StoreFailure rc = m_store->remove(record, [this](qint64 n) { m_c.ProgressBar->setValue(int(n)); });
+  if (Stopped(rc)) return;
+  watchForCutFile();
   m_c.ProgressBar->setValue(0);
   ShowRecordCount();
   selectEmptyLastRow();

@@ -1,11 +1,12 @@
 #pragma once
 #include <QColor>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
 
 class LargeBuffer;
-#include "rig/ft840/CatProtocol.h"
+#include "rig/RigState.h"
 
 #include <atomic>
 #include <optional>
@@ -13,9 +14,10 @@ class LargeBuffer;
 #include <memory>
 #include <thread>
 
-#include "dxcc/WorkedSummary.h"
+#include "store/WorkedSummary.h"
 
 class JournalModel;
+class QsoStore;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -36,8 +38,6 @@ struct LogbookControls {
   QTableView* ListRecord = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QLabel* countPanel = nullptr;  // status panel 1
-  QLabel* timePanel = nullptr;   // status panel 2, "GMT - 9:5:3"
-  QLabel* datePanel = nullptr;   // status panel 3
   // The six edit and delete commands that follow the selected row.
   QList<QAction*> recordActions;
   QList<QAbstractButton*> recordButtons;
@@ -53,13 +53,12 @@ struct LogbookControls {
 
 // What the logbook asks of the rest of the window.
 struct LogbookServices {
-  // The frequency a new record takes (empty while CAT control is off or the display shows
-  // none).
-  std::function<QString()> frequency;
+  // The radio at this moment: its exact frequency (0 while CAT control is off or the radio
+  // is not answering) and its ADIF mode (empty when it shows none). A new QSO takes it as
+  // the editor opens.
+  RigReader radio;
   // A yes/no question with default No; returns the modal result (6 Yes, 7 No, 2 close box).
   std::function<int(const QString&)> ask;
-  // The radio's mode while CAT control shows one, kept with a new QSO for its ADIF export.
-  std::function<std::optional<CatMode>()> radioMode;
   // A problem that ends nothing (the companion store could not follow a change).
   std::function<void(const QString&)> report;
 };
@@ -73,6 +72,7 @@ class Logbook : public QObject {
   Logbook(const LogbookControls& controls, LogbookServices services, QObject* parent = nullptr);
   ~Logbook() override;
 
+  QsoStore* store() const { return m_store; }
   JournalModel* model() const { return m_model; }
   TfrmEditRecord* editor() const { return m_editor; }
 
@@ -104,10 +104,10 @@ class Logbook : public QObject {
   void mnuAddRecordClick();
   // ---- Countries and worked-before ----
   // The country list: null until read at start (after the journal), empty when it could not be.
-  const std::shared_ptr<const CountryTable>& countries() const { return m_countries; }
+  const std::shared_ptr<const CountryTable>& countries() const;
   // The worked-before index over every record; null while it is built (on a worker, after the
   // journal has loaded) and before.
-  const WorkedIndex* worked() const { return m_worked.get(); }
+  const WorkedIndex* worked() const;
   // Waits for a build in progress and takes its index (tests, and every change of the records).
   void finishIndexing();
   // What the record editor shows for the callsign and frequency being typed; `exclude` is the
@@ -131,19 +131,18 @@ class Logbook : public QObject {
   qint64 selectedRecord() const;
   void selectEmptyLastRow();
   void selectRecordOrEmptyRow(qint64 record);
-  void installRecords(LargeBuffer&& bytes);
+  // The grid shows what the store now holds.
+  void installRecords();
   bool readOnWorker();
   void startWarmUp();
   void stopWarmUp();
   void setLoading(bool loading);
-  void startIndexing();
-  void mapAfterRewrite();
   void watchForCutFile();
-  void reportCompanion(const QString& problem);
   bool eventFilter(QObject* watched, QEvent* e) override;
 
   LogbookControls m_c;
   LogbookServices m_services;
+  QsoStore* m_store = nullptr;
   JournalModel* m_model = nullptr;
   TfrmEditRecord* m_editor = nullptr;
   bool m_loaded = false;
@@ -152,14 +151,9 @@ class Logbook : public QObject {
   std::atomic<bool> m_stopWarmUp{false};
   QSocketNotifier* m_cutWatch = nullptr;
   QEventLoop* m_loadLoop = nullptr;  // while the journal is read
-  // The country list and the worked-before index, built on a worker that reads the records
-  // while nothing changes them: every change first waits for it (finishIndexing).
-  std::shared_ptr<const CountryTable> m_countries;
-  std::unique_ptr<WorkedIndex> m_worked;
-  std::thread m_indexer;
-  struct Indexed;
-  std::unique_ptr<Indexed> m_indexed;  // the worker's result, taken after the join
-  qint64 m_editing = -1;               // the record in the editor; -1 for a new one
+  qint64 m_editing = -1;  // the record in the editor; -1 for a new one
+  RigReading m_radioAtOpen;  // the radio as the editor opened for a new QSO
+  QDateTime m_openedAt;        // the clock then (UTC)
   QString m_ownLocator;                // the station's square, read as the editor opens
   QObject* m_gridViewport = nullptr;
   int m_wheel = 0;

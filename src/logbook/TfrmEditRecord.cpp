@@ -162,8 +162,9 @@ QLineEdit* TfrmEditRecord::field(int column) const {
 
 JournalTexts TfrmEditRecord::texts() const {
   JournalTexts t;
-  t[colDate] = Data0->text();
-  t[colTime] = Data1->text();
+  // The date and time are shown, never typed: the ones the editor was given.
+  t[colDate] = m_date;
+  t[colTime] = m_time;
   for (int c : {colFrequency, colCallsign, colName, colRst1, colRst2, colQth, colNote})
     t[size_t(c)] = field(c)->text();
   t[colQsl] = confirmed() ? kYesQsl : kNoQsl;
@@ -181,8 +182,10 @@ void TfrmEditRecord::startNew(const JournalTexts& t) {
 }
 
 void TfrmEditRecord::setTexts(const JournalTexts& t) {
-  Data0->setText(t[colDate]);
-  Data1->setText(t[colTime]);
+  m_date = t[colDate];
+  m_time = t[colTime];
+  Data0->setText(m_date);
+  Data1->setText(m_time);
   for (int c : {colFrequency, colCallsign, colName, colRst1, colRst2, colQth, colNote})
     field(c)->setText(t[size_t(c)]);
   Data8->setCurrentIndex(t[colQsl] == kYesQsl ? 0 : 1);

@@ -1,6 +1,6 @@
 #pragma once
-#include "dxcc/WorkedSummary.h"
-#include "logbook/JournalRecord.h"
+#include "store/WorkedSummary.h"
+#include "store/JournalRecord.h"
 
 #include <QDialog>
 #include <functional>
@@ -63,4 +63,5 @@ class TfrmEditRecord : public QDialog {
   QLineEdit* field(int column) const;
   InfoSource m_infoSource;
   std::optional<JournalTexts> m_before;  // the QSO being edited, as it came
+  QString m_date, m_time;                 // as given, shown in Data0 and Data1
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "dxcc/WorkedIndex.h"
+#include "store/WorkedIndex.h"
 
 #include <QDialog>
 

@@ -127,8 +127,8 @@ void CatControl::btnCATClick() {
   const CatSettings settings = ReadCatSettings();
   m_catPortName = settings.port;
   if (m_catPortName.isEmpty()) {
-    ShowBox(btnCAT->window(), QMessageBox::Warning, u"Внимание"_s,
-            u"Не выбран СОМ порт для САТ!"_s);
+    ShowBox(btnCAT->window(), QMessageBox::Warning, tr("Внимание"),
+            tr("Не выбран СОМ порт для САТ!"));
     return;
   }
   if (isCatOn())
@@ -159,8 +159,8 @@ void CatControl::switchOn(const CatSettings& settings) {
 }
 
 void CatControl::showOpenFailure() {
-  ShowBox(btnCAT->window(), QMessageBox::Critical, u"Внимание"_s,
-          u"Не могу открыть порт "_s + m_catPortName);
+  ShowBox(btnCAT->window(), QMessageBox::Critical, tr("Внимание"),
+          tr("Не могу открыть порт %1").arg(m_catPortName));
 }
 
 bool CatControl::switchOff() {
@@ -171,8 +171,8 @@ bool CatControl::switchOff() {
   TimerFreqDown->stop();
   TimerFreqUp->stop();
   if (!m_rig->close()) {
-    ShowBox(btnCAT->window(), QMessageBox::Critical, u"Внимание"_s,
-            u"Не могу закрыть порт "_s + m_catPortName + u"\nПриложение будет закрыто."_s);
+    ShowBox(btnCAT->window(), QMessageBox::Critical, tr("Внимание"),
+            tr("Не могу закрыть порт %1\nПриложение будет закрыто.").arg(m_catPortName));
     EndProgram(0);
     return false;
   }
@@ -206,10 +206,10 @@ void CatControl::WaitTimerTimer() {
   const QString radio = m_rig->name();
   switchOff();
   if (isCatOn()) return;  // the port did not close
-  ShowBox(btnCAT->window(), QMessageBox::Critical, u"Ошибка"_s,
-          u"Нет ответа от TRX "_s + radio + u", (CAT на - "_s + m_catPortName +
-              u").\nУбедитесь, что TRX подключен, проверьте номер СОМ порта и"
-              u"\nповторите операцию."_s);
+  ShowBox(btnCAT->window(), QMessageBox::Critical, tr("Ошибка"),
+          tr("Нет ответа от TRX %1, (CAT на - %2).\nУбедитесь, что TRX подключен, проверьте "
+             "номер СОМ порта и\nповторите операцию.")
+              .arg(radio, m_catPortName));
 }
 
 void CatControl::TimerBayTimer() {

@@ -3,6 +3,7 @@
 #include "rig/SMeterBar.h"
 #include "rig/ft840/StatusDecode.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
@@ -99,7 +100,7 @@ class Sign : public QWidget {
     QPainter p(this);
     p.setFont(font());
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(rect(), Qt::AlignCenter, u"Нет связи"_s);
+    p.drawText(rect(), Qt::AlignCenter, QCoreApplication::translate("FrontPanel", "Нет связи"));
   }
 };
 

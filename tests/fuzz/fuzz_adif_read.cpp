@@ -5,7 +5,8 @@
 // The same bytes as ADX end the XML reader cleanly.
 #include "FuzzSupport.h"
 #include "adif/AdiReader.h"
-#include "adif/AdifMapping.h"
+#include "store/AdifMapping.h"
+#include "fixtures/EditorImport.h"
 #include "adif/AdifText.h"
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"

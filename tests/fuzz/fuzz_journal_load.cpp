@@ -1,8 +1,8 @@
 // journal.dat of any bytes and length: the load takes every whole record, and each reads the
 // same after the rewrite's normalisation and after the editor stores its texts again.
 #include "FuzzSupport.h"
-#include "logbook/JournalFile.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalFile.h"
+#include "store/JournalRecord.h"
 
 #include <vector>
 

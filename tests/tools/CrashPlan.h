@@ -3,7 +3,7 @@
 // test that kills the worker and checks the files: both draw the same operations from the same
 // seed, so the test knows what each confirmed operation did.
 #include "freqdb/FreqRecord.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalRecord.h"
 
 #include <QByteArray>
 #include <random>

@@ -6,7 +6,7 @@
 //   crashworker APPDIR journal|freq SEED MIX DELAY
 #include "CrashPlan.h"
 #include "freqdb/FreqFile.h"
-#include "logbook/JournalFile.h"
+#include "store/JournalFile.h"
 #include "platform/AppDir.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Deletes one record of the journal in the given AppDir as the program does, and kills itself
 // with SIGKILL just before the chosen run of a file step, for the crash tests of the journal.
 //   journalcrash APPDIR STEP NTH INDEX     (STEP "none" runs to the end)
-#include "logbook/JournalFile.h"
+#include "store/JournalFile.h"
 #include "platform/AppDir.h"
 #include "KillAtStep.h"
 

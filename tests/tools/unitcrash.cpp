@@ -3,10 +3,10 @@
 //   unitcrash APPDIR OP STEP NTH     OP: import, add, edit, delete, restore; STEP "none": no kill
 // Import reads APPDIR/more.adi; restore takes the oldest backup. Exit 0 when the change was
 // made, 1 (and the reason on standard error) when it failed.
-#include "adif/AdifCompanion.h"
-#include "adif/AdifExchange.h"
+#include "store/AdifCompanion.h"
+#include "exchange/AdifExchange.h"
 #include "backup/Backup.h"
-#include "logbook/JournalFile.h"
+#include "store/JournalFile.h"
 #include "platform/AppDir.h"
 #include "platform/FileUnit.h"
 #include "KillAtStep.h"

@@ -1,4 +1,4 @@
-#include "logbook/JournalFile.h"
+#include "store/JournalFile.h"
 
 #include "platform/AppDir.h"
 #include "platform/FileUnit.h"

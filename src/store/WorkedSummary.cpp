@@ -1,4 +1,4 @@
-#include "dxcc/WorkedSummary.h"
+#include "store/WorkedSummary.h"
 
 #include "dxcc/Locator.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "adif/AdifRecord.h"
-#include "rig/ft840/CatProtocol.h"
-#include "logbook/JournalRecord.h"
 #include "platform/FileUnit.h"
+#include "qso/Qso.h"
+#include "store/JournalRecord.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -121,17 +121,13 @@ struct JournalView {
 // Records before `index` with the same stored date, time and callsign as `record`.
 quint32 OccurrenceBefore(const JournalView& journal, qint64 index, const char* record);
 
-// The ADIF MODE and SUBMODE of the radio's mode: LSB and USB are SSB with that SUBMODE.
-struct AdifMode {
-  QByteArray mode, submode;
-};
-AdifMode AdifModeOfCat(CatMode mode);
-
 // Each returns an empty text, or what went wrong, and changes the companion alone.
 //
 // After a record was added as the journal's last (journal.count - 1): keeps the radio's mode
 // for it. An empty mode keeps nothing.
 QString CompanionAfterAdd(const JournalView& journal, const AdifMode& mode);
+// The same keeping `fields` (ADI text, as CompanionFields gives it); none keeps nothing.
+QString CompanionAfterAdd(const JournalView& journal, const QByteArray& fields);
 // After record `index` was edited; `before` is its stored bytes before the change. Only a
 // change of date, time or callsign touches the store (the row follows its record).
 QString CompanionAfterEdit(const JournalView& journal, qint64 index, const char* before);
@@ -142,5 +138,6 @@ QString CompanionAfterDelete(const JournalView& journal, qint64 index, const cha
 // content is prepared now and takes effect with the journal's at the unit's commit. An empty
 // text when the companion could be prepared (or has nothing to change), else why not.
 QString CompanionAfterAdd(FileUnit& unit, const JournalView& journal, const AdifMode& mode);
+QString CompanionAfterAdd(FileUnit& unit, const JournalView& journal, const QByteArray& fields);
 QString CompanionAfterEdit(FileUnit& unit, const JournalView& journal, qint64 index, const char* before);
 QString CompanionAfterDelete(FileUnit& unit, const JournalView& journal, qint64 index, const char* deleted);

@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/RecordFile.h"
+
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -49,6 +52,12 @@ constexpr qint64 JournalSpareRecords(qint64 count) { return count / 4 + 1024; }
 struct JournalRecord {
   std::array<char, kJournalRecordSize> bytes{};
 };
+
+// The characters a text field of a stored record holds (Windows-1251, as stored).
+inline QByteArrayView JournalFieldChars(const char* record, int column) {
+  const JournalField& f = kJournalLayout[size_t(column)];
+  return QByteArrayView(record + f.offset + 1, TextFieldLength(record + f.offset, f.capacity));
+}
 
 // The ten texts of a grid row.
 using JournalTexts = std::array<QString, kJournalColumns>;

@@ -1,8 +1,9 @@
 #pragma once
 #include "adif/AdifInput.h"
+#include "adif/AdifInput.h"
 #include "adif/AdifRecord.h"
-#include "logbook/JournalFile.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalFile.h"
+#include "store/JournalRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,11 +28,8 @@
 // temporary file, flush and rename, so that a failure, a cancel or a crash part way leaves
 // journal.dat as it was; the companion store takes the new QSOs' other fields afterwards.
 
-enum class AdifFormat { Adi, Adx };
 // The filter of a file dialog that offers ADI and ADX.
 QString AdifFileFilter();
-// ADX for a name ending in ".adx" (any case), ADI for any other.
-AdifFormat AdifFormatOfPath(const QString& path);
 
 // Progress and cancel, for a dialog. `progress` is called every few thousand QSOs, from the
 // thread doing the work, with done <= total (units are the operation's own; show the

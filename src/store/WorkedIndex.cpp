@@ -1,7 +1,7 @@
-#include "dxcc/WorkedIndex.h"
+#include "store/WorkedIndex.h"
 
 #include "dxcc/Callsign.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalRecord.h"
 #include "platform/CodePage.h"
 #include "platform/RecordFile.h"
 #include "qso/TwoDigitYear.h"
@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 std::string_view Field(const char* record, int column) {
-  const JournalField& f = kJournalLayout[size_t(column)];
-  return {record + f.offset + 1, size_t(TextFieldLength(record + f.offset, f.capacity))};
+  const QByteArrayView v = JournalFieldChars(record, column);
+  return {v.data(), size_t(v.size())};
 }
 
 // Numbers separated by one of `separators`; false when a part is empty, too long or no number.

@@ -1,4 +1,4 @@
-#include "adif/AdifMapping.h"
+#include "store/AdifMapping.h"
 
 #include "adif/AdifText.h"
 #include "platform/CodePage.h"
@@ -84,20 +84,10 @@ int LeadingDigits(QByteArrayView text) {
   return n;
 }
 
-QByteArrayView FieldBytes(const char* record, int column) {
-  const JournalField& f = kJournalLayout[size_t(column)];
-  return QByteArrayView(record + f.offset + 1, TextFieldLength(record + f.offset, f.capacity));
-}
 
 const QByteArray kCall("CALL"), kQsoDate("QSO_DATE"), kTimeOn("TIME_ON"), kFreq("FREQ"),
     kBand("BAND"), kMode("MODE"), kRstRcvd("RST_RCVD"), kRstSent("RST_SENT"), kName("NAME"),
     kQth("QTH"), kComment("COMMENT"), kQslRcvd("QSL_RCVD");
-
-// The value of the _INTL field where there is one, else of the plain one.
-QByteArrayView Intl(const AdifRecord& qso, const char* intl, const QByteArray& plain) {
-  const QByteArrayView v = qso.value(intl);
-  return v.isEmpty() ? qso.value(plain) : v;
-}
 
 // Two digits at `out`.
 char* Two(char* out, int v) {
@@ -173,8 +163,9 @@ std::optional<quint64> HzFromMhzText(QByteArrayView mhz) {
 QByteArray ModeFromReports(QByteArrayView rst1, QByteArrayView rst2) {
   for (QByteArrayView rst : {rst1, rst2}) {
     const int n = LeadingDigits(rst);
-    if (n == 3) return "CW";
-    if (n == 2) return "SSB";
+    // Literals: no allocation for each record of an export.
+    if (n == 3) return QByteArrayLiteral("CW");
+    if (n == 2) return QByteArrayLiteral("SSB");
   }
   return QByteArray();
 }
@@ -184,20 +175,20 @@ QByteArray ModeFromReports(QByteArrayView rst1, QByteArrayView rst2) {
 void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status) {
   out.clear();
   auto text = [&](const QByteArray& name, int column) {
-    const QByteArrayView v = FieldBytes(record, column);
+    const QByteArrayView v = JournalFieldChars(record, column);
     if (!v.isEmpty()) AppendCp1251AsUtf8(out.addValue(name), v.data(), v.size());
   };
   char buf[48];
 
   text(kCall, colCallsign);
 
-  const std::optional<Ymd> date = JournalYmd(FieldBytes(record, colDate));
+  const std::optional<Ymd> date = JournalYmd(JournalFieldChars(record, colDate));
   if (date) {
     char* p = Two(Two(buf, date->y / 100), date->y % 100);
     p = Two(Two(p, date->m), date->d);
     out.add(kQsoDate, QByteArrayView(buf, p - buf));
   }
-  const std::optional<ClockTime> time = JournalTextTime(FieldBytes(record, colTime));
+  const std::optional<ClockTime> time = JournalTextTime(JournalFieldChars(record, colTime));
   if (time) {
     char* p = Two(Two(buf, time->hour), time->minute);
     if (time->second >= 0) p = Two(p, time->second);
@@ -208,21 +199,15 @@ void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportSta
     status->timeRead = time.has_value();
   }
 
-  if (const std::optional<quint64> hz = HzFromFrequencyText(FieldBytes(record, colFrequency))) {
+  if (const std::optional<quint64> hz = HzFromFrequencyText(JournalFieldChars(record, colFrequency))) {
     char mhz[kMhzTextMax];
     out.add(kFreq, QByteArrayView(mhz, WriteMhzText(*hz, mhz)));
     const int band = BandOfHz(*hz);
     if (band >= 0) out.add(kBand, QByteArrayView(kBandPlan[size_t(band)].name));
   }
 
-  const QByteArrayView rst1 = FieldBytes(record, colRst1), rst2 = FieldBytes(record, colRst2);
-  for (QByteArrayView rst : {rst1, rst2}) {
-    const int n = LeadingDigits(rst);
-    if (n == 3 || n == 2) {
-      out.add(kMode, n == 3 ? "CW" : "SSB");
-      break;
-    }
-  }
+  const QByteArrayView rst1 = JournalFieldChars(record, colRst1), rst2 = JournalFieldChars(record, colRst2);
+  if (const QByteArray mode = ModeFromReports(rst1, rst2); !mode.isEmpty()) out.add(kMode, mode);
   text(kRstRcvd, colRst1);
   text(kRstSent, colRst2);
   text(kName, colName);
@@ -444,54 +429,6 @@ int Unstorable(const QString& text, int capacity) {
 }
 
 }  // namespace
-
-JournalImport JournalRecordFromAdifAsEditor(const AdifRecord& qso) {
-  JournalImport r;
-  const QString call = Utf8Text(qso.value(kCall)).toUpper();
-  if (call.trimmed().isEmpty()) {
-    r.skip = ImportSkip::NoCall;
-    return r;
-  }
-  // The editor's path checks the date with QDate, the fast one without.
-  const QByteArrayView v = qso.value(kQsoDate);
-  bool digits = v.size() == 8;
-  for (char c : v) digits &= IsDigit(c);
-  const QDate date = digits ? QDate(v.first(4).toInt(), v.sliced(4, 2).toInt(), v.sliced(6, 2).toInt()) : QDate();
-  if (!date.isValid() || date.year() < 1900 || date.year() > 2099) {
-    r.skip = ImportSkip::NoDate;
-    return r;
-  }
-  // What the editor shows: the status bar's date and time, the front panel's frequency.
-  JournalTexts t;
-  t[colDate] = u"%1.%2.%3"_s.arg(date.day()).arg(date.month()).arg(date.year());
-  const std::optional<ClockTime> time = AdifTime(qso.value(kTimeOn));
-  r.timeUnread = !time;
-  if (time) t[colTime] = u"%1:%2:%3"_s.arg(time->hour).arg(time->minute).arg(time->second);
-  const QByteArrayView freq = qso.value(kFreq);
-  if (!freq.isEmpty()) {
-    const std::optional<quint64> hz = HzFromMhzText(freq);
-    if (hz && *hz > 0) {
-      t[colFrequency] = FrequencyDisplayText(*hz);
-      r.band = BandOfHz(*hz);
-    } else {
-      r.frequencyUnread = true;
-    }
-  }
-  if (r.band < 0) r.band = BandByName(qso.value(kBand));
-  t[colCallsign] = call;
-  t[colName] = Utf8Text(Intl(qso, "NAME_INTL", kName));
-  t[colRst1] = Utf8Text(qso.value(kRstRcvd));
-  t[colRst2] = Utf8Text(qso.value(kRstSent));
-  t[colQth] = Utf8Text(Intl(qso, "QTH_INTL", kQth));
-  t[colNote] = Utf8Text(Intl(qso, "COMMENT_INTL", kComment));
-  for (int c : {int(colCallsign), int(colName), int(colRst1), int(colRst2), int(colQth), int(colNote)}) {
-    const int capacity = Capacity(c);
-    r.cut[size_t(c)] = CodePoints(t[size_t(c)]) > capacity;
-    r.replaced += Unstorable(t[size_t(c)], capacity);
-  }
-  r.record = PackRecord(t, IsConfirmed(qso.value(kQslRcvd)));
-  return r;
-}
 
 int JournalColumnOfField(QByteArrayView name) {
   auto is = [&](const char* s) { return std::memcmp(name.data(), s, size_t(name.size())) == 0; };

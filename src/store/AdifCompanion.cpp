@@ -1,6 +1,6 @@
-#include "adif/AdifCompanion.h"
+#include "store/AdifCompanion.h"
 
-#include "adif/AdifMapping.h"
+#include "store/AdifMapping.h"
 #include "platform/AppDir.h"
 #include "platform/RecordFile.h"
 
@@ -38,10 +38,6 @@ quint64 Final(quint64 h) {
   return h;
 }
 
-QByteArrayView FieldChars(const char* record, int column) {
-  const JournalField& f = kJournalLayout[size_t(column)];
-  return QByteArrayView(record + f.offset + 1, TextFieldLength(record + f.offset, f.capacity));
-}
 
 quint64 KeyOf(QByteArrayView date, QByteArrayView time, QByteArrayView call) {
   // One hash over the three texts, each after its length.
@@ -165,26 +161,26 @@ ColumnPrints RecordPrints(const char* record) {
   ColumnPrints p{};
   for (int c = 0; c < kJournalColumns; ++c)
     p[size_t(c)] = c == colQsl ? (RecordConfirmed(record) ? 1u : 0u)
-                               : quint32(StableHash(FieldChars(record, c), quint64(c)));
+                               : quint32(StableHash(JournalFieldChars(record, c), quint64(c)));
   return p;
 }
 
 quint64 RecordKey(const char* record) {
-  return KeyOf(FieldChars(record, colDate), FieldChars(record, colTime), FieldChars(record, colCallsign));
+  return KeyOf(JournalFieldChars(record, colDate), JournalFieldChars(record, colTime), JournalFieldChars(record, colCallsign));
 }
 
 quint64 RowKey(const CompanionRow& row) { return KeyOf(row.date, row.time, row.call); }
 
 bool RowMatches(const CompanionRow& row, const char* record) {
-  return row.date == FieldChars(record, colDate) && row.time == FieldChars(record, colTime) &&
-         row.call == FieldChars(record, colCallsign);
+  return row.date == JournalFieldChars(record, colDate) && row.time == JournalFieldChars(record, colTime) &&
+         row.call == JournalFieldChars(record, colCallsign);
 }
 
 CompanionRow MakeCompanionRow(const char* record, qint64 index, quint32 occurrence, const QByteArray& fields) {
   CompanionRow row;
-  row.date = FieldChars(record, colDate).toByteArray();
-  row.time = FieldChars(record, colTime).toByteArray();
-  row.call = FieldChars(record, colCallsign).toByteArray();
+  row.date = JournalFieldChars(record, colDate).toByteArray();
+  row.time = JournalFieldChars(record, colTime).toByteArray();
+  row.call = JournalFieldChars(record, colCallsign).toByteArray();
   row.occurrence = occurrence;
   row.hint = quint32(qMin<qint64>(index, 0xFFFFFFFF));
   row.prints = RecordPrints(record);
@@ -264,8 +260,8 @@ void AppendCompanionEntry(QByteArray& out, const char* record, qint64 index, qui
 
 void AppendCompanionEntry(QByteArray& out, const char* record, const ColumnPrints& prints, qint64 index,
                           quint32 occurrence, QByteArrayView fields) {
-  AppendEntry(out, occurrence, quint32(qMin<qint64>(index, 0xFFFFFFFF)), prints, FieldChars(record, colDate),
-              FieldChars(record, colTime), FieldChars(record, colCallsign), fields);
+  AppendEntry(out, occurrence, quint32(qMin<qint64>(index, 0xFFFFFFFF)), prints, JournalFieldChars(record, colDate),
+              JournalFieldChars(record, colTime), JournalFieldChars(record, colCallsign), fields);
 }
 
 QByteArray CompanionEntry(const CompanionRow& row) {
@@ -474,25 +470,14 @@ QString RewriteCompanion(FileUnit& unit, const std::function<bool(CompanionRow&)
 // ---- Keeping it in step ----
 
 quint32 OccurrenceBefore(const JournalView& journal, qint64 index, const char* record) {
-  const QByteArrayView date = FieldChars(record, colDate), time = FieldChars(record, colTime),
-                       call = FieldChars(record, colCallsign);
+  const QByteArrayView date = JournalFieldChars(record, colDate), time = JournalFieldChars(record, colTime),
+                       call = JournalFieldChars(record, colCallsign);
   quint32 n = 0;
   for (qint64 i = 0; i < index; ++i) {
     const char* r = journal.recordAt(i);
-    if (FieldChars(r, colCallsign) == call && FieldChars(r, colTime) == time && FieldChars(r, colDate) == date) ++n;
+    if (JournalFieldChars(r, colCallsign) == call && JournalFieldChars(r, colTime) == time && JournalFieldChars(r, colDate) == date) ++n;
   }
   return n;
-}
-
-AdifMode AdifModeOfCat(CatMode mode) {
-  switch (mode) {
-    case CatMode::Lsb: return {"SSB", "LSB"};
-    case CatMode::Usb: return {"SSB", "USB"};
-    case CatMode::Cw: return {"CW", {}};
-    case CatMode::Am: return {"AM", {}};
-    case CatMode::Fm: return {"FM", {}};
-  }
-  return {};
 }
 
 QString CompanionAfterAdd(const JournalView& journal, const AdifMode& mode) {
@@ -510,32 +495,43 @@ QString CompanionAfterDelete(const JournalView& journal, qint64 index, const cha
   return CommitAlone(unit, CompanionAfterDelete(unit, journal, index, deleted));
 }
 
+QString CompanionAfterAdd(const JournalView& journal, const QByteArray& fields) {
+  FileUnit unit;
+  return CommitAlone(unit, CompanionAfterAdd(unit, journal, fields));
+}
+
 QString CompanionAfterAdd(FileUnit& unit, const JournalView& journal, const AdifMode& mode) {
-  if (mode.mode.isEmpty() || journal.count <= 0) return QString();
-  const qint64 index = journal.count - 1;
-  const char* record = journal.recordAt(index);
+  if (mode.mode.isEmpty()) return QString();
   QByteArray fields;
   AppendField(fields, "MODE", mode.mode);
   if (!mode.submode.isEmpty()) AppendField(fields, "SUBMODE", mode.submode);
+  return CompanionAfterAdd(unit, journal, fields);
+}
+
+QString CompanionAfterAdd(FileUnit& unit, const JournalView& journal, const QByteArray& fields) {
+  if (fields.isEmpty() || journal.count <= 0) return QString();
+  const qint64 index = journal.count - 1;
+  const char* record = journal.recordAt(index);
   return AddCompanionEntries(
       unit, CompanionEntry(MakeCompanionRow(record, index, OccurrenceBefore(journal, index, record), fields)));
 }
 
 QString CompanionAfterEdit(FileUnit& unit, const JournalView& journal, qint64 index, const char* before) {
   const char* after = journal.recordAt(index);
-  if (FieldChars(before, colDate) == FieldChars(after, colDate) &&
-      FieldChars(before, colTime) == FieldChars(after, colTime) &&
-      FieldChars(before, colCallsign) == FieldChars(after, colCallsign))
+  if (JournalFieldChars(before, colDate) == JournalFieldChars(after, colDate) &&
+      JournalFieldChars(before, colTime) == JournalFieldChars(after, colTime) &&
+      JournalFieldChars(before, colCallsign) == JournalFieldChars(after, colCallsign))
     return QString();  // the row still finds its record; changed columns show in the prints
+  // No companion, no row to follow: the journal's records are not counted through.
+  if (!FileExists(CompanionFilePath())) return QString();
   const quint32 occBefore = OccurrenceBefore(journal, index, before);
   const quint32 occAfter = OccurrenceBefore(journal, index, after);
-  if (!FileExists(CompanionFilePath())) return QString();
   return RewriteCompanion(unit, [&](CompanionRow& row) {
     const bool wasBefore = RowMatches(row, before);
     if (wasBefore && row.occurrence == occBefore) {
-      row.date = FieldChars(after, colDate).toByteArray();
-      row.time = FieldChars(after, colTime).toByteArray();
-      row.call = FieldChars(after, colCallsign).toByteArray();
+      row.date = JournalFieldChars(after, colDate).toByteArray();
+      row.time = JournalFieldChars(after, colTime).toByteArray();
+      row.call = JournalFieldChars(after, colCallsign).toByteArray();
       row.occurrence = occAfter;
       return true;
     }

@@ -1,4 +1,4 @@
-#include "logbook/JournalSearch.h"
+#include "store/JournalSearch.h"
 
 #include "platform/CodePage.h"
 #include "platform/RecordFile.h"

@@ -1,10 +1,10 @@
-#include "adif/AdifExchange.h"
+#include "exchange/AdifExchange.h"
 
 #include "dxcc/CountryFile.h"
 
 #include "adif/AdiReader.h"
-#include "adif/AdifCompanion.h"
-#include "adif/AdifMapping.h"
+#include "store/AdifCompanion.h"
+#include "store/AdifMapping.h"
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"
 #include "platform/AppDir.h"
@@ -97,10 +97,6 @@ class KeyMap {
   qint64 m_used = 0;
 };
 
-QByteArrayView FieldChars(const char* record, int column) {
-  const JournalField& f = kJournalLayout[size_t(column)];
-  return QByteArrayView(record + f.offset + 1, TextFieldLength(record + f.offset, f.capacity));
-}
 
 // What makes two QSOs duplicates: the callsign (capitals), the date and the time to the minute.
 // A date or time that cannot be read takes part as its text.
@@ -109,10 +105,10 @@ quint64 DupeKey(const char* record) {
   // minute of the day or the time's text; a mark byte keeps numbers and texts apart.
   char buf[64];
   char* p = buf;
-  const QByteArrayView c = FieldChars(record, colCallsign);
+  const QByteArrayView c = JournalFieldChars(record, colCallsign);
   *p++ = char(c.size());
   for (char ch : c) *p++ = (ch >= 'a' && ch <= 'z') ? char(ch - 32) : ch;
-  const QByteArrayView dateText = FieldChars(record, colDate), timeText = FieldChars(record, colTime);
+  const QByteArrayView dateText = JournalFieldChars(record, colDate), timeText = JournalFieldChars(record, colTime);
   if (const std::optional<int> d = JournalTextDay(dateText)) {
     const qint32 day = *d;
     *p++ = 'D';
@@ -137,7 +133,7 @@ quint64 DupeKey(const char* record) {
 }
 
 int RecordBand(const char* record) {
-  const std::optional<quint64> hz = HzFromFrequencyText(FieldChars(record, colFrequency));
+  const std::optional<quint64> hz = HzFromFrequencyText(JournalFieldChars(record, colFrequency));
   return hz ? BandOfHz(*hz) : -1;
 }
 
@@ -266,9 +262,6 @@ QString AdifFileFilter() {
   return u"Файлы ADIF (*.adi *.adx);;ADI (*.adi);;ADX (*.adx);;Все файлы (*)"_s;
 }
 
-AdifFormat AdifFormatOfPath(const QString& path) {
-  return path.endsWith(u".adx"_s, Qt::CaseInsensitive) ? AdifFormat::Adx : AdifFormat::Adi;
-}
 
 // ---- Import ----
 

@@ -1,6 +1,6 @@
-#include "adif/AdifDialogs.h"
+#include "exchange/AdifDialogs.h"
 
-#include "adif/AdifExchange.h"
+#include "exchange/AdifExchange.h"
 #include "logbook/Logbook.h"
 #include "platform/AppDir.h"
 #include "platform/Settings.h"

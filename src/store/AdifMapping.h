@@ -1,7 +1,7 @@
 #pragma once
 #include "adif/AdifRecord.h"
-#include "logbook/JournalRecord.h"
 #include "qso/FrequencyText.h"
+#include "store/JournalRecord.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -80,9 +80,6 @@ struct JournalImport {
   int band = -1;                            // index into kBandPlan: from FREQ, else BAND
 };
 JournalImport JournalRecordFromAdif(const AdifRecord& qso);
-// The same, the way the record editor gets there: the texts as QStrings, then PackRecord.
-// Slower; the fast one above must give exactly its record (tests and the fuzz target check).
-JournalImport JournalRecordFromAdifAsEditor(const AdifRecord& qso);
 
 // The journal columns an ADIF field is stored in (-1: it has none, the companion keeps it).
 int JournalColumnOfField(QByteArrayView name);

@@ -1,4 +1,4 @@
-#include "logbook/JournalRecord.h"
+#include "store/JournalRecord.h"
 
 #include "platform/RecordFile.h"
 

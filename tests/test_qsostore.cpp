@@ -1,0 +1,307 @@
+// The QSO between its three forms (the journal's record with the companion's fields, the Qso
+// value, ADIF), and the store that carries out changes on both files and tells its watchers.
+#include "fixtures/FileBytes.h"
+#include "fixtures/TempAppDir.h"
+#include "platform/LargeBuffer.h"
+#include "rig/RigMode.h"
+#include "rig/RigState.h"
+#include "store/AdifCompanion.h"
+#include "store/AdifMapping.h"
+#include "store/QsoConvert.h"
+#include "store/QsoStore.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Qso)
+
+namespace {
+
+QDateTime Utc(int y, int mo, int d, int h, int mi, int s = 0) {
+  return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+// A QSO as a record and the companion keep it, read back as the export reads it.
+Qso ThroughRecordAndCompanion(const Qso& qso, QByteArray* record = nullptr, QByteArray* kept = nullptr) {
+  const JournalRecord stored = RecordFromQso(qso);
+  const QByteArray fields = CompanionFieldsOf(qso, stored.bytes.data());
+  const CompanionRow row = MakeCompanionRow(stored.bytes.data(), 0, 0, fields);
+  AdifRecord derived, merged;
+  AdifFieldsFromJournal(stored.bytes.data(), derived);
+  MergeCompanion(derived, row, RecordPrints(stored.bytes.data()), merged);
+  if (record) *record = QByteArray(stored.bytes.data(), kJournalRecordSize);
+  if (kept) *kept = fields;
+  return QsoFromAdif(merged);
+}
+
+// The radio's ADIF mode of `m` as a QSO keeps it.
+AdifMode ModeOf(RigMode m) {
+  const AdifModeName n = AdifModeOf(m);
+  return {QByteArray(n.mode.data(), qsizetype(n.mode.size())), QByteArray(n.submode.data(), qsizetype(n.submode.size()))};
+}
+
+QString ShowAdif(const AdifRecord& r) {
+  QStringList out;
+  for (const AdifField& f : r) out << QString::fromUtf8(f.name + "=" + f.value);
+  return out.join(u' ');
+}
+
+}  // namespace
+
+class TestQsoStore : public QObject {
+  Q_OBJECT
+ private slots:
+  // One table: a record's texts, the Qso they stand for, and its ADIF fields; then the same
+  // QSO with what only the companion keeps, through record and companion and back.
+  void conversions_data() {
+    QTest::addColumn<QStringList>("texts");  // date, time, frequency, call, name, rst1, rst2, qth, note
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<quint64>("hz");
+    QTest::addColumn<QByteArray>("band");
+    QTest::addColumn<QByteArray>("reportMode");  // what the record alone says
+    QTest::addColumn<QString>("adif");           // the ADIF fields of the record alone
+    QTest::addColumn<QByteArray>("mode");        // the mode the QSO really had
+    QTest::addColumn<QByteArray>("submode");
+
+    auto row = [](const char* name, QStringList texts, bool confirmed, QDateTime start, quint64 hz,
+                  const char* band, const char* reportMode, const QString& adif, const char* mode,
+                  const char* submode) {
+      QTest::newRow(name) << texts << confirmed << start << hz << QByteArray(band) << QByteArray(reportMode)
+                          << adif << QByteArray(mode) << QByteArray(submode);
+    };
+    row("HF phone", {u"14.12.2024"_s, u"14:30:0"_s, u"14 195.00"_s, u"UA3AA"_s, u"Иван"_s, u"59"_s, u"57"_s, u"Москва"_s, u"n1"_s},
+        true, Utc(2024, 12, 14, 14, 30), 14'195'000, "20m", "SSB",
+        u"CALL=UA3AA QSO_DATE=20241214 TIME_ON=1430 FREQ=14.195 BAND=20m MODE=SSB RST_RCVD=59 RST_SENT=57 "
+        u"NAME=Иван QTH=Москва COMMENT=n1 QSL_RCVD=Y"_s, "SSB", "USB");
+    row("HF CW, seconds in the field", {u"5.3.2008"_s, u"9:5:3"_s, u"7 040.00"_s, u"DL1ABC"_s, u"Hans"_s, u"599"_s, u"579"_s, u"Bonn"_s, u""_s},
+        false, Utc(2008, 3, 5, 9, 5, 3), 7'040'000, "40m", "CW",
+        u"CALL=DL1ABC QSO_DATE=20080305 TIME_ON=090503 FREQ=7.040 BAND=40m MODE=CW RST_RCVD=599 RST_SENT=579 "
+        u"NAME=Hans QTH=Bonn QSL_RCVD=N"_s, "CW", "");
+    row("2 m FM", {u"1.7.2025"_s, u"18:0:0"_s, u"144 300.00"_s, u"RA3ABC"_s, u"Пётр"_s, u"59"_s, u"59"_s, u"Тула"_s, u""_s},
+        false, Utc(2025, 7, 1, 18, 0), 144'300'000, "2m", "SSB",
+        u"CALL=RA3ABC QSO_DATE=20250701 TIME_ON=1800 FREQ=144.300 BAND=2m MODE=SSB RST_RCVD=59 RST_SENT=59 "
+        u"NAME=Пётр QTH=Тула QSL_RCVD=N"_s, "FM", "");
+    row("70 cm", {u"2.7.2025"_s, u"6:15:0"_s, u"432 100.00"_s, u"UA3XYZ"_s, u"Ivan"_s, u"59"_s, u"55"_s, u"Omsk"_s, u""_s},
+        false, Utc(2025, 7, 2, 6, 15), 432'100'000, "70cm", "SSB",
+        u"CALL=UA3XYZ QSO_DATE=20250702 TIME_ON=0615 FREQ=432.100 BAND=70cm MODE=SSB RST_RCVD=59 RST_SENT=55 "
+        u"NAME=Ivan QTH=Omsk QSL_RCVD=N"_s, "SSB", "USB");
+    row("23 cm", {u"3.7.2025"_s, u"7:0:0"_s, u"1296 200.00"_s, u"OH2AA"_s, u"Pekka"_s, u"599"_s, u"599"_s, u"Espoo"_s, u""_s},
+        false, Utc(2025, 7, 3, 7, 0), 1'296'200'000, "23cm", "CW",
+        u"CALL=OH2AA QSO_DATE=20250703 TIME_ON=070000 FREQ=1296.200 BAND=23cm MODE=CW RST_RCVD=599 RST_SENT=599 "
+        u"NAME=Pekka QTH=Espoo QSL_RCVD=N"_s, "CW", "");
+    row("3 cm", {u"4.7.2025"_s, u"8:0:0"_s, u"10368 100.00"_s, u"G4ABC"_s, u"John"_s, u"59"_s, u"59"_s, u"York"_s, u""_s},
+        false, Utc(2025, 7, 4, 8, 0), 10'368'100'000, "3cm", "SSB",
+        u"CALL=G4ABC QSO_DATE=20250704 TIME_ON=080000 FREQ=10368.100 BAND=3cm MODE=SSB RST_RCVD=59 RST_SENT=59 "
+        u"NAME=John QTH=York QSL_RCVD=N"_s, "SSB", "USB");
+    row("1.25 cm", {u"5.7.2025"_s, u"9:0:0"_s, u"24048 100.00"_s, u"F1ABC"_s, u"Luc"_s, u"59"_s, u"59"_s, u"Lyon"_s, u""_s},
+        false, Utc(2025, 7, 5, 9, 0), 24'048'100'000, "1.25cm", "SSB",
+        u"CALL=F1ABC QSO_DATE=20250705 TIME_ON=090000 FREQ=24048.100 BAND=1.25cm MODE=SSB RST_RCVD=59 RST_SENT=59 "
+        u"NAME=Luc QTH=Lyon QSL_RCVD=N"_s, "SSB", "USB");
+    row("two-digit year 99", {u"31.12.99"_s, u"23:59:0"_s, u"3 650.00"_s, u"UA9AA"_s, u"Oleg"_s, u"59"_s, u"59"_s, u"Omsk"_s, u""_s},
+        true, Utc(1999, 12, 31, 23, 59), 3'650'000, "80m", "SSB",
+        u"CALL=UA9AA QSO_DATE=19991231 TIME_ON=2359 FREQ=3.650 BAND=80m MODE=SSB RST_RCVD=59 RST_SENT=59 "
+        u"NAME=Oleg QTH=Omsk QSL_RCVD=Y"_s, "SSB", "LSB");
+    row("two-digit year 65", {u"14.12.65"_s, u"10:0:0"_s, u"14 050.00"_s, u"UA1AA"_s, u"Boris"_s, u"599"_s, u"599"_s, u"Pskov"_s, u""_s},
+        false, Utc(1965, 12, 14, 10, 0), 14'050'000, "20m", "CW",
+        u"CALL=UA1AA QSO_DATE=19651214 TIME_ON=1000 FREQ=14.050 BAND=20m MODE=CW RST_RCVD=599 RST_SENT=599 "
+        u"NAME=Boris QTH=Pskov QSL_RCVD=N"_s, "CW", "");
+  }
+  void conversions() {
+    QFETCH(QStringList, texts);
+    QFETCH(bool, confirmed);
+    QFETCH(QDateTime, start);
+    QFETCH(quint64, hz);
+    QFETCH(QByteArray, band);
+    QFETCH(QByteArray, reportMode);
+    QFETCH(QString, adif);
+    QFETCH(QByteArray, mode);
+    QFETCH(QByteArray, submode);
+
+    JournalTexts t;
+    const int columns[] = {colDate, colTime, colFrequency, colCallsign, colName, colRst1, colRst2, colQth, colNote};
+    for (int i = 0; i < 9; ++i) t[size_t(columns[i])] = texts[i];
+    const JournalRecord record = PackRecord(t, confirmed);
+
+    // Record -> Qso -> ADIF, and back to the same record, in one line.
+    const Qso fromRecord = QsoFromRecord(record.bytes.data());
+    const bool sameRecord = QByteArray(RecordFromQso(fromRecord).bytes.data(), kJournalRecordSize) ==
+                            QByteArray(record.bytes.data(), kJournalRecordSize);
+    auto line = [](const QDateTime& start, quint64 hz, const QByteArray& band, const QByteArray& mode,
+                   const QString& adif, bool sameRecord) {
+      return u"%1 %2 Hz %3 %4 | %5 | record %6"_s.arg(start.toString(Qt::ISODate)).arg(hz)
+          .arg(QString::fromLatin1(band), QString::fromLatin1(mode), adif, sameRecord ? u"same"_s : u"changed"_s);
+    };
+    QCOMPARE(line(fromRecord.start, fromRecord.hz, fromRecord.band, fromRecord.mode.mode,
+                  ShowAdif(AdifFromQso(fromRecord)), sameRecord),
+             line(start, hz, band, reportMode, adif, true));
+    QCOMPARE(fromRecord.callsign, texts[3]);
+    QCOMPARE(fromRecord.name, texts[4]);
+    QCOMPARE(fromRecord.paperQslReceived, confirmed);
+
+    // The QSO as it really was: exact Hz, its mode and seconds, the station's and the
+    // services' states; the record takes what it can, the companion the rest.
+    Qso real = fromRecord;
+    // Seconds the record cannot hold (where it holds them, they are the record's).
+    if (!fromRecord.startHasSeconds) real.start = start.addSecs(17);
+    real.startHasSeconds = true;
+    real.hz = hz + 3;  // below the display's 10 Hz step
+    real.mode = {mode, submode};
+    real.dxGrid = u"KO85"_s;
+    real.ownCall = u"RZ3AA"_s;
+    real.ownLocator = u"KO85ts"_s;
+    real.lotw = {"Y", "Y", QDate(2025, 8, 1), QDate(2025, 8, 3)};
+    real.eqsl = {"Y", "N", QDate(2025, 8, 2), QDate()};
+    real.clublog = {"Y", {}, QDate(2025, 8, 4), QDate()};
+    real.end = real.start.addSecs(90);
+    real.otherFields = {{"CONTEST_ID", "RDXC"}, {"APP_N1MM_ID", "a1"}};
+    QByteArray stored, kept;
+    const Qso back = ThroughRecordAndCompanion(real, &stored, &kept);
+    QCOMPARE(stored, QByteArray(record.bytes.data(), kJournalRecordSize));  // journal.dat's bytes
+    QVERIFY2(kept.contains("<FREQ:"), kept.constData());
+    QCOMPARE(back.start, real.start);
+    QCOMPARE(back.startHasSeconds, true);
+    QCOMPARE(back.hz, real.hz);
+    QCOMPARE(back.band, band);
+    QCOMPARE(back.mode, real.mode);
+    QCOMPARE(back.lotw, real.lotw);
+    QCOMPARE(back.eqsl, real.eqsl);
+    QCOMPARE(back.clublog, real.clublog);
+    QCOMPARE(back.end, real.end);
+    QCOMPARE(back.dxGrid, real.dxGrid);
+    QCOMPARE(back.ownCall, real.ownCall);
+    QCOMPARE(back.ownLocator, real.ownLocator);
+    QCOMPARE(back.otherFields, real.otherFields);
+    QCOMPARE(back, real);
+  }
+
+  // Every mode of the radio's table, through the record and the companion and back.
+  void modesOfTheRadio_data() {
+    QTest::addColumn<int>("rigMode");
+    for (const RigModeRow& row : kRigModes)
+      QTest::addRow("%d %s", int(row.mode), row.label) << int(row.mode);
+  }
+  void modesOfTheRadio() {
+    QFETCH(int, rigMode);
+    const AdifMode m = ModeOf(RigMode(rigMode));
+    // Reports that would say another mode: the radio's counts.
+    const JournalTexts opened = NewQsoTexts(Utc(2025, 7, 1, 18, 0, 42), 144'300'000);
+    JournalTexts shown = opened;
+    shown[colCallsign] = u"ra3abc"_s;
+    shown[colRst1] = shown[colRst2] = m.mode == "CW" ? u"59"_s : u"599"_s;
+    const Qso q = QsoOfNewRecord(shown, false, opened, Utc(2025, 7, 1, 18, 0, 42), 144'300'000, m);
+    const Qso back = ThroughRecordAndCompanion(q);
+    // A mode no QSO is made in leaves the reports' guess.
+    const AdifMode guess{"CW", {}};  // from the "599" reports
+    QCOMPARE(back.mode, m.isEmpty() ? guess : m);
+    QCOMPARE(back.hz, quint64(144'300'000));
+    QCOMPARE(back.callsign, u"RA3ABC"_s);
+    QCOMPARE(back.start, Utc(2025, 7, 1, 18, 0, 42));
+  }
+
+  // The editor's new record: the clock's date and time, the radio's frequency; what the
+  // operator changed in those fields wins over the moment of opening.
+  void newRecordFromTheEditor_data() {
+    QTest::addColumn<QString>("time");       // typed over the opened one (empty: kept)
+    QTest::addColumn<QString>("frequency");  // the same
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<quint64>("hz");
+    QTest::newRow("as opened") << QString() << QString() << Utc(2025, 1, 2, 9, 5, 3) << quint64(14'195'120);
+    QTest::newRow("time typed") << u"8:00"_s << QString() << Utc(2025, 1, 2, 8, 0) << quint64(14'195'120);
+    QTest::newRow("frequency typed") << QString() << u"14 200.00"_s << Utc(2025, 1, 2, 9, 5, 3)
+                                     << quint64(14'200'000);
+  }
+  void newRecordFromTheEditor() {
+    QFETCH(QString, time);
+    QFETCH(QString, frequency);
+    QFETCH(QDateTime, start);
+    QFETCH(quint64, hz);
+    const QDateTime at = Utc(2025, 1, 2, 9, 5, 3);
+    const JournalTexts opened = NewQsoTexts(at, 14'195'120);
+    QCOMPARE(opened[colDate], u"2.1.2025"_s);
+    QCOMPARE(opened[colTime], u"9:5:3"_s);
+    QCOMPARE(opened[colFrequency], u"14 195.12"_s);
+    QCOMPARE(opened[colQsl], kNoQsl);
+    JournalTexts shown = opened;
+    if (!time.isEmpty()) shown[colTime] = time;
+    if (!frequency.isEmpty()) shown[colFrequency] = frequency;
+    shown[colCallsign] = u"UA3AA"_s;
+    const Qso q = ThroughRecordAndCompanion(
+        QsoOfNewRecord(shown, false, opened, at, 14'195'120, ModeOf(RigMode::Usb)));
+    QCOMPARE(q.start, start);
+    QCOMPARE(q.hz, hz);
+    QCOMPARE(q.mode, (AdifMode{"SSB", "USB"}));
+    // Without the radio, the record is the QSO: nothing for the companion.
+    const JournalTexts plain = NewQsoTexts(at, 0);
+    QVERIFY(plain[colFrequency].isEmpty());
+    JournalTexts typed = plain;
+    typed[colCallsign] = u"UA3AA"_s;
+    const Qso byHand = QsoOfNewRecord(typed, false, plain, at, 0, {});
+    QCOMPARE(CompanionFieldsOf(byHand, RecordFromQso(byHand).bytes.data()), QByteArray());
+  }
+
+  // The store: each change on journal.dat and the companion, and the signals its watchers
+  // follow, in order.
+  void storeChangesAndTellsItsWatchers() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    QsoStore store;
+    bool mapped = false;
+    QCOMPARE(int(store.map(&mapped)), int(JournalFailure::None));
+    QStringList told;
+    connect(&store, &QsoStore::aboutToAppend, this, [&](qint64 i) { told << u"aboutToAppend %1 (%2)"_s.arg(i).arg(store.count()); });
+    connect(&store, &QsoStore::appended, this, [&](qint64 i) { told << u"appended %1 (%2)"_s.arg(i).arg(store.count()); });
+    connect(&store, &QsoStore::replaced, this, [&](qint64 i) { told << u"replaced %1"_s.arg(i); });
+    connect(&store, &QsoStore::aboutToRemove, this, [&](qint64 i) { told << u"aboutToRemove %1 (%2)"_s.arg(i).arg(store.count()); });
+    connect(&store, &QsoStore::removed, this, [&](qint64 i) { told << u"removed %1 (%2)"_s.arg(i).arg(store.count()); });
+    QSignalSpy problems(&store, &QsoStore::companionProblem);
+
+    const QDateTime at = Utc(2025, 7, 1, 18, 0, 42);
+    auto add = [&](const QString& call, quint64 hz, RigMode mode) {
+      const JournalTexts opened = NewQsoTexts(at, hz);
+      JournalTexts shown = opened;
+      shown[colCallsign] = call;
+      shown[colRst1] = shown[colRst2] = u"59"_s;
+      shown[colName] = u"Имя, что длиннее двадцати пяти букв поля"_s;
+      const Qso q = QsoOfNewRecord(shown, false, opened, at, hz, ModeOf(mode));
+      QVERIFY(!store.add(q, shown, false).failed());
+    };
+    add(u"RA3ABC"_s, 144'300'000, RigMode::Fm);
+    add(u"UA3AA"_s, 7'050'000, RigMode::Lsb);
+    QCOMPARE(store.count(), 2);
+    QCOMPARE(Bytes(JournalFilePath()), QByteArray(store.recordBytes(), 2 * kJournalRecordSize));
+    // The grid shows the name as typed; the record keeps its 25 letters.
+    QCOMPARE(store.text(0, colName), u"Имя, что длиннее двадцати пяти букв поля"_s);
+    QCOMPARE(UnpackField(store.record(0), colName), u"Имя, что длиннее двадцати"_s);
+    QCOMPARE(UnpackField(store.record(0), colFrequency), u"144 300."_s);
+
+    JournalTexts edited = store.texts(1);
+    edited[colRst1] = u"57"_s;
+    QVERIFY(!store.edit(1, edited, true).failed());
+    QVERIFY(RecordConfirmed(store.record(1)));
+    QVERIFY(!store.remove(0).failed());
+    QCOMPARE(store.count(), 1);
+    QCOMPARE(Bytes(JournalFilePath()), QByteArray(store.recordBytes(), kJournalRecordSize));
+    QCOMPARE(UnpackField(store.record(0), colCallsign), u"UA3AA"_s);
+    QCOMPARE(store.text(0, colRst1), u"57"_s);
+    QCOMPARE(told, QStringList({u"aboutToAppend 0 (0)"_s, u"appended 0 (1)"_s, u"aboutToAppend 1 (1)"_s,
+                                u"appended 1 (2)"_s, u"replaced 1"_s, u"aboutToRemove 0 (2)"_s, u"removed 0 (1)"_s}));
+    QCOMPARE(problems.count(), 0);
+
+    // The companion follows: the QSO left has its exact mode and seconds.
+    CompanionReader reader;
+    QVERIFY(reader.open());
+    CompanionRow row;
+    QVERIFY(reader.next(row));
+    QCOMPARE(row.call, QByteArray("UA3AA"));
+    QVERIFY2(row.fields.contains("<SUBMODE:3>LSB") && row.fields.contains("<TIME_ON:6>180042") &&
+                 row.fields.contains("<NAME:"),
+             row.fields.constData());
+    QVERIFY(!reader.next(row));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestQsoStore)
+#include "test_qsostore.moc"
