@@ -10,7 +10,7 @@
 #include "adif/AdifText.h"
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"
-#include "logbook/JournalRecord.h"
+#include "store/JournalRecord.h"
 #include "rig/ft840/StatusDecode.h"
 #include "platform/CodePage.h"
 
