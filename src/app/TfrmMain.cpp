@@ -3,6 +3,7 @@
 #include "platform/AppDir.h"
 #include "platform/Fatal.h"
 #include "exchange/AdifDialogs.h"
+#include "services/QslDialogs.h"
 #include "app/AudioScope.h"
 #include "app/Forms.h"
 #include "ui/HintTracker.h"
@@ -13,6 +14,7 @@
 #include "app/TfrmAbout.h"
 #include "app/TfrmFonetic.h"
 #include "app/TfrmOptions.h"
+#include "wsjtx/WsjtxControl.h"
 #include "app/TimedMsgBox.h"
 #include "backup/BackupControl.h"
 #include "rig/CatControl.h"
@@ -168,6 +170,16 @@ void TfrmMain::buildMenus() {
                              &TfrmMain::mnuImportAdifClick);
   mnuOperation->addSeparator()->setObjectName("N3");
   mnuOperation->addActions({mnuExportAdif, mnuImportAdif});
+  mnuApplyQsl = makeAction(this, "mnuApplyQsl", u"Применить подтверждения QSL..."_s, {},
+                           u"Отмечает QSO, подтверждённые в отчёте LoTW или во входящих eQSL"_s, true,
+                           &TfrmMain::mnuApplyQslClick);
+  mnuDownloadLotw = makeAction(this, "mnuDownloadLotw", u"Загрузить подтверждения LoTW..."_s, {},
+                               u"Загружает из LoTW подтверждения, полученные после прошлой загрузки, и отмечает QSO"_s,
+                               true, &TfrmMain::mnuDownloadLotwClick);
+  mnuDownloadEqsl = makeAction(this, "mnuDownloadEqsl", u"Загрузить подтверждения eQSL..."_s, {},
+                               u"Загружает входящие eQSL после прошлой загрузки и отмечает QSO"_s, true,
+                               &TfrmMain::mnuDownloadEqslClick);
+  mnuOperation->addActions({mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl});
   mnuRestore = new QAction(u"Восстановить из копии..."_s, this);
   mnuRestore->setObjectName("mnuRestore");
   mnuRestore->setStatusTip(u"Заменяет журнал и базу частот резервной копией"_s);
@@ -412,14 +424,18 @@ void TfrmMain::buildLogbook() {
   c.countPanel = m_panels[1];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
-  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuRestore};
+  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl, mnuRestore};
   c.addButtons = {btnAddRecord};
   c.searchPanel = SearchPanel;
   c.searchLine = edtSearch;
   c.searchWide = chkSearchWide;
   c.searchQsl = cmbSearchQsl;
   LogbookServices s;
-  s.radio = [this] { return m_cat->reading(); };
+  // Without a radio link, WSJT-X or JTDX (while it still sends) tells the frequency and mode.
+  s.radio = [this] {
+    const RigReading r = m_cat->reading();
+    return (!r.valid || r.hz <= 0) && m_wsjtx ? m_wsjtx->readingForRecord(r) : r;
+  };
   s.ask = [](const QString& msg) {
     qint32 countdown = 0;
     return TimedMsgDlg(msg, QString(), mtConfirmation, ButtonSet({mbYes, mbNo}), mbNo, countdown,
@@ -442,6 +458,10 @@ void TfrmMain::buildLogbook() {
   connect(mnuBackup, &QAction::triggered, m_backup, &BackupControl::mnuBackupClick);
   connect(mnuRestore, &QAction::triggered, m_backup, &BackupControl::mnuRestoreClick);
   m_adif->setBeforeImport([this] { return m_backup->BackupBeforeChange(); });
+  m_qsl = new QslDialogs(this, m_logbook, this);
+  m_qsl->setBeforeChange([this] { return m_backup->BackupBeforeChange(); });
+  m_wsjtx = new WsjtxControl(m_logbook, StatusBar, this);
+  m_wsjtx->applySettings();
 }
 
 JournalModel* TfrmMain::journal() const { return m_logbook->model(); }
@@ -517,6 +537,9 @@ void TfrmMain::showStatistics() {
 void TfrmMain::mnuExportAdifClick() { m_adif->mnuExportAdifClick(); }
 
 void TfrmMain::mnuImportAdifClick() { m_adif->mnuImportAdifClick(); }
+void TfrmMain::mnuApplyQslClick() { m_qsl->mnuApplyQslClick(); }
+void TfrmMain::mnuDownloadLotwClick() { m_qsl->mnuDownloadLotwClick(); }
+void TfrmMain::mnuDownloadEqslClick() { m_qsl->mnuDownloadEqslClick(); }
 
 void TfrmMain::mnuBaseFreqClick() { frmBaseFreq->exec(); }
 

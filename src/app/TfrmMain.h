@@ -23,6 +23,7 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class TfrmStatistics;
+class WsjtxControl;
 
 // The main window: menus, toolbar, the transceiver panel, the journal grid and the status bar.
 // It owns the handlers of the other parts and binds its controls to them.
@@ -40,7 +41,9 @@ class TfrmMain : public QMainWindow {
   QTableView* listRecord() const { return ListRecord; }
   JournalModel* journal() const;
   Logbook* logbook() const { return m_logbook; }
+  WsjtxControl* wsjtx() const { return m_wsjtx; }
   AdifDialogs* adif() const { return m_adif; }
+  class QslDialogs* qsl() const { return m_qsl; }
   BackupControl* backup() const { return m_backup; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
   // The date of the country list read at start; empty before and when it has none.
@@ -60,6 +63,9 @@ class TfrmMain : public QMainWindow {
   TfrmStatistics* statistics() const { return m_statistics; }
   void mnuExportAdifClick();
   void mnuImportAdifClick();
+  void mnuApplyQslClick();
+  void mnuDownloadLotwClick();
+  void mnuDownloadEqslClick();
   void mnuBaseFreqClick();
   void mnuFoneticClick();
   void mnuOptionsClick();
@@ -95,10 +101,12 @@ class TfrmMain : public QMainWindow {
   CatControl* m_cat = nullptr;
   AudioScope* m_scope = nullptr;
   Logbook* m_logbook = nullptr;
+  WsjtxControl* m_wsjtx = nullptr;
   QString m_countryListVersion;
   TfrmStatistics* m_statistics = nullptr;
   void showStatistics();
   AdifDialogs* m_adif = nullptr;
+  class QslDialogs* m_qsl = nullptr;
   BackupControl* m_backup = nullptr;
 
   // Menus.
@@ -112,6 +120,9 @@ class TfrmMain : public QMainWindow {
   QAction* mnuStatistics = nullptr;
   QAction* mnuExportAdif = nullptr;
   QAction* mnuImportAdif = nullptr;
+  QAction* mnuApplyQsl = nullptr;
+  QAction* mnuDownloadLotw = nullptr;
+  QAction* mnuDownloadEqsl = nullptr;
   QAction* mnuBaseFreq = nullptr;
   QAction* mnuFonetic = nullptr;
   QAction* mnuOptions = nullptr;
