@@ -103,6 +103,15 @@ bool AdifDialogs::importable(const QString& path) {
   QString unreadable;
   const AdifFileKind kind = InspectAdifFile(path, &unreadable);
   if (kind == AdifFileKind::Log || !unreadable.isEmpty()) return true;
+  const bool confirmations = kind == AdifFileKind::LotwReport || kind == AdifFileKind::EqslInbox;
+  if (confirmations && m_applyConfirmations) {
+    // The file holds confirmations: applying them is what the user most likely wants.
+    const int answer = ShowMessageBox(m_window, QMessageBox::Question, QString::fromLatin1(kAppTitle),
+                                      AdifKindText(kind, path) + u"\n\nПрименить его к журналу как подтверждения QSL?"_s,
+                                      QMessageBox::Yes | QMessageBox::No, "AdifKindBox");
+    if (answer == QMessageBox::Yes) m_applyConfirmations(path);
+    return false;
+  }
   ShowMessageBox(m_window, kind == AdifFileKind::NoQsos ? QMessageBox::Information : QMessageBox::Warning,
                  QString::fromLatin1(kAppTitle), AdifKindText(kind, path), QMessageBox::Ok, "AdifKindBox");
   return false;
