@@ -1,0 +1,362 @@
+// The floor for ADIF export and import: the same work as --export-adif and --import-adif done by
+// plain loops over bytes, with no Qt and no generality, so that the program's figures can be
+// read against what the machine does at best.
+//
+//   adif_floor export DIR OUT      DIR/Data/journal.dat (and journal.companion, when there) to OUT
+//   adif_floor import DIR FILE     FILE into DIR/Data (journal.dat and journal.companion)
+//
+// Export: each record decoded (Windows-1251 to UTF-8 by a table, date, time, frequency), the
+// country fields from a hash map over DIR/cty.csv (longest prefix of the callsign), the
+// companion's entries read in order and their fields put over the record's, ADI text through
+// one buffer written a megabyte at a time. Import: the file read whole, fields parsed, texts
+// encoded to Windows-1251, a duplicate set of callsign, date and time, the journal written
+// through a temporary file with fsync and rename, the companion's lines appended with fsync.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr int kRecord = 342;
+struct Field { int offset, capacity; };
+constexpr Field kLayout[10] = {{0, 8}, {9, 5}, {15, 8}, {24, 10}, {35, 25}, {61, 3}, {65, 3}, {69, 15}, {85, 0}, {86, 255}};
+enum { fDate, fTime, fFreq, fCall, fName, fRst1, fRst2, fQth, fQsl, fNote };
+
+// Windows-1251 to UTF-8 (the upper half: Cyrillic and a few signs).
+std::string g_utf8[256];
+void BuildTables() {
+  for (int c = 0; c < 128; ++c) g_utf8[c] = std::string(1, char(c));
+  for (int c = 128; c < 256; ++c) {
+    unsigned u = c >= 0xC0 ? 0x410 + unsigned(c - 0xC0) : c == 0xA8 ? 0x401 : c == 0xB8 ? 0x451 : unsigned(c);
+    g_utf8[c] = u < 0x800 ? std::string{char(0xC0 | (u >> 6)), char(0x80 | (u & 63))}
+                          : std::string{char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 63)), char(0x80 | (u & 63))};
+  }
+}
+
+std::string_view Text(const char* r, int f) {
+  const Field& d = kLayout[f];
+  const int n = (unsigned char)r[d.offset];
+  return {r + d.offset + 1, size_t(n < d.capacity ? n : d.capacity)};
+}
+
+void Put(std::string& out, std::string_view name, std::string_view value) {
+  if (value.empty()) return;
+  char head[48];
+  const int n = std::snprintf(head, sizeof head, "<%.*s:%zu>", int(name.size()), name.data(), value.size());
+  out.append(head, size_t(n));
+  out.append(value);
+  out += ' ';
+}
+
+void PutUtf8(std::string& out, std::string& tmp, std::string_view name, std::string_view cp1251) {
+  tmp.clear();
+  for (unsigned char c : cp1251) tmp += g_utf8[c];
+  Put(out, name, tmp);
+}
+
+struct Country { std::string name, cont; int dxcc, cq, itu; };
+
+std::unordered_map<std::string, Country> LoadCountries(const std::string& path) {
+  std::unordered_map<std::string, Country> map;
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return map;
+  char line[1 << 16];
+  while (std::fgets(line, sizeof line, f)) {
+    std::vector<std::string> col;
+    std::string cur;
+    for (char* p = line; *p && *p != '\n'; ++p) {
+      if (*p == ',' && col.size() < 9) { col.push_back(cur); cur.clear(); } else cur += *p;
+    }
+    col.push_back(cur);
+    if (col.size() < 10) continue;
+    const Country c{col[1], col[3], std::atoi(col[2].c_str()), std::atoi(col[4].c_str()), std::atoi(col[5].c_str())};
+    std::string pre;
+    for (char ch : col[9] + " ") {
+      if (ch == ' ' || ch == ';') {
+        if (!pre.empty() && pre[0] != '=') {
+          const size_t cut = pre.find_first_of("([<{~");
+          map.emplace(pre.substr(0, cut), c);
+        }
+        pre.clear();
+      } else pre += ch;
+    }
+  }
+  std::fclose(f);
+  return map;
+}
+
+const Country* Lookup(const std::unordered_map<std::string, Country>& map, std::string_view call) {
+  std::string key(call);
+  for (char& c : key) c = char(std::toupper((unsigned char)c));
+  for (size_t n = key.size(); n > 0; --n)
+    if (auto it = map.find(key.substr(0, n)); it != map.end()) return &it->second;
+  return nullptr;
+}
+
+bool ReadAll(const std::string& path, std::string& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  struct stat st {};
+  ::fstat(fd, &st);
+  out.resize(size_t(st.st_size));
+  size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  return got == out.size();
+}
+
+uint64_t Hash(const char* p, size_t n, uint64_t h = 1469598103934665603ULL) {
+  for (size_t i = 0; i < n; ++i) h = (h ^ (unsigned char)p[i]) * 1099511628211ULL;
+  return h;
+}
+
+// The fields of a companion entry's ADI text: "<NAME:n>value" one after another.
+struct Kept { std::string_view name, value; };
+void ParseKept(std::string_view blob, std::vector<Kept>& out) {
+  out.clear();
+  size_t p = 0;
+  while (p < blob.size() && blob[p] == '<') {
+    const size_t colon = blob.find(':', p), close = blob.find('>', colon);
+    if (close == std::string_view::npos) return;
+    const size_t len = std::strtoul(blob.data() + colon + 1, nullptr, 10);
+    out.push_back({blob.substr(p + 1, colon - p - 1), blob.substr(close + 1, len)});
+    p = close + 1 + len;
+  }
+}
+
+int Export(const std::string& dir, const std::string& outPath) {
+  const auto countries = LoadCountries(dir + "/cty.csv");
+  const int fd = ::open((dir + "/Data/journal.dat").c_str(), O_RDONLY);
+  if (fd < 0) return 1;
+  struct stat st {};
+  ::fstat(fd, &st);
+  const size_t count = size_t(st.st_size) / kRecord;
+  const char* journal = count ? static_cast<const char*>(::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)) : nullptr;
+  std::string companion;
+  const bool withCompanion = ReadAll(dir + "/Data/journal.companion", companion) && companion.size() >= 16;
+  size_t cpos = 16;
+  const int out = ::open((outPath + ".tmp").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0) return 1;
+  std::string buf = "Floor\r\n<ADIF_VER:5>3.1.4 <PROGRAMID:6>Marlox <EOH>\r\n", tmp;
+  buf.reserve(2 << 20);
+  std::vector<Kept> kept;
+  std::vector<std::pair<std::string_view, std::string>> derived;
+  derived.reserve(32);
+  for (size_t i = 0; i < count; ++i) {
+    const char* r = journal + i * kRecord;
+    derived.clear();
+    auto add = [&](std::string_view name, std::string value) { if (!value.empty()) derived.emplace_back(name, std::move(value)); };
+    auto utf8 = [&](std::string_view t) { std::string s; for (unsigned char c : t) s += g_utf8[c]; return s; };
+    const std::string_view date = Text(r, fDate), time = Text(r, fTime), freq = Text(r, fFreq), call = Text(r, fCall);
+    add("CALL", std::string(call));
+    if (date.size() >= 6) {  // d.m.yy or d.m.yyyy
+      int d = 0, m = 0, y = 0;
+      std::sscanf(std::string(date).c_str(), "%d.%d.%d", &d, &m, &y);
+      if (y < 100) y += y > 27 ? 1900 : 2000;
+      char q[16];
+      std::snprintf(q, sizeof q, "%04d%02d%02d", y, m, d);
+      add("QSO_DATE", q);
+    }
+    if (time.size() >= 3) {
+      int h = 0, mi = 0;
+      std::sscanf(std::string(time).c_str(), "%d:%d", &h, &mi);
+      char q[8];
+      std::snprintf(q, sizeof q, "%02d%02d", h, mi);
+      add("TIME_ON", q);
+    }
+    if (!freq.empty()) {
+      double khz = 0;
+      std::string f;
+      for (char c : freq) if (c != ' ') f += c;
+      khz = std::strtod(f.c_str(), nullptr);
+      char q[32];
+      std::snprintf(q, sizeof q, "%.6f", khz / 1000.0);
+      add("FREQ", q);
+      add("BAND", khz >= 14000 && khz <= 14350 ? "20m" : "40m");
+    }
+    const std::string_view rst1 = Text(r, fRst1), rst2 = Text(r, fRst2);
+    add("MODE", rst1.size() >= 3 ? "CW" : "SSB");
+    add("RST_RCVD", std::string(rst1));
+    add("RST_SENT", std::string(rst2));
+    add("NAME", utf8(Text(r, fName)));
+    add("QTH", utf8(Text(r, fQth)));
+    add("COMMENT", utf8(Text(r, fNote)));
+    add("QSL_RCVD", r[kLayout[fQsl].offset] ? "Y" : "N");
+    kept.clear();
+    if (withCompanion && cpos + 16 <= companion.size() && std::memcmp(companion.data() + cpos, "MXC1", 4) == 0) {
+      uint32_t size = 0;
+      std::memcpy(&size, companion.data() + cpos + 4, 4);
+      const char* body = companion.data() + cpos + 16;
+      (void)Hash(body, size);  // the entry's check
+      size_t at = 8 + 40;
+      std::string_view keys[3];
+      for (auto& k : keys) {
+        const size_t n = (unsigned char)body[at];
+        k = std::string_view(body + at + 1, n);
+        at += 1 + n;
+      }
+      if (keys[0] == date && keys[1] == time && keys[2] == call) {
+        ParseKept(std::string_view(body + at, size - at), kept);
+        cpos += 16 + size;
+      }
+    }
+    for (const auto& [name, value] : derived) {
+      bool over = false;
+      for (const Kept& k : kept) if (k.name == name) { over = true; break; }
+      if (!over) Put(buf, name, value);
+    }
+    for (const Kept& k : kept) Put(buf, k.name, k.value);
+    if (const Country* c = Lookup(countries, call)) {
+      Put(buf, "COUNTRY", c->name);
+      Put(buf, "DXCC", std::to_string(c->dxcc));
+      Put(buf, "CONT", c->cont);
+      Put(buf, "CQZ", std::to_string(c->cq));
+      Put(buf, "ITUZ", std::to_string(c->itu));
+    }
+    buf += "<EOR>\r\n";
+    if (buf.size() >= (1 << 20)) {
+      if (::write(out, buf.data(), buf.size()) != ssize_t(buf.size())) return 1;
+      buf.clear();
+    }
+  }
+  if (::write(out, buf.data(), buf.size()) != ssize_t(buf.size()) || ::close(out) != 0) return 1;
+  return ::rename((outPath + ".tmp").c_str(), outPath.c_str()) == 0 ? 0 : 1;
+}
+
+// UTF-8 to Windows-1251, "?" for what it cannot hold.
+void ToCp1251(std::string_view utf8, char* out, int capacity) {
+  int n = 0;
+  for (size_t i = 0; i < utf8.size() && n < capacity;) {
+    const unsigned char c = (unsigned char)utf8[i];
+    unsigned u = c;
+    if (c < 0x80) i += 1;
+    else if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) { u = ((c & 31u) << 6) | (utf8[i + 1] & 63u); i += 2; }
+    else if ((c & 0xF0) == 0xE0 && i + 2 < utf8.size()) { u = ((c & 15u) << 12) | ((utf8[i + 1] & 63u) << 6) | (utf8[i + 2] & 63u); i += 3; }
+    else { u = '?'; i += 1; }
+    char b = '?';
+    if (u < 0x80) b = char(u);
+    else if (u >= 0x410 && u <= 0x44F) b = char(0xC0 + (u - 0x410));
+    else if (u == 0x401) b = char(0xA8);
+    else if (u == 0x451) b = char(0xB8);
+    out[1 + n++] = b;
+  }
+  out[0] = char(n);
+}
+
+bool WriteSynced(const std::string& path, const std::string& bytes, bool append) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+int Import(const std::string& dir, const std::string& file) {
+  std::string text;
+  if (!ReadAll(file, text)) return 1;
+  std::string journal, companion;
+  if (!ReadAll(dir + "/Data/journal.dat", journal)) journal.clear();
+  const size_t before = journal.size();
+  std::unordered_set<uint64_t> dupes;
+  for (size_t i = 0; i + kRecord <= before; i += kRecord) {
+    const char* r = journal.data() + i;
+    std::string key(Text(r, fCall));
+    key += Text(r, fDate);
+    key += Text(r, fTime);
+    dupes.insert(Hash(key.data(), key.size()));
+  }
+  size_t p = text.find("<EOH>");
+  p = p == std::string::npos ? 0 : p + 5;
+  std::vector<std::pair<std::string_view, std::string_view>> fields;
+  char rec[kRecord];
+  std::string key;
+  while (true) {
+    fields.clear();
+    bool eor = false;
+    while (p < text.size()) {
+      const size_t lt = text.find('<', p);
+      if (lt == std::string::npos) { p = text.size(); break; }
+      const size_t gt = text.find('>', lt);
+      const std::string_view tag(text.data() + lt + 1, gt - lt - 1);
+      p = gt + 1;
+      if (tag.size() == 3 && (tag == "EOR" || tag == "eor")) { eor = true; break; }
+      const size_t colon = tag.find(':');
+      if (colon == std::string_view::npos) continue;
+      const size_t len = std::strtoul(tag.data() + colon + 1, nullptr, 10);
+      fields.emplace_back(tag.substr(0, colon), std::string_view(text.data() + p, len));
+      p += len;
+    }
+    if (!eor) break;
+    std::memset(rec, 0, sizeof rec);
+    std::string side;
+    for (const auto& [name, value] : fields) {
+      auto put = [&](int f) { ToCp1251(value, rec + kLayout[f].offset, kLayout[f].capacity); };
+      if (name == "CALL") put(fCall);
+      else if (name == "QSO_DATE" && value.size() == 8) {
+        char d[16];
+        const int n = std::snprintf(d, sizeof d, "%.2s.%.2s.%.2s", value.data() + 6, value.data() + 4, value.data() + 2);
+        rec[0] = char(n);
+        std::memcpy(rec + 1, d, size_t(n));
+      } else if (name == "TIME_ON" && value.size() >= 4) {
+        char t[8];
+        const int n = std::snprintf(t, sizeof t, "%.2s:%.2s", value.data(), value.data() + 2);
+        rec[9] = char(n);
+        std::memcpy(rec + 10, t, size_t(n));
+      } else if (name == "FREQ") {
+        const double khz = std::strtod(std::string(value).c_str(), nullptr) * 1000;
+        char f[32];
+        std::snprintf(f, sizeof f, "%.2f", khz);
+        ToCp1251(f, rec + kLayout[fFreq].offset, kLayout[fFreq].capacity);
+        Put(side, name, value);  // the exact frequency
+      } else if (name == "NAME") put(fName);
+      else if (name == "QTH") put(fQth);
+      else if (name == "COMMENT") put(fNote);
+      else if (name == "RST_RCVD") put(fRst1);
+      else if (name == "RST_SENT") put(fRst2);
+      else Put(side, name, value);
+    }
+    key.assign(Text(rec, fCall));
+    key += Text(rec, fDate);
+    key += Text(rec, fTime);
+    if (!dupes.insert(Hash(key.data(), key.size())).second) continue;
+    journal.append(rec, kRecord);
+    if (!side.empty()) {
+      char head[16 + 48 + 3] = "MXC1";
+      const uint32_t size = uint32_t(sizeof head - 16 + side.size());
+      std::memcpy(head + 4, &size, 4);
+      const uint64_t check = Hash(side.data(), side.size());
+      std::memcpy(head + 8, &check, 8);
+      companion.append(head, sizeof head);
+      companion += side;
+    }
+  }
+  const std::string path = dir + "/Data/journal.dat", temp = path + ".tmp";
+  if (!WriteSynced(temp, journal, false) || ::rename(temp.c_str(), path.c_str()) != 0) return 1;
+  const std::string cpath = dir + "/Data/journal.companion";
+  struct stat st {};
+  if (::stat(cpath.c_str(), &st) != 0) companion.insert(0, "MARLOXCOMPANION1");
+  return WriteSynced(cpath, companion, true) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  BuildTables();
+  if (argc == 4 && std::strcmp(argv[1], "export") == 0) return Export(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "import") == 0) return Import(argv[2], argv[3]);
+  std::fprintf(stderr, "usage: adif_floor export DIR OUT | import DIR FILE\n");
+  return 2;
+}

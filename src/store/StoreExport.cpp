@@ -1,0 +1,252 @@
+#include "store/QsoStore.h"
+
+#include "dxcc/CountryFile.h"
+#include "adif/AdifWriter.h"
+#include "store/AdifJobParts.h"
+#include "platform/Clock.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <cstdio>
+#include <deque>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using namespace adifjob;
+
+// ---- Export ----
+
+namespace {
+
+// Companion rows beside the journal, matched to records as they come (see AdifCompanion.h):
+// rows are in journal order, so the row of record j, if it has one, is among the next few.
+class RowMatcher {
+ public:
+  explicit RowMatcher(AdifExportSummary& sum) {
+    if (!m_reader.open()) {
+      sum.companionProblem = m_reader.problem();
+      return;
+    }
+    // Occurrence numbers above 0 are rare: only their texts need counting along the journal.
+    CompanionReader scan;
+    if (scan.open()) {
+      CompanionRow row;
+      while (scan.next(row))
+        if (row.occurrence > 0) m_repeated.insert(RowKey(row));
+    }
+    m_open = true;
+  }
+
+  const CompanionRow* match(qint64 index, const char* record) {
+    if (!m_open) return nullptr;
+    const quint64 key = RecordKey(record);
+    quint32 occ = 0;
+    if (m_repeated.contains(key)) occ = m_seen[key]++;
+    refill();
+    // A row whose hint is below the index belonged to a record that is gone.
+    while (!m_window.empty() && m_window.front().row.hint < index) {
+      drop();
+      refill();
+    }
+    for (size_t p = 0; p < m_window.size(); ++p) {
+      const Held& h = m_window[p];
+      if (h.key == key && h.row.occurrence == occ && RowMatches(h.row, record)) {
+        // Rows before it belonged to records that are gone.
+        for (size_t q = 0; q < p; ++q) drop();
+        std::swap(m_current, m_window.front().row);
+        drop();
+        return &m_current;
+      }
+    }
+    return nullptr;
+  }
+
+  qint64 damaged() const { return m_reader.damaged(); }
+
+ private:
+  struct Held {
+    CompanionRow row;
+    quint64 key;
+  };
+  void refill() {
+    while (!m_end && m_window.size() < kWindow) {
+      // Rows that went are used again, with their buffers.
+      Held h;
+      if (!m_spare.empty()) {
+        h = std::move(m_spare.back());
+        m_spare.pop_back();
+      }
+      if (!m_reader.next(h.row)) {
+        m_end = true;
+        break;
+      }
+      h.key = RowKey(h.row);
+      m_window.push_back(std::move(h));
+    }
+  }
+  void drop() {
+    m_spare.push_back(std::move(m_window.front()));
+    m_window.pop_front();
+  }
+  CompanionReader m_reader;
+  bool m_open = false, m_end = false;
+  std::deque<Held> m_window;
+  std::vector<Held> m_spare;
+  QSet<quint64> m_repeated;
+  QHash<quint64, quint32> m_seen;
+  CompanionRow m_current;
+};
+
+}  // namespace
+
+namespace {
+
+// The file an export to `path` writes: a symbolic link's target (one that does not exist yet
+// is created), else `path`.
+QString ExportTargetOf(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isSymLink()) return path;
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+// A character or block device, a FIFO or a socket: something to write into, not to replace.
+bool IsDeviceOrPipe(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
+void AddCountryFields(const CountryTable& countries, AdifRecord& qso) {
+  const CountryInfo c = countries.describe(QString::fromUtf8(qso.value("CALL")));
+  if (!c.found) return;
+  auto put = [&qso](const QByteArray& name, const QByteArray& value) {
+    if (!value.isEmpty() && !qso.has(name)) qso.add(name, value);
+  };
+  put("COUNTRY", c.countryName.toUtf8());
+  if (c.dxcc > 0) put("DXCC", QByteArray::number(c.dxcc));
+  put("CONT", c.continent.toUtf8());
+  if (c.cqZone > 0) put("CQZ", QByteArray::number(c.cqZone));
+  if (c.ituZone > 0) put("ITUZ", QByteArray::number(c.ituZone));
+}
+
+AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptions& options,
+                                      const AdifTaskControl& control) {
+  AdifExportResult res;
+  AdifExportSummary& sum = res.summary;
+  if (const QString problem = RecoverFileUnit(); !problem.isEmpty()) {
+    res.error = u"Не могу завершить прерванное изменение журнала: %1"_s.arg(problem);
+    return res;
+  }
+  if (!m_installed) {
+    QFile journal(JournalFilePath());
+    if (!journal.open(QIODevice::ReadOnly)) {
+      res.error = u"Не могу открыть файл журнала %1: %2"_s.arg(Shown(journal.fileName()), journal.errorString());
+      return res;
+    }
+    if (const JournalFailure rc = load(); rc != JournalFailure::None) {
+      res.error = u"Не могу прочитать файл журнала %1: %2"_s.arg(Shown(journal.fileName()), JournalFailureText(rc));
+      return res;
+    }
+  }
+  const qint64 count = this->count();
+  const char* records = recordBytes();
+  // The program's own files are never an export's target.
+  const QString target = QFileInfo(path).absoluteFilePath();
+  for (const QString& own : {JournalFilePath(), CompanionFilePath(), JournalTempPath(), CompanionTempPath()}) {
+    if (target == QFileInfo(own).absoluteFilePath() ||
+        (QFileInfo::exists(path) && QFileInfo(path).canonicalFilePath() == QFileInfo(own).canonicalFilePath())) {
+      res.error = u"ADIF нельзя записать в файл журнала %1"_s.arg(Shown(path));
+      return res;
+    }
+  }
+
+  // A link is followed to its target, as the data files' links are; a device or a pipe is
+  // written straight into (a temporary file would replace the node); a plain file is
+  // replaced through a temporary file beside it, only when complete.
+  const QString written = ExportTargetOf(path);
+  const bool direct = IsDeviceOrPipe(written);
+  const QString temp = direct ? written : written + u".tmp"_s;
+  QFile out(temp);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    res.error = u"Не могу создать файл %1: %2"_s.arg(Shown(temp), out.errorString());
+    return res;
+  }
+  auto giveUp = [&](const QString& error) {
+    out.close();
+    if (!direct) QFile::remove(temp);
+    res.error = error;
+    return res;
+  };
+
+  RowMatcher rows(sum);
+  const bool adx = AdifFormatOfPath(path) == AdifFormat::Adx;
+  AdiWriter adi(options.asciiOnly && !adx);
+  AdxWriter xml(&out);
+  QByteArray text;
+  const QDateTime now = UtcNow();
+  if (adx) xml.begin(now);
+  else text = adi.header(now);
+
+  AdifRecord derived, merged, withCountry;
+  JournalExportStatus status;
+  for (qint64 n = 0; n < count;) {
+    const qint64 k = qMin(kChunkRecords, count - n);
+    for (qint64 i = 0; i < k; ++i) {
+      const char* r = records + (n + i) * kJournalRecordSize;
+      AdifFieldsFromJournal(r, derived, &status);
+      if (!status.dateRead || !status.timeRead) ++sum.dateOrTimeUnread;
+      const AdifRecord* qso = &derived;
+      if (const CompanionRow* row = rows.match(n + i, r)) {
+        MergeCompanion(derived, *row, RecordPrints(r), merged);
+        qso = &merged;
+        ++sum.withCompanion;
+      }
+      if (options.countries) {
+        withCountry = *qso;
+        AddCountryFields(*options.countries, withCountry);
+        qso = &withCountry;
+      }
+      if (adx) xml.append(*qso);
+      else adi.append(text, *qso);
+      ++sum.exported;
+    }
+    n += k;
+    if (text.size() >= kOutChunk) {
+      if (out.write(text) != text.size())
+        return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
+      text.clear();
+    }
+    if (n % kTick == 0 || n == count) {
+      Progress(control, n, count);
+      if (Cancelled(control)) {
+        giveUp(QString());
+        res.cancelled = true;
+        return res;
+      }
+    }
+  }
+  if (adx) xml.end();
+  if (out.write(text) != text.size() || !out.flush() || xml.hasError())
+    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
+  out.close();
+  if (out.error() != QFileDevice::NoError)
+    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
+  if (!direct && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(written).constData()) != 0)
+    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(written), ErrnoText()));
+
+  sum.transliterated = adi.transliterated();
+  if (rows.damaged() > 0 && sum.companionProblem.isEmpty())
+    sum.companionProblem = u"в файле-спутнике пропущено испорченных мест: %1"_s.arg(rows.damaged());
+  res.ok = true;
+  return res;
+}
+
+AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& options, const AdifTaskControl& control) {
+  QsoStore store;
+  return store.exportAdif(path, options, control);
+}
