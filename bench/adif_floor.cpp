@@ -2,11 +2,12 @@
 // plain loops over bytes, with no Qt and no generality, so that the program's figures can be
 // read against what the machine does at best.
 //
-//   adif_floor export DIR OUT      DIR/Data/journal.dat (and journal.companion, when there) to OUT
+//   adif_floor export DIR OUT CTY  DIR/Data/journal.dat (and journal.companion, when there) to OUT,
+//                                  the countries from the cty.csv at CTY
 //   adif_floor import DIR FILE     FILE into DIR/Data (journal.dat and journal.companion)
 //
 // Export: each record decoded (Windows-1251 to UTF-8 by a table, date, time, frequency), the
-// country fields from a hash map over DIR/cty.csv (longest prefix of the callsign), the
+// country fields from a hash map over cty.csv (longest prefix of the callsign), the
 // companion's entries read in order and their fields put over the record's, ADI text through
 // one buffer written a megabyte at a time. Import: the file read whole, fields parsed, texts
 // encoded to Windows-1251, a duplicate set of callsign, date and time, the journal written
@@ -58,13 +59,7 @@ void Put(std::string& out, std::string_view name, std::string_view value) {
   out += ' ';
 }
 
-void PutUtf8(std::string& out, std::string& tmp, std::string_view name, std::string_view cp1251) {
-  tmp.clear();
-  for (unsigned char c : cp1251) tmp += g_utf8[c];
-  Put(out, name, tmp);
-}
-
-struct Country { std::string name, cont; int dxcc, cq, itu; };
+struct Country { std::string name, cont, dxccText, cqText, ituText; };
 
 std::unordered_map<std::string, Country> LoadCountries(const std::string& path) {
   std::unordered_map<std::string, Country> map;
@@ -79,7 +74,7 @@ std::unordered_map<std::string, Country> LoadCountries(const std::string& path) 
     }
     col.push_back(cur);
     if (col.size() < 10) continue;
-    const Country c{col[1], col[3], std::atoi(col[2].c_str()), std::atoi(col[4].c_str()), std::atoi(col[5].c_str())};
+    const Country c{col[1], col[3], col[2], col[4], col[5]};
     std::string pre;
     for (char ch : col[9] + " ") {
       if (ch == ' ' || ch == ';') {
@@ -93,14 +88,6 @@ std::unordered_map<std::string, Country> LoadCountries(const std::string& path) 
   }
   std::fclose(f);
   return map;
-}
-
-const Country* Lookup(const std::unordered_map<std::string, Country>& map, std::string_view call) {
-  std::string key(call);
-  for (char& c : key) c = char(std::toupper((unsigned char)c));
-  for (size_t n = key.size(); n > 0; --n)
-    if (auto it = map.find(key.substr(0, n)); it != map.end()) return &it->second;
-  return nullptr;
 }
 
 bool ReadAll(const std::string& path, std::string& out) {
@@ -138,8 +125,65 @@ void ParseKept(std::string_view blob, std::vector<Kept>& out) {
   }
 }
 
-int Export(const std::string& dir, const std::string& outPath) {
-  const auto countries = LoadCountries(dir + "/cty.csv");
+// Output through one buffer, no allocation per QSO.
+struct Out {
+  std::vector<char> buf = std::vector<char>(size_t(4) << 20);
+  size_t used = 0;
+  void put(const char* name, size_t nameLen, const char* value, size_t len) {
+    if (len == 0) return;
+    char* p = buf.data() + used;
+    *p++ = '<';
+    std::memcpy(p, name, nameLen);
+    p += nameLen;
+    *p++ = ':';
+    char digits[12];
+    int nd = 0;
+    for (size_t v = len; v > 0 || nd == 0; v /= 10) digits[nd++] = char('0' + v % 10);
+    while (nd > 0) *p++ = digits[--nd];
+    *p++ = '>';
+    std::memcpy(p, value, len);
+    p += len;
+    *p++ = ' ';
+    used = size_t(p - buf.data());
+  }
+  void put(std::string_view name, std::string_view value) { put(name.data(), name.size(), value.data(), value.size()); }
+};
+
+struct SvHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+using CountryMap = std::unordered_map<std::string, Country, SvHash, std::equal_to<>>;
+
+const Country* LookupSv(const CountryMap& map, std::string_view call) {
+  char key[16];
+  const size_t n = call.size() < sizeof key ? call.size() : sizeof key;
+  for (size_t i = 0; i < n; ++i) key[i] = char(std::toupper((unsigned char)call[i]));
+  for (size_t k = n; k > 0; --k)
+    if (auto it = map.find(std::string_view(key, k)); it != map.end()) return &it->second;
+  return nullptr;
+}
+
+size_t Utf8Into(char* out, std::string_view cp1251) {
+  char* p = out;
+  for (unsigned char c : cp1251) {
+    const std::string& u = g_utf8[c];
+    std::memcpy(p, u.data(), u.size());
+    p += u.size();
+  }
+  return size_t(p - out);
+}
+
+int Two(const char* p, const char* end, const char** next) {
+  int v = 0;
+  while (p < end && *p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
+  *next = p < end ? p + 1 : p;
+  return v;
+}
+
+int Export(const std::string& dir, const std::string& outPath, const std::string& cty) {
+  CountryMap countries;
+  for (auto& [k, v] : LoadCountries(cty)) countries.emplace(k, v);
   const int fd = ::open((dir + "/Data/journal.dat").c_str(), O_RDONLY);
   if (fd < 0) return 1;
   struct stat st {};
@@ -151,57 +195,84 @@ int Export(const std::string& dir, const std::string& outPath) {
   size_t cpos = 16;
   const int out = ::open((outPath + ".tmp").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (out < 0) return 1;
-  std::string buf = "Floor\r\n<ADIF_VER:5>3.1.4 <PROGRAMID:6>Marlox <EOH>\r\n", tmp;
-  buf.reserve(2 << 20);
+  Out o;
+  const char head[] = "Floor\r\n<ADIF_VER:5>3.1.4 <PROGRAMID:6>Marlox <EOH>\r\n";
+  std::memcpy(o.buf.data(), head, sizeof head - 1);
+  o.used = sizeof head - 1;
   std::vector<Kept> kept;
-  std::vector<std::pair<std::string_view, std::string>> derived;
-  derived.reserve(32);
+  struct Derived { std::string_view name; const char* value; size_t len; };
+  Derived derived[16];
+  char arena[2048];
   for (size_t i = 0; i < count; ++i) {
     const char* r = journal + i * kRecord;
-    derived.clear();
-    auto add = [&](std::string_view name, std::string value) { if (!value.empty()) derived.emplace_back(name, std::move(value)); };
-    auto utf8 = [&](std::string_view t) { std::string s; for (unsigned char c : t) s += g_utf8[c]; return s; };
+    int nd = 0;
+    char* a = arena;
+    auto add = [&](std::string_view name, const char* value, size_t len) { if (len) derived[nd++] = {name, value, len}; };
     const std::string_view date = Text(r, fDate), time = Text(r, fTime), freq = Text(r, fFreq), call = Text(r, fCall);
-    add("CALL", std::string(call));
+    add("CALL", call.data(), call.size());
     if (date.size() >= 6) {  // d.m.yy or d.m.yyyy
-      int d = 0, m = 0, y = 0;
-      std::sscanf(std::string(date).c_str(), "%d.%d.%d", &d, &m, &y);
+      const char* p = date.data();
+      const char* end = p + date.size();
+      const int d = Two(p, end, &p), m = Two(p, end, &p);
+      int y = Two(p, end, &p);
       if (y < 100) y += y > 27 ? 1900 : 2000;
-      char q[16];
-      std::snprintf(q, sizeof q, "%04d%02d%02d", y, m, d);
-      add("QSO_DATE", q);
+      char* q = a;
+      const int v[] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, m / 10, m % 10, d / 10, d % 10};
+      for (int x : v) *a++ = char('0' + x);
+      add("QSO_DATE", q, 8);
     }
     if (time.size() >= 3) {
-      int h = 0, mi = 0;
-      std::sscanf(std::string(time).c_str(), "%d:%d", &h, &mi);
-      char q[8];
-      std::snprintf(q, sizeof q, "%02d%02d", h, mi);
-      add("TIME_ON", q);
+      const char* p = time.data();
+      const char* end = p + time.size();
+      const int h = Two(p, end, &p), mi = Two(p, end, &p);
+      char* q = a;
+      const int v[] = {h / 10, h % 10, mi / 10, mi % 10};
+      for (int x : v) *a++ = char('0' + x);
+      add("TIME_ON", q, 4);
     }
     if (!freq.empty()) {
-      double khz = 0;
-      std::string f;
-      for (char c : freq) if (c != ' ') f += c;
-      khz = std::strtod(f.c_str(), nullptr);
-      char q[32];
-      std::snprintf(q, sizeof q, "%.6f", khz / 1000.0);
-      add("FREQ", q);
-      add("BAND", khz >= 14000 && khz <= 14350 ? "20m" : "40m");
+      // kHz with up to two decimals to whole Hz, then MHz with six decimals.
+      uint64_t hz = 0;
+      int decimals = -1;
+      for (char c : freq) {
+        if (c >= '0' && c <= '9' && decimals < 2) {
+          hz = hz * 10 + uint64_t(c - '0');
+          if (decimals >= 0) ++decimals;
+        } else if (c == '.') decimals = 0;
+      }
+      for (int k = decimals < 0 ? 0 : decimals; k < 3; ++k) hz *= 10;
+      hz /= 1;  // whole Hz
+      char* q = a;
+      char digits[24];
+      int n = 0;
+      for (uint64_t v = hz / 1000000; v > 0 || n == 0; v /= 10) digits[n++] = char('0' + v % 10);
+      while (n > 0) *a++ = digits[--n];
+      *a++ = '.';
+      uint64_t frac = hz % 1000000;
+      for (int k = 5; k >= 0; --k) { a[k] = char('0' + frac % 10); frac /= 10; }
+      a += 6;
+      add("FREQ", q, size_t(a - q));
+      add("BAND", hz >= 14000000 && hz <= 14350000 ? "20m" : "40m", 3);
     }
     const std::string_view rst1 = Text(r, fRst1), rst2 = Text(r, fRst2);
-    add("MODE", rst1.size() >= 3 ? "CW" : "SSB");
-    add("RST_RCVD", std::string(rst1));
-    add("RST_SENT", std::string(rst2));
-    add("NAME", utf8(Text(r, fName)));
-    add("QTH", utf8(Text(r, fQth)));
-    add("COMMENT", utf8(Text(r, fNote)));
-    add("QSL_RCVD", r[kLayout[fQsl].offset] ? "Y" : "N");
+    add("MODE", rst1.size() >= 3 ? "CW" : "SSB", rst1.size() >= 3 ? 2 : 3);
+    add("RST_RCVD", rst1.data(), rst1.size());
+    add("RST_SENT", rst2.data(), rst2.size());
+    for (auto [name, field] : {std::pair<const char*, int>{"NAME", fName}, {"QTH", fQth}, {"COMMENT", fNote}}) {
+      char* q = a;
+      a += Utf8Into(a, Text(r, field));
+      add(name, q, size_t(a - q));
+    }
+    add("QSL_RCVD", r[kLayout[fQsl].offset] ? "Y" : "N", 1);
     kept.clear();
     if (withCompanion && cpos + 16 <= companion.size() && std::memcmp(companion.data() + cpos, "MXC1", 4) == 0) {
       uint32_t size = 0;
       std::memcpy(&size, companion.data() + cpos + 4, 4);
       const char* body = companion.data() + cpos + 16;
-      (void)Hash(body, size);  // the entry's check
+      uint64_t check = 0;
+      std::memcpy(&check, companion.data() + cpos + 8, 8);
+      volatile bool good = Hash(body, size) == check;  // the entry's check, as the program makes it
+      (void)good;
       size_t at = 8 + 40;
       std::string_view keys[3];
       for (auto& k : keys) {
@@ -214,26 +285,28 @@ int Export(const std::string& dir, const std::string& outPath) {
         cpos += 16 + size;
       }
     }
-    for (const auto& [name, value] : derived) {
+    if (o.used + 8192 > o.buf.size()) o.buf.resize(o.buf.size() * 2);
+    for (int k = 0; k < nd; ++k) {
       bool over = false;
-      for (const Kept& k : kept) if (k.name == name) { over = true; break; }
-      if (!over) Put(buf, name, value);
+      for (const Kept& kk : kept) if (kk.name == derived[k].name) { over = true; break; }
+      if (!over) o.put(derived[k].name.data(), derived[k].name.size(), derived[k].value, derived[k].len);
     }
-    for (const Kept& k : kept) Put(buf, k.name, k.value);
-    if (const Country* c = Lookup(countries, call)) {
-      Put(buf, "COUNTRY", c->name);
-      Put(buf, "DXCC", std::to_string(c->dxcc));
-      Put(buf, "CONT", c->cont);
-      Put(buf, "CQZ", std::to_string(c->cq));
-      Put(buf, "ITUZ", std::to_string(c->itu));
+    for (const Kept& k : kept) o.put(k.name, k.value);
+    if (const Country* c = LookupSv(countries, call)) {
+      o.put("COUNTRY", c->name);
+      o.put("DXCC", c->dxccText);
+      o.put("CONT", c->cont);
+      o.put("CQZ", c->cqText);
+      o.put("ITUZ", c->ituText);
     }
-    buf += "<EOR>\r\n";
-    if (buf.size() >= (1 << 20)) {
-      if (::write(out, buf.data(), buf.size()) != ssize_t(buf.size())) return 1;
-      buf.clear();
+    std::memcpy(o.buf.data() + o.used, "<EOR>\r\n", 7);
+    o.used += 7;
+    if (o.used >= (1 << 20)) {
+      if (::write(out, o.buf.data(), o.used) != ssize_t(o.used)) return 1;
+      o.used = 0;
     }
   }
-  if (::write(out, buf.data(), buf.size()) != ssize_t(buf.size()) || ::close(out) != 0) return 1;
+  if (::write(out, o.buf.data(), o.used) != ssize_t(o.used) || ::close(out) != 0) return 1;
   return ::rename((outPath + ".tmp").c_str(), outPath.c_str()) == 0 ? 0 : 1;
 }
 
@@ -355,8 +428,8 @@ int Import(const std::string& dir, const std::string& file) {
 
 int main(int argc, char** argv) {
   BuildTables();
-  if (argc == 4 && std::strcmp(argv[1], "export") == 0) return Export(argv[2], argv[3]);
+  if (argc == 5 && std::strcmp(argv[1], "export") == 0) return Export(argv[2], argv[3], argv[4]);
   if (argc == 4 && std::strcmp(argv[1], "import") == 0) return Import(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: adif_floor export DIR OUT | import DIR FILE\n");
+  std::fprintf(stderr, "usage: adif_floor export DIR OUT CTY | import DIR FILE\n");
   return 2;
 }

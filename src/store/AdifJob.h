@@ -2,6 +2,7 @@
 #include "adif/AdifInput.h"
 #include "adif/AdifRecord.h"
 #include "store/JournalFile.h"
+#include "store/CountryFields.h"
 #include "store/JournalRecord.h"
 
 #include <QString>
@@ -39,8 +40,6 @@ struct AdifExportOptions {
   std::shared_ptr<const CountryTable> countries;
 };
 
-// Adds to `qso` the country fields its CALL gives that it does not have already.
-void AddCountryFields(const CountryTable& countries, AdifRecord& qso);
 
 struct AdifExportSummary {
   qint64 exported = 0;

@@ -3,6 +3,7 @@
 #include "dxcc/CountryFile.h"
 #include "adif/AdifWriter.h"
 #include "store/AdifJobParts.h"
+#include "store/CountryFields.h"
 #include "platform/Clock.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QSet>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -121,19 +123,6 @@ bool IsDeviceOrPipe(const QString& path) {
 
 }  // namespace
 
-void AddCountryFields(const CountryTable& countries, AdifRecord& qso) {
-  const CountryInfo c = countries.describe(QString::fromUtf8(qso.value("CALL")));
-  if (!c.found) return;
-  auto put = [&qso](const QByteArray& name, const QByteArray& value) {
-    if (!value.isEmpty() && !qso.has(name)) qso.add(name, value);
-  };
-  put("COUNTRY", c.countryName.toUtf8());
-  if (c.dxcc > 0) put("DXCC", QByteArray::number(c.dxcc));
-  put("CONT", c.continent.toUtf8());
-  if (c.cqZone > 0) put("CQZ", QByteArray::number(c.cqZone));
-  if (c.ituZone > 0) put("ITUZ", QByteArray::number(c.ituZone));
-}
-
 AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptions& options,
                                       const AdifTaskControl& control) {
   AdifExportResult res;
@@ -192,7 +181,9 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
   if (adx) xml.begin(now);
   else text = adi.header(now);
 
-  AdifRecord derived, merged, withCountry;
+  AdifRecord derived, merged;
+  std::optional<CountryFields> countries;
+  if (options.countries) countries.emplace(*options.countries);
   JournalExportStatus status;
   for (qint64 n = 0; n < count;) {
     const qint64 k = qMin(kChunkRecords, count - n);
@@ -200,17 +191,14 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
       const char* r = records + (n + i) * kJournalRecordSize;
       AdifFieldsFromJournal(r, derived, &status);
       if (!status.dateRead || !status.timeRead) ++sum.dateOrTimeUnread;
-      const AdifRecord* qso = &derived;
+      AdifRecord* qso = &derived;
       if (const CompanionRow* row = rows.match(n + i, r)) {
         MergeCompanion(derived, *row, RecordPrints(r), merged);
         qso = &merged;
         ++sum.withCompanion;
       }
-      if (options.countries) {
-        withCountry = *qso;
-        AddCountryFields(*options.countries, withCountry);
-        qso = &withCountry;
-      }
+      // Into the QSO's own fields, which are made anew for the next one anyway.
+      if (countries) countries->add(*qso);
       if (adx) xml.append(*qso);
       else adi.append(text, *qso);
       ++sum.exported;
@@ -219,7 +207,7 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
     if (text.size() >= kOutChunk) {
       if (out.write(text) != text.size())
         return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
-      text.clear();
+      text.resize(0);  // the buffer is kept for the next chunk
     }
     if (n % kTick == 0 || n == count) {
       Progress(control, n, count);
