@@ -65,11 +65,43 @@ int FileMode(const QString& path) {
 }
 
 
+Mapper::Mapper() : m_mapped{std::vector<Mapped>(size_t(kBatch)), std::vector<Mapped>(size_t(kBatch))} {
+  // Beside the thread that reads the file.
+  m_threads = qBound(1, int(std::thread::hardware_concurrency()) - 1, 4);
+  for (int t = 0; t < m_threads; ++t) m_helpers.emplace_back([this, t] { help(t); });
+}
+
+Mapper::~Mapper() {
+  wait();
+  {
+    std::lock_guard lock(m_mutex);
+    m_stop = true;
+  }
+  m_wake.notify_all();
+  for (std::thread& t : m_helpers) t.join();
+}
+
+void Mapper::start(const std::vector<AdifRecord>& batch, int n, int into) {
+  wait();
+  std::lock_guard lock(m_mutex);
+  m_batch = &batch;
+  m_n = n;
+  m_into = into;
+  m_pending = int(m_helpers.size());
+  ++m_round;
+  m_wake.notify_all();
+}
+
+void Mapper::wait() {
+  std::unique_lock lock(m_mutex);
+  m_done.wait(lock, [this] { return m_pending == 0; });
+}
+
 void Mapper::slice(int part) {
   thread_local AdifRecord derived;
   const int begin = m_n * part / m_threads, end = m_n * (part + 1) / m_threads;
   for (int i = begin; i < end; ++i) {
-    Mapped& m = m_mapped[size_t(i)];
+    Mapped& m = m_mapped[m_into][size_t(i)];
     m.import = JournalRecordFromAdif((*m_batch)[size_t(i)]);
     m.skip = m.import.skip;
     if (m.skip != ImportSkip::None) continue;
@@ -81,6 +113,7 @@ void Mapper::slice(int part) {
     if (!m.fields.isEmpty()) m.prints = RecordPrints(r);
   }
 }
+
 void Mapper::help(int part) {
   quint64 seen = 0;
   for (;;) {
@@ -95,9 +128,8 @@ void Mapper::help(int part) {
       std::lock_guard lock(m_mutex);
       --m_pending;
     }
-    m_done.notify_one();
+    m_done.notify_all();
   }
 }
-
 
 }  // namespace adifjob

@@ -105,9 +105,11 @@ QString ErrnoText();
 void StartWriteback(const RecordFile& f, qint64 first, qint64 n);
 int FileMode(const QString& path);
 
-// QSOs are turned into records in batches, the batch shared among a few threads: each QSO's
-// record, keys and companion fields depend on that QSO alone. What depends on the order
-// (duplicates, occurrence numbers, the file) is done afterwards, one QSO after the other.
+// QSOs are turned into records in batches by a few threads: each QSO's record, keys and
+// companion fields depend on that QSO alone. What depends on the order (duplicates,
+// occurrence numbers, the file) is done afterwards, one QSO after the other. The caller reads
+// the next batch from the file while the threads map this one, and takes this one's results
+// while they map the next: two sets of results, used in turn.
 constexpr int kBatch = 1024;
 
 class Mapper {
@@ -120,43 +122,24 @@ class Mapper {
     ColumnPrints prints{};
   };
 
-  Mapper() : m_mapped(size_t(kBatch)) {
-    m_threads = qBound(1, int(std::thread::hardware_concurrency()), 4);
-    for (int t = 1; t < m_threads; ++t) m_helpers.emplace_back([this, t] { help(t); });
-  }
-  ~Mapper() {
-    {
-      std::lock_guard lock(m_mutex);
-      m_stop = true;
-    }
-    m_wake.notify_all();
-    for (std::thread& t : m_helpers) t.join();
-  }
+  Mapper();
+  ~Mapper();
   Mapper(const Mapper&) = delete;
   Mapper& operator=(const Mapper&) = delete;
 
-  void map(const std::vector<AdifRecord>& batch, int n) {
-    m_batch = &batch;
-    m_n = n;
-    {
-      std::lock_guard lock(m_mutex);
-      m_pending = int(m_helpers.size());
-      ++m_round;
-    }
-    m_wake.notify_all();
-    slice(0);
-    std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [this] { return m_pending == 0; });
-  }
-  const Mapped& at(int i) const { return m_mapped[size_t(i)]; }
+  // Starts mapping the first `n` QSOs of `batch` into results `into` (0 or 1). Neither the
+  // batch nor those results may be touched until wait() returns.
+  void start(const std::vector<AdifRecord>& batch, int n, int into);
+  void wait();
+  const Mapped& at(int from, int i) const { return m_mapped[from][size_t(i)]; }
 
  private:
   void slice(int part);
   void help(int part);
 
-  std::vector<Mapped> m_mapped;
+  std::vector<Mapped> m_mapped[2];
   const std::vector<AdifRecord>* m_batch = nullptr;
-  int m_n = 0, m_threads = 1;
+  int m_n = 0, m_into = 0, m_threads = 1;
   std::vector<std::thread> m_helpers;
   std::mutex m_mutex;
   std::condition_variable m_wake, m_done;

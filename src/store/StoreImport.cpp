@@ -129,29 +129,38 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
         // The new QSOs go after the place of the old records, which are copied last: a file
         // with nothing new costs no write at all.
         if (!f.seek(count)) return false;
-        Mapper mapper;
-        std::vector<AdifRecord> batch(static_cast<size_t>(kBatch));
-        std::vector<qint64> where(static_cast<size_t>(kBatch));  // for the messages of skipped QSOs
+        // Two batches in turn: one read from the file while the other is mapped (see Mapper).
+        std::vector<AdifRecord> batches[2] = {std::vector<AdifRecord>(size_t(kBatch)), std::vector<AdifRecord>(size_t(kBatch))};
+        std::vector<qint64> wheres[2] = {std::vector<qint64>(size_t(kBatch)), std::vector<qint64>(size_t(kBatch))};  // for the messages of skipped QSOs
+        Mapper mapper;  // after the batches: its threads end before the batches go
+        int cur = 0;
         auto skipped = [&](int i, const char* why, const QString& withCall = u"QSO с %1 пропущено: %2"_s) {
-          const QString call = batch[size_t(i)].text("CALL");
-          input.warnAt(where[size_t(i)], call.isEmpty() ? u"QSO пропущено: %1"_s.arg(QString::fromUtf8(why))
-                                                        : withCall.arg(call, QString::fromUtf8(why)));
+          const QString call = batches[cur][size_t(i)].text("CALL");
+          input.warnAt(wheres[cur][size_t(i)], call.isEmpty() ? u"QSO пропущено: %1"_s.arg(QString::fromUtf8(why))
+                                                              : withCall.arg(call, QString::fromUtf8(why)));
+        };
+        auto read = [&](int b) {
+          int n = 0;
+          while (n < kBatch && nextQso(batches[b][size_t(n)])) wheres[b][size_t(n++)] = input.where();
+          sum.read += n;
+          return n;
         };
         qint64 index = count, fill = 0;
-        for (;;) {
-          int n = 0;
-          while (n < kBatch && nextQso(batch[size_t(n)])) where[size_t(n++)] = input.where();
-          if (n == 0) break;
-          sum.read += n;
-          mapper.map(batch, n);
+        int counts[2] = {read(0), 0};
+        if (counts[0] > 0) mapper.start(batches[0], counts[0], 0);
+        if (counts[0] > 0) counts[1] = read(1);
+        while (counts[cur] > 0) {
+          mapper.wait();
+          const int next = cur ^ 1, n = counts[cur];
+          if (counts[next] > 0) mapper.start(batches[next], counts[next], next);
           for (int i = 0; i < n; ++i) {
-            const Mapper::Mapped& m = mapper.at(i);
+            const Mapper::Mapped& m = mapper.at(cur, i);
             if (m.skip != ImportSkip::None) continue;
             dupes.prefetch(m.dupeKey);
             occurrences.prefetch(m.exactKey);
           }
           for (int i = 0; i < n; ++i) {
-            const Mapper::Mapped& m = mapper.at(i);
+            const Mapper::Mapped& m = mapper.at(cur, i);
             if (m.skip == ImportSkip::NoCall) {
               ++sum.skippedNoCall;
               skipped(i, "нет позывного (CALL)");
@@ -190,6 +199,10 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
           }
           Progress(control, count + qMin(inputDone(), expected), total);
           if (Cancelled(control)) { cancelled = true; return false; }
+          // This batch is done with: the one after the next is read into it.
+          if (counts[next] > 0) counts[cur] = read(cur);
+          else counts[cur] = 0;
+          cur = next;
         }
         if (fill > 0 && !f.write(buf.data(), fill)) return false;
         // Nothing to add: the journal stays as it is, untouched.
