@@ -209,7 +209,6 @@ qint64 AdiReader::valueEnd(const Tag& field, qint64 start, bool charsFirst, Leng
 }
 
 void AdiReader::decideEncoding(bool validUtf8, char32_t max) {
-  const QByteArrayView text = m_data.sliced(m_start);
   if (!validUtf8) {
     // A byte-order mark says UTF-8 all the same: broken sequences become U+FFFD.
     if (m_start > 0) {
