@@ -22,9 +22,11 @@ void ParseFields(QByteArrayView blob, std::vector<BlobField>& out) {
   out.clear();
   qsizetype p = 0;
   while (p < blob.size() && blob[p] == '<') {
-    const qsizetype colon = blob.indexOf(':', p);
-    const qsizetype close = colon < 0 ? -1 : blob.indexOf('>', colon);
-    if (close < 0) return;
+    const char* base = blob.data();
+    const auto* c = static_cast<const char*>(std::memchr(base + p, ':', size_t(blob.size() - p)));
+    const auto* g = c ? static_cast<const char*>(std::memchr(c, '>', size_t(base + blob.size() - c))) : nullptr;
+    if (!g) return;
+    const qsizetype colon = c - base, close = g - base;
     qsizetype len = -1;
     const auto [end, ec] = std::from_chars(blob.data() + colon + 1, blob.data() + close, len);
     if (ec != std::errc() || end != blob.data() + close || len < 0 || len > blob.size() - close - 1) return;
@@ -46,6 +48,11 @@ const QByteArray& Interned(QByteArrayView name) {
   return names[i];
 }
 
+
+// Field names are short: the sizes decide most comparisons, without a call.
+bool Same(QByteArrayView a, QByteArrayView b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
 
 bool SameName(const QByteArray& a, const QByteArray& b) {
   return a.size() == b.size() && (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size())) == 0);
@@ -99,19 +106,23 @@ QByteArray CompanionFields(const AdifRecord& qso, const AdifRecord& derived) {
   return out;
 }
 
-void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const ColumnPrints& now, AdifRecord& out) {
+namespace {
+
+// The merge, with the record's fingerprint of a column from `printOf`.
+template <typename PrintOf>
+void Merge(const AdifRecord& derived, const CompanionRow& row, PrintOf printOf, AdifRecord& out) {
   thread_local std::vector<BlobField> kept;
   thread_local std::vector<char> used;
   ParseFields(row.fields, kept);
   used.assign(kept.size(), 0);
   auto valid = [&](QByteArrayView name) {
     const int c = JournalColumnOfField(name);
-    return c < 0 || row.prints[size_t(c)] == now[size_t(c)];
+    return c < 0 || row.prints[size_t(c)] == printOf(c);
   };
   out.clear();
   for (const AdifField& d : derived) {
     size_t k = 0;
-    while (k < kept.size() && kept[k].name != QByteArrayView(d.name)) ++k;
+    while (k < kept.size() && !Same(kept[k].name, d.name)) ++k;
     if (k < kept.size()) used[k] = 1;
     if (k < kept.size() && valid(d.name)) {
       if (!kept[k].value.isEmpty()) out.add(d.name, kept[k].value);
@@ -124,4 +135,22 @@ void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const Co
     if (used[k] || kept[k].value.isEmpty() || !valid(kept[k].name) || out.has(kept[k].name)) continue;
     out.add(Interned(kept[k].name), kept[k].value);
   }
+}
+
+}  // namespace
+
+void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const ColumnPrints& now, AdifRecord& out) {
+  Merge(derived, row, [&now](int c) { return now[size_t(c)]; }, out);
+}
+
+void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const char* record, AdifRecord& out) {
+  ColumnPrints now{};
+  unsigned made = 0;
+  Merge(derived, row, [&](int c) {
+    if (!(made & (1u << c))) {
+      now[size_t(c)] = ColumnPrint(record, c);
+      made |= 1u << c;
+    }
+    return now[size_t(c)];
+  }, out);
 }

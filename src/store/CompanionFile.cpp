@@ -104,11 +104,14 @@ quint64 StableHash(QByteArrayView bytes, quint64 seed) {
   return Final(h);
 }
 
+quint32 ColumnPrint(const char* record, int column) {
+  return column == colQsl ? (RecordConfirmed(record) ? 1u : 0u)
+                          : quint32(StableHash(JournalFieldChars(record, column), quint64(column)));
+}
+
 ColumnPrints RecordPrints(const char* record) {
   ColumnPrints p{};
-  for (int c = 0; c < kJournalColumns; ++c)
-    p[size_t(c)] = c == colQsl ? (RecordConfirmed(record) ? 1u : 0u)
-                               : quint32(StableHash(JournalFieldChars(record, c), quint64(c)));
+  for (int c = 0; c < kJournalColumns; ++c) p[size_t(c)] = ColumnPrint(record, c);
   return p;
 }
 
@@ -160,6 +163,7 @@ QByteArray CompanionEntry(const CompanionRow& row) {
 bool CompanionReader::open(const QString& path) {
   m_problem.clear();
   m_buf.clear();
+  m_mapped = QByteArrayView();
   m_pos = 0;
   m_eof = false;
   m_damaged = 0;
@@ -175,10 +179,19 @@ bool CompanionReader::open(const QString& path) {
     m_file.close();
     return false;
   }
+  // The entries read in place where the system can map the file: nothing copied but the rows.
+  const qint64 size = m_file.size();
+  if (size > kHeaderSize) {
+    if (const uchar* mapped = m_file.map(kHeaderSize, size - kHeaderSize)) {
+      m_mapped = QByteArrayView(mapped, size - kHeaderSize);
+      m_eof = true;
+    }
+  }
   return true;
 }
 
 bool CompanionReader::fill(qint64 want) {
+  if (!m_mapped.isNull()) return m_mapped.size() - m_pos >= want;
   if (m_buf.size() - m_pos >= want) return true;
   m_buf.remove(0, m_pos);
   m_pos = 0;
@@ -199,10 +212,10 @@ bool CompanionReader::next(CompanionRow& row) {
   };
   while (m_file.isOpen()) {
     if (!fill(kEntryHead)) {
-      if (m_buf.size() > m_pos) skip();  // a torn last entry
+      if (bytes().size() > m_pos) skip();  // a torn last entry
       return false;
     }
-    const char* head = m_buf.constData() + m_pos;
+    const char* head = bytes().data() + m_pos;
     if (std::memcmp(head, kEntryMark, 4) != 0) {
       skip();
       continue;
@@ -216,7 +229,7 @@ bool CompanionReader::next(CompanionRow& row) {
       skip();
       continue;
     }
-    head = m_buf.constData() + m_pos;
+    head = bytes().data() + m_pos;
     const QByteArrayView body(head + kEntryHead, size);
     if (qFromLittleEndian<quint64>(head + 8) != StableHash(body)) {
       skip();

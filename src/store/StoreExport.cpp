@@ -193,7 +193,7 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
       if (!status.dateRead || !status.timeRead) ++sum.dateOrTimeUnread;
       AdifRecord* qso = &derived;
       if (const CompanionRow* row = rows.match(n + i, r)) {
-        MergeCompanion(derived, *row, RecordPrints(r), merged);
+        MergeCompanion(derived, *row, r, merged);
         qso = &merged;
         ++sum.withCompanion;
       }
