@@ -78,7 +78,8 @@ std::unordered_map<std::string, Country> LoadCountries(const std::string& path) 
     std::string pre;
     for (char ch : col[9] + " ") {
       if (ch == ' ' || ch == ';') {
-        if (!pre.empty() && pre[0] != '=') {
+        // Exact calls ("=K1ABC") are kept apart from the prefixes, under their mark.
+        if (!pre.empty()) {
           const size_t cut = pre.find_first_of("([<{~");
           map.emplace(pre.substr(0, cut), c);
         }
@@ -156,9 +157,13 @@ struct SvHash {
 using CountryMap = std::unordered_map<std::string, Country, SvHash, std::equal_to<>>;
 
 const Country* LookupSv(const CountryMap& map, std::string_view call) {
-  char key[16];
-  const size_t n = call.size() < sizeof key ? call.size() : sizeof key;
-  for (size_t i = 0; i < n; ++i) key[i] = char(std::toupper((unsigned char)call[i]));
+  char key[17];
+  const size_t n = call.size() < sizeof key - 1 ? call.size() : sizeof key - 1;
+  key[0] = '=';
+  for (size_t i = 0; i < n; ++i) key[i + 1] = char(std::toupper((unsigned char)call[i]));
+  // The exact call first, then the longest prefix.
+  if (auto it = map.find(std::string_view(key, n + 1)); it != map.end()) return &it->second;
+  std::memmove(key, key + 1, n);
   for (size_t k = n; k > 0; --k)
     if (auto it = map.find(std::string_view(key, k)); it != map.end()) return &it->second;
   return nullptr;

@@ -14,6 +14,7 @@
 #include <deque>
 #include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace adifjob;
@@ -131,19 +132,15 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
     res.error = u"Не могу завершить прерванное изменение журнала: %1"_s.arg(problem);
     return res;
   }
-  if (!m_installed) {
-    QFile journal(JournalFilePath());
-    if (!journal.open(QIODevice::ReadOnly)) {
-      res.error = u"Не могу открыть файл журнала %1: %2"_s.arg(Shown(journal.fileName()), journal.errorString());
-      return res;
-    }
-    if (const JournalFailure rc = load(); rc != JournalFailure::None) {
-      res.error = u"Не могу прочитать файл журнала %1: %2"_s.arg(Shown(journal.fileName()), JournalFailureText(rc));
-      return res;
-    }
+  // The records in place when the store holds them; a store that holds none (the command
+  // line's) reads them from the file a few at a time, so that the export's memory stays flat.
+  QFile journal(JournalFilePath());
+  if (!m_installed && !journal.open(QIODevice::ReadOnly)) {
+    res.error = u"Не могу открыть файл журнала %1: %2"_s.arg(Shown(journal.fileName()), journal.errorString());
+    return res;
   }
-  const qint64 count = this->count();
-  const char* records = recordBytes();
+  const qint64 count = m_installed ? this->count() : journal.size() / kJournalRecordSize;
+  std::vector<char> buf(m_installed ? 0 : size_t(kChunkRecords * kJournalRecordSize));
   // The program's own files are never an export's target.
   const QString target = QFileInfo(path).absoluteFilePath();
   for (const QString& own : {JournalFilePath(), CompanionFilePath(), JournalTempPath(), CompanionTempPath()}) {
@@ -187,8 +184,11 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
   JournalExportStatus status;
   for (qint64 n = 0; n < count;) {
     const qint64 k = qMin(kChunkRecords, count - n);
+    const char* records = m_installed ? record(n) : buf.data();
+    if (!m_installed && journal.read(buf.data(), k * kJournalRecordSize) != k * kJournalRecordSize)
+      return giveUp(u"Не могу прочитать файл журнала %1: %2"_s.arg(Shown(journal.fileName()), journal.errorString()));
     for (qint64 i = 0; i < k; ++i) {
-      const char* r = records + (n + i) * kJournalRecordSize;
+      const char* r = records + i * kJournalRecordSize;
       AdifFieldsFromJournal(r, derived, &status);
       if (!status.dateRead || !status.timeRead) ++sum.dateOrTimeUnread;
       AdifRecord* qso = &derived;
