@@ -150,11 +150,48 @@ struct Out {
   void put(std::string_view name, std::string_view value) { put(name.data(), name.size(), value.data(), value.size()); }
 };
 
-struct SvHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+// Prefix or exact call -> country: open addressing over keys of up to 15 bytes held in the
+// slots themselves, FNV-1a, at most half full. What a C program would write for it.
+class CountryMap {
+ public:
+  void build(const std::unordered_map<std::string, Country>& from) {
+    m_countries.reserve(from.size());
+    size_t n = 1024;
+    while (n < from.size() * 2) n *= 2;
+    m_slots.assign(n, Slot{});
+    for (const auto& [key, c] : from) {
+      if (key.size() > 15) continue;
+      m_countries.push_back(c);
+      size_t i = Fnv(key) & (n - 1);
+      while (m_slots[i].len) i = (i + 1) & (n - 1);
+      m_slots[i].len = (unsigned char)key.size();
+      std::memcpy(m_slots[i].key, key.data(), key.size());
+      m_slots[i].country = int(m_countries.size()) - 1;
+    }
+  }
+  const Country* find(std::string_view key) const {
+    if (key.size() > 15 || m_slots.empty()) return nullptr;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = Fnv(key) & mask; m_slots[i].len; i = (i + 1) & mask)
+      if (m_slots[i].len == key.size() && std::memcmp(m_slots[i].key, key.data(), key.size()) == 0)
+        return &m_countries[size_t(m_slots[i].country)];
+    return nullptr;
+  }
+
+ private:
+  struct Slot {
+    unsigned char len = 0;
+    char key[15];
+    int country = -1;
+  };
+  static size_t Fnv(std::string_view s) {
+    uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ULL;
+    return size_t(h ^ (h >> 32));
+  }
+  std::vector<Slot> m_slots;
+  std::vector<Country> m_countries;
 };
-using CountryMap = std::unordered_map<std::string, Country, SvHash, std::equal_to<>>;
 
 const Country* LookupSv(const CountryMap& map, std::string_view call) {
   char key[17];
@@ -162,10 +199,9 @@ const Country* LookupSv(const CountryMap& map, std::string_view call) {
   key[0] = '=';
   for (size_t i = 0; i < n; ++i) key[i + 1] = char(std::toupper((unsigned char)call[i]));
   // The exact call first, then the longest prefix.
-  if (auto it = map.find(std::string_view(key, n + 1)); it != map.end()) return &it->second;
-  std::memmove(key, key + 1, n);
+  if (const Country* c = map.find(std::string_view(key, n + 1))) return c;
   for (size_t k = n; k > 0; --k)
-    if (auto it = map.find(std::string_view(key, k)); it != map.end()) return &it->second;
+    if (const Country* c = map.find(std::string_view(key + 1, k))) return c;
   return nullptr;
 }
 
@@ -188,7 +224,7 @@ int Two(const char* p, const char* end, const char** next) {
 
 int Export(const std::string& dir, const std::string& outPath, const std::string& cty) {
   CountryMap countries;
-  for (auto& [k, v] : LoadCountries(cty)) countries.emplace(k, v);
+  countries.build(LoadCountries(cty));
   const int fd = ::open((dir + "/Data/journal.dat").c_str(), O_RDONLY);
   if (fd < 0) return 1;
   struct stat st {};
