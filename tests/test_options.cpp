@@ -11,6 +11,7 @@
 #include "ui/HintTracker.h"
 #include "platform/WinShortcut.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -158,7 +159,7 @@ class TestOptions : public QObject {
     QCOMPARE(dlg_->size(), QSize(463, 303));
     QCOMPARE(dlg_->minimumSize(), dlg_->maximumSize());
     auto* pages = W<QTabWidget>("PageControl1");
-    QCOMPARE(pages->count(), 2);  // the radio, and the backups
+    QCOMPARE(pages->count(), 3);  // the radio, the backups, WSJT-X / JTDX
     QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet2"));
     QCOMPARE(pages->tabText(0), u"Трансивер"_s);
     auto* panel1 = W<QFrame>("Panel1");
@@ -731,6 +732,52 @@ class TestOptions : public QObject {
     Ok()->click();
     QVERIFY2(Bytes().startsWith("[BACKUP]\r\nKeep=7\r\n[CAT]\r\n"), Bytes().constData());
     QCOMPARE(BackupKeepSetting(), 7);
+  }
+
+  // "[WSJTX]" on a page of its own: nothing is written while the values are the defaults; a
+  // changed value writes its key, and a key once written is kept up to date.
+  void wsjtxOnItsPage() {
+    PutBytes("[CAT]\r\nComPort=COM9\r\n");
+    ShowDialog();
+    auto* pages = W<QTabWidget>("PageControl1");
+    QCOMPARE(pages->widget(2)->objectName(), u"TabSheetWsjtx"_s);
+    QCOMPARE(pages->tabText(2), u"WSJT-X / JTDX"_s);
+    auto* enabled = W<QCheckBox>("WsjtxEnabled");
+    auto* address = W<QLineEdit>("WsjtxAddress");
+    auto* port = W<QSpinBox>("WsjtxPort");
+    auto* forward = W<QLineEdit>("WsjtxForward");
+    QVERIFY(!enabled->isChecked());
+    QCOMPARE(address->text(), u"127.0.0.1"_s);
+    QCOMPARE(port->value(), 2237);
+    QCOMPARE(forward->text(), QString());
+    QVERIFY(!Ok()->isEnabled());
+    Port()->setCurrentIndex(1);
+    Ok()->click();
+    QVERIFY2(!Bytes().contains("WSJTX"), Bytes().constData());
+
+    ShowDialog();
+    enabled->setChecked(true);
+    QVERIFY(Ok()->isEnabled());
+    port->setValue(2240);
+    Ok()->click();
+    QVERIFY2(Bytes().endsWith("[WSJTX]\r\nEnabled=1\r\nPort=2240\r\n"), Bytes().constData());
+
+    // A forward list that cannot be read is said, and nothing is written.
+    ShowDialog();
+    QCOMPARE(port->value(), 2240);
+    const QByteArray before = Bytes();
+    QTest::keyClicks(forward, "127.0.0.1");  // typed, so Save is enabled
+    ModalSeen seen;
+    RecordAndPressInNextModal(&seen, "OK");
+    Ok()->click();
+    QVERIFY(seen.seen);
+    QVERIFY2(seen.text.contains(u"127.0.0.1"_s), qPrintable(seen.text));
+    QCOMPARE(Bytes(), before);
+    QTest::keyClicks(forward, ":2238, 127.0.0.1:2239");
+    enabled->setChecked(false);
+    Ok()->click();
+    QVERIFY2(Bytes().endsWith("[WSJTX]\r\nEnabled=0\r\nPort=2240\r\nForward=127.0.0.1:2238, 127.0.0.1:2239\r\n"),
+             Bytes().constData());
   }
 
   // Save rewrites the file once: a write that fails part way leaves the old file byte for

@@ -4,6 +4,7 @@
 #include "app/TfrmFonetic.h"
 #include "app/TfrmMain.h"
 #include "app/TfrmOptions.h"
+#include "wsjtx/WsjtxControl.h"
 #include "app/TimedMsgBox.h"
 #include "rig/CatControl.h"
 #include "freqdb/TfrmBaseFreq.h"
@@ -27,6 +28,7 @@ bool CreateForms() {
   frmOptions = new TfrmOptions(frmMain);
   QObject::connect(frmOptions, &TfrmOptions::settingsSaved, frmMain,
                    [] { frmMain->listRecord()->viewport()->update(); });
+  QObject::connect(frmOptions, &TfrmOptions::settingsSaved, frmMain->wsjtx(), &WsjtxControl::applySettings);
   frmAbout = new TfrmAbout(frmMain);
   frmAbout->setCountryListVersion(frmMain->countryListVersion());
   // Creating the frequency database window checks its file and may ask to create it. The

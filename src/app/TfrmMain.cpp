@@ -13,6 +13,7 @@
 #include "app/TfrmAbout.h"
 #include "app/TfrmFonetic.h"
 #include "app/TfrmOptions.h"
+#include "wsjtx/WsjtxControl.h"
 #include "app/TimedMsgBox.h"
 #include "backup/BackupControl.h"
 #include "rig/CatControl.h"
@@ -419,7 +420,11 @@ void TfrmMain::buildLogbook() {
   c.searchWide = chkSearchWide;
   c.searchQsl = cmbSearchQsl;
   LogbookServices s;
-  s.radio = [this] { return m_cat->reading(); };
+  // Without a radio link, WSJT-X or JTDX (while it still sends) tells the frequency and mode.
+  s.radio = [this] {
+    const RigReading r = m_cat->reading();
+    return (!r.valid || r.hz <= 0) && m_wsjtx ? m_wsjtx->readingForRecord(r) : r;
+  };
   s.ask = [](const QString& msg) {
     qint32 countdown = 0;
     return TimedMsgDlg(msg, QString(), mtConfirmation, ButtonSet({mbYes, mbNo}), mbNo, countdown,
@@ -442,6 +447,8 @@ void TfrmMain::buildLogbook() {
   connect(mnuBackup, &QAction::triggered, m_backup, &BackupControl::mnuBackupClick);
   connect(mnuRestore, &QAction::triggered, m_backup, &BackupControl::mnuRestoreClick);
   m_adif->setBeforeImport([this] { return m_backup->BackupBeforeChange(); });
+  m_wsjtx = new WsjtxControl(m_logbook, StatusBar, this);
+  m_wsjtx->applySettings();
 }
 
 JournalModel* TfrmMain::journal() const { return m_logbook->model(); }

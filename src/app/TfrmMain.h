@@ -23,6 +23,7 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class TfrmStatistics;
+class WsjtxControl;
 
 // The main window: menus, toolbar, the transceiver panel, the journal grid and the status bar.
 // It owns the handlers of the other parts and binds its controls to them.
@@ -40,6 +41,7 @@ class TfrmMain : public QMainWindow {
   QTableView* listRecord() const { return ListRecord; }
   JournalModel* journal() const;
   Logbook* logbook() const { return m_logbook; }
+  WsjtxControl* wsjtx() const { return m_wsjtx; }
   AdifDialogs* adif() const { return m_adif; }
   BackupControl* backup() const { return m_backup; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
@@ -95,6 +97,7 @@ class TfrmMain : public QMainWindow {
   CatControl* m_cat = nullptr;
   AudioScope* m_scope = nullptr;
   Logbook* m_logbook = nullptr;
+  WsjtxControl* m_wsjtx = nullptr;
   QString m_countryListVersion;
   TfrmStatistics* m_statistics = nullptr;
   void showStatistics();

@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "platform/WinShortcut.h"
 #include "rig/HamlibRig.h"
+#include "wsjtx/WsjtxOptionsPage.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
@@ -144,6 +145,7 @@ void TfrmOptions::BuildPage() {
   BuildTrxGroup(Panel1);
   BuildLocatorEntry(TRXGroupBox2);
   BuildBackupPage();
+  m_wsjtx = new WsjtxOptionsPage(PageControl1, [this] { TRXOp1Change(); });
 }
 
 void TfrmOptions::BuildBackupPage() {
@@ -336,6 +338,7 @@ void TfrmOptions::FormShow() {
   TRXOp6->setCurrentIndex(std::max(0, TRXOp6->findData(baud > 0 ? baud : 0)));
   FollowRigChoice();
   BackupKeep->setValue(BackupKeepSetting());
+  m_wsjtx->show(ini);
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
 }
@@ -354,6 +357,10 @@ int TfrmOptions::PacingForSave() {
 
 void TfrmOptions::btnOkClick() {
   if (!CheckLocatorEntry()) return;
+  if (QString wsjtxError; !m_wsjtx->check(&wsjtxError)) {
+    ShowErrorReport(wsjtxError, this);
+    return;
+  }
   const QString step = TRXOp3->currentText();
   ProfileFile ini(OptionsIniPath());
   QList<ProfileFile::Entry> entries = {
@@ -377,6 +384,7 @@ void TfrmOptions::btnOkClick() {
       !ini.ReadString(kIniSectionBackup, kIniKeyBackupKeep, QString()).isEmpty())
     entries.append({kIniSectionBackup, kIniKeyBackupKeep, QString::number(BackupKeep->value())});
   AddLocatorEntry(entries);
+  m_wsjtx->addEntries(ini, entries);
   // One rewrite of the file: a failure leaves the old settings whole.
   if (!ini.WriteStrings(entries)) {
     ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);

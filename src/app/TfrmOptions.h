@@ -14,6 +14,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
+class WsjtxOptionsPage;
 
 // The options dialog: the radio (the built-in FT-840 link or a Hamlib model) with its port,
 // pacing, rate and DOWN/UP step, and the PTT hot key (shown, not changeable). Every showing
@@ -110,4 +111,7 @@ class TfrmOptions : public QDialog {
   // The backups page: how many backups BakUp keeps ([BACKUP] Keep=).
   QWidget* TabSheetBackup = nullptr;
   QSpinBox* BackupKeep = nullptr;
+
+  // The WSJT-X / JTDX page ([WSJTX]).
+  WsjtxOptionsPage* m_wsjtx = nullptr;
 };

@@ -55,6 +55,8 @@ auto AdifDialogs::runWithProgress(const QString& title, Work work) {
     QMetaObject::invokeMethod(&progress, [&progress, value] { progress.setValue(value); });
   };
   decltype(work(control)) result;
+  // Nothing else adds to the journal while the worker reads it.
+  const Logbook::BusyScope busy(m_logbook);
   QEventLoop loop;
   std::thread worker([&] {
     result = work(control);

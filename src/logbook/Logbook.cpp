@@ -135,7 +135,10 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
 }
 
 Logbook::~Logbook() {
-  // The window's widgets may be gone already: only the threads are ended.
+  // The window's widgets may be gone already: only the threads are ended, and an index that
+  // finishes now tells no one (its watchers are being destroyed).
+  m_store->disconnect(this);
+  blockSignals(true);
   m_store->finishIndexing();
   if (!m_warmUp.joinable()) return;
   m_stopWarmUp = true;

@@ -7,6 +7,7 @@
 
 class LargeBuffer;
 #include "rig/RigState.h"
+#include "qso/Qso.h"
 
 #include <atomic>
 #include <optional>
@@ -86,6 +87,22 @@ class Logbook : public QObject {
   bool ReloadJournal();
   // Whether the load has finished, pages and all.
   bool loaded() const { return m_loaded; }
+  // An operation that reads or replaces the whole journal is under way (ADIF export and import):
+  // QSOs from other programs wait for its end (idle()).
+  bool busy() const { return m_busy > 0; }
+  struct BusyScope {
+    explicit BusyScope(Logbook* l) : logbook(l) { ++l->m_busy; }
+    ~BusyScope() {
+      if (--logbook->m_busy == 0) emit logbook->idle();
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    Logbook* logbook;
+  };
+  // A QSO that another program logged (WSJT-X, JTDX): stored as the add command stores one and
+  // shown in the grid at once. The new record's index, or -1 with `problem` saying why nothing
+  // was stored.
+  qint64 addQso(const Qso& qso, QString* problem = nullptr);
   // The window was closed during the load: the load ends without showing the journal.
   void cancelLoad();
   // Tests: read the file into memory instead of mapping it, as on a system that cannot map.
@@ -117,6 +134,8 @@ class Logbook : public QObject {
  signals:
   // The load has finished (the pages are in, or the read has ended).
   void journalLoaded();
+  // The last BusyScope has ended.
+  void idle();
   // The country list was read (or not: `error` says why, once) and the index built.
   void countriesLoaded(const QString& error, const QString& version);
   // The index has been built, or has followed an add, edit or delete.
@@ -147,6 +166,7 @@ class Logbook : public QObject {
   LogbookControls m_c;
   LogbookServices m_services;
   QsoStore* m_store = nullptr;
+  int m_busy = 0;
   JournalModel* m_model = nullptr;
   TfrmEditRecord* m_editor = nullptr;
   bool m_loaded = false;
