@@ -91,11 +91,13 @@ class CompanionReader {
 
  private:
   bool fill(qint64 want);
+  void release();
   // The entries after the header: mapped, or the part read so far.
   QByteArrayView bytes() const { return m_mapped.isNull() ? QByteArrayView(m_buf) : m_mapped; }
   QFile m_file;
   QByteArray m_buf;
   QByteArrayView m_mapped;
+  qint64 m_released = 0;  // the pages before it are given back (mapped)
   qint64 m_pos = 0;
   bool m_eof = false;
   qint64 m_damaged = 0;

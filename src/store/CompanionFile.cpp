@@ -9,7 +9,9 @@
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace companion;
@@ -164,6 +166,7 @@ bool CompanionReader::open(const QString& path) {
   m_problem.clear();
   m_buf.clear();
   m_mapped = QByteArrayView();
+  m_released = 0;
   m_pos = 0;
   m_eof = false;
   m_damaged = 0;
@@ -188,6 +191,18 @@ bool CompanionReader::open(const QString& path) {
     }
   }
   return true;
+}
+
+void CompanionReader::release() {
+  // Entries behind the reader are not read again: their pages go, so that reading a large
+  // file in place takes no more memory than reading it a chunk at a time.
+  constexpr qint64 kStep = qint64(8) << 20;
+  if (m_mapped.isNull() || m_pos - m_released < kStep) return;
+  const auto page = quintptr(::sysconf(_SC_PAGESIZE));
+  const auto begin = (quintptr(m_mapped.data() + m_released) + page - 1) / page * page;
+  const auto end = quintptr(m_mapped.data() + m_pos) / page * page;
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+  m_released = m_pos;
 }
 
 bool CompanionReader::fill(qint64 want) {
@@ -256,6 +271,7 @@ bool CompanionReader::next(CompanionRow& row) {
     }
     Assign(row.fields, body.sliced(at));
     m_pos += kEntryHead + size;
+    release();
     return true;
   }
   return false;
