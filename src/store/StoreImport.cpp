@@ -278,7 +278,7 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
   LargeBuffer bytes;
   bool mapped = false;
   JournalFailure rc = JournalFailure::None;
-  if (m_bytes.mapsFile() && MappingAllowed()) rc = MapJournal(&bytes, &mapped);
+  if (MappingAllowed()) rc = MapJournal(&bytes, &mapped);
   if (rc == JournalFailure::None && !mapped) rc = ReadJournalInto(&bytes, {}, {});
   if (rc != JournalFailure::None) {
     // The files hold the import; only this store could not take it.
