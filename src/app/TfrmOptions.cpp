@@ -1,5 +1,7 @@
 #include "app/TfrmOptions.h"
 
+#include "services/callbook/CallbookPage.h"
+
 #include "dxcc/Locator.h"
 #include "backup/Backup.h"
 #include "platform/AppDir.h"
@@ -146,6 +148,9 @@ void TfrmOptions::BuildPage() {
   BuildLocatorEntry(TRXGroupBox2);
   BuildBackupPage();
   m_wsjtx = new WsjtxOptionsPage(PageControl1, [this] { TRXOp1Change(); });
+  TabSheetCallbook = new CallbookPage;
+  PageControl1->addTab(TabSheetCallbook, u"Callbook"_s);
+  connect(TabSheetCallbook, &CallbookPage::changed, this, &TfrmOptions::TRXOp1Change);
 }
 
 void TfrmOptions::BuildBackupPage() {
@@ -339,6 +344,7 @@ void TfrmOptions::FormShow() {
   FollowRigChoice();
   BackupKeep->setValue(BackupKeepSetting());
   m_wsjtx->show(ini);
+  TabSheetCallbook->load();
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
 }
@@ -388,6 +394,10 @@ void TfrmOptions::btnOkClick() {
   // One rewrite of the file: a failure leaves the old settings whole.
   if (!ini.WriteStrings(entries)) {
     ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);
+    return;
+  }
+  if (QString error; !TabSheetCallbook->save(&error)) {
+    ShowErrorReport(error, this);
     return;
   }
   MainSettings.DownUpStep = step;

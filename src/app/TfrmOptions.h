@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 
+class CallbookPage;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -110,6 +111,7 @@ class TfrmOptions : public QDialog {
 
   // The backups page: how many backups BakUp keeps ([BACKUP] Keep=).
   QWidget* TabSheetBackup = nullptr;
+  CallbookPage* TabSheetCallbook = nullptr;
   QSpinBox* BackupKeep = nullptr;
 
   // The WSJT-X / JTDX page ([WSJTX]).

@@ -23,8 +23,6 @@ constexpr qint64 kChunkRecords = 2048;
 constexpr qint64 kTick = 4096;
 // Export: output collected before it is written.
 constexpr qsizetype kOutChunk = 1 << 20;
-// Export: companion rows looked at ahead of the journal (see MatchRow).
-constexpr size_t kWindow = 256;
 
 inline QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 

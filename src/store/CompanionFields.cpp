@@ -100,6 +100,24 @@ void CompanionFields(const AdifRecord& qso, const AdifRecord& derived, QByteArra
     if (!(seen & (quint64(1) << k))) AppendField(out, derived[k].name, {});
 }
 
+QByteArray WithCompanionField(QByteArrayView fields, QByteArrayView name, QByteArrayView value) {
+  std::vector<BlobField> kept;
+  ParseFields(fields, kept);
+  QByteArray out;
+  bool put = false;
+  for (const BlobField& f : kept) {
+    if (f.name == name) {
+      if (put) continue;
+      put = true;
+      AppendField(out, name, value);
+    } else {
+      AppendField(out, f.name, f.value);
+    }
+  }
+  if (!put) AppendField(out, name, value);
+  return out;
+}
+
 QByteArray CompanionFields(const AdifRecord& qso, const AdifRecord& derived) {
   QByteArray out;
   CompanionFields(qso, derived, out);

@@ -142,6 +142,8 @@ CompanionRow MakeCompanionRow(const char* record, qint64 index, quint32 occurren
 
 // ---- The file ----
 
+QByteArray CompanionFileHeader() { return QByteArray(kFileHeader, kHeaderSize); }
+
 QString CompanionFilePath() { return AppPath(QStringLiteral("/Data/journal.companion")); }
 QString CompanionTempPath() { return AppPath(QStringLiteral("/Data/journal.companion.tmp")); }
 
@@ -158,8 +160,13 @@ void AppendCompanionEntry(QByteArray& out, const char* record, const ColumnPrint
 
 QByteArray CompanionEntry(const CompanionRow& row) {
   QByteArray out;
-  AppendEntry(out, row.occurrence, row.hint, row.prints, row.date, row.time, row.call, row.fields);
+  AppendCompanionEntry(out, row);
   return out;
+}
+
+void AppendCompanionEntry(QByteArray& out, const CompanionRow& row, qint64 hint) {
+  AppendEntry(out, row.occurrence, hint < 0 ? row.hint : quint32(qMin<qint64>(hint, 0xFFFFFFFF)), row.prints, row.date,
+              row.time, row.call, row.fields);
 }
 
 bool CompanionReader::open(const QString& path) {
