@@ -116,4 +116,7 @@ class TfrmOptions : public QDialog {
 
   // The WSJT-X / JTDX page ([WSJTX]).
   WsjtxOptionsPage* m_wsjtx = nullptr;
+
+  // The DX cluster page ([CLUSTER]).
+  class ClusterOptionsPage* m_clusterPage = nullptr;
 };
