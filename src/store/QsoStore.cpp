@@ -22,7 +22,6 @@ struct QsoStore::Indexed {
   std::shared_ptr<const CountryTable> countries;
   QString error;  // the list could not be read: why
   std::unique_ptr<WorkedIndex> index;
-  std::unique_ptr<CallColumn> calls;  // the search's callsign column
   bool listRead = false;  // the list was read by this build (the first)
 };
 
@@ -74,7 +73,6 @@ void QsoStore::install(LargeBuffer&& bytes) {
   // An index of other records is no index of these: the next build makes a new one.
   finishIndexing();
   m_worked.reset();
-  m_calls.reset();
   emit aboutToReset();
   m_bytes = std::move(bytes);
   m_bytes.truncate(m_bytes.size() - m_bytes.size() % kJournalRecordSize);
@@ -131,7 +129,6 @@ StoreFailure QsoStore::add(const Qso& qso, const JournalTexts& shown, bool confi
     return {rc != JournalFailure::None ? rc : JournalFailure::NoMemory, {}};
   }
   m_bytes.append(stored.bytes.data(), kJournalRecordSize);
-  if (m_calls) m_calls->append(stored.bytes.data());
   keepShown(index, shown);
   emit appended(index);
   if (m_worked) {
@@ -155,7 +152,6 @@ StoreFailure QsoStore::edit(qint64 index, const JournalTexts& shown, bool confir
   const QByteArray before(record(index), kJournalRecordSize);
   finishIndexing();
   std::memcpy(m_bytes.data() + index * kJournalRecordSize, stored.bytes.data(), kJournalRecordSize);
-  if (m_calls) m_calls->replace(index, stored.bytes.data());
   keepShown(index, shown);
   emit replaced(index);
   if (m_worked) {
@@ -178,7 +174,6 @@ StoreFailure QsoStore::remove(qint64 index, const std::function<void(qint64 writ
   const QByteArray deleted(record(index), kJournalRecordSize);
   emit aboutToRemove(index);
   m_bytes.erase(size_t(index) * kJournalRecordSize, kJournalRecordSize);
-  if (m_calls) m_calls->remove(index);
   std::map<qint64, JournalTexts> typed;
   for (auto& [r, t] : m_typed)
     if (r != index) typed.emplace(r > index ? r - 1 : r, std::move(t));
@@ -218,11 +213,13 @@ void QsoStore::startIndexing() {
     }
     done->index = std::make_unique<WorkedIndex>(done->countries);
     done->index->build(records, n);
-    done->calls = std::make_unique<CallColumn>();
-    done->calls->build(records, n);
     m_indexed = std::move(done);
     QMetaObject::invokeMethod(this, [this] { finishIndexing(); }, Qt::QueuedConnection);
   });
+}
+
+const CallColumn* QsoStore::callColumn() const {
+  return m_worked && m_worked->count() == count() ? &m_worked->column() : nullptr;
 }
 
 void QsoStore::finishIndexing() {
@@ -231,8 +228,6 @@ void QsoStore::finishIndexing() {
   std::unique_ptr<Indexed> done = std::move(m_indexed);
   if (!done) return;
   m_worked = std::move(done->index);
-  m_calls = std::move(done->calls);
-  if (m_calls && m_calls->count() != count()) m_calls.reset();  // built over other records
   if (done->listRead) {
     m_countries = done->countries;
     emit countriesLoaded(done->error, m_countries->version());
