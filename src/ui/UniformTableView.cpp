@@ -42,8 +42,13 @@ int UniformTableView::rowCount() const { return model() ? model()->rowCount(root
 int UniformTableView::rowsInView() const { return std::max(1, viewport()->height() / m_rowHeight); }
 
 int UniformTableView::verticalOffset() const {
-  const int value = verticalScrollBar()->value();
-  return verticalScrollMode() == ScrollPerItem ? value * m_rowHeight : value;
+  const QScrollBar* bar = verticalScrollBar();
+  const int value = bar->value();
+  if (verticalScrollMode() != ScrollPerItem) return value;
+  // At the end the last row sits on the view's bottom edge, whole, as in a table view.
+  if (value > 0 && value >= bar->maximum())
+    return int(std::max<qint64>(0, qint64(rowCount()) * m_rowHeight - viewport()->height()));
+  return value * m_rowHeight;
 }
 
 void UniformTableView::setFirstRow(int row) {
@@ -124,15 +129,24 @@ QModelIndex UniformTableView::moveCursor(CursorAction action, Qt::KeyboardModifi
   switch (action) {
     case MoveUp: row -= 1; break;
     case MoveDown: row += 1; break;
-    case MovePageUp: row -= rowsInView(); break;
-    case MovePageDown: row += rowsInView(); break;
+    case MovePageUp: {
+      // As a table view takes it: the row a view's height above the current row's bottom, or
+      // the first; the row a view's height below its top, or the last.
+      const int grid = showGrid() ? 1 : 0;
+      const int y = row * m_rowHeight + m_rowHeight - grid - 1 - viewport()->height();
+      row = y < 0 ? 0 : y / m_rowHeight;
+      break;
+    }
+    case MovePageDown:
+      row = (row * m_rowHeight + viewport()->height()) / m_rowHeight;
+      break;
     case MoveHome:
+      column = firstColumn;
       if (modifiers & Qt::ControlModifier) row = 0;
-      else column = firstColumn;
       break;
     case MoveEnd:
+      column = lastColumn;
       if (modifiers & Qt::ControlModifier) row = rows - 1;
-      else column = lastColumn;
       break;
     case MoveLeft:
     case MovePrevious: {
