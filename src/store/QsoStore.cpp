@@ -6,6 +6,9 @@
 #include "store/WorkedIndex.h"
 #include "platform/RecordFile.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QByteArray>
 #include <QFileInfo>
 #include <cstring>
@@ -214,6 +217,11 @@ void QsoStore::startIndexing() {
     done->index = std::make_unique<WorkedIndex>(done->countries);
     done->index->build(records, n);
     m_indexed = std::move(done);
+#ifdef __GLIBC__
+    // What the build only borrowed (the country file's text, the tables' growth) stays resident
+    // in this thread's heap unless handed back: some megabytes at a million QSOs.
+    malloc_trim(0);
+#endif
     QMetaObject::invokeMethod(this, [this] { finishIndexing(); }, Qt::QueuedConnection);
   });
 }
