@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -121,7 +122,12 @@ int InParts(qint64 n, qint64 perThread, Work work) {
 // program by some megabytes a search.
 template <typename Test>
 std::vector<int> FindInParts(qint64 n, qint64 perThread, Test test) {
-  std::unique_ptr<int[]> scratch(new int[size_t(std::max<qint64>(n, 1))]);
+  // Straight from the system and back: freed to the heap, a block this big raised the heap's
+  // threshold for mapping blocks of their own, and later results stayed resident in the heap.
+  const size_t cells = size_t(std::max<qint64>(n, 1));
+  std::unique_ptr<int[], std::function<void(int*)>> scratch(
+      SystemBlockAllocator<int>().allocate(cells),
+      [cells](int* p) { SystemBlockAllocator<int>().deallocate(p, cells); });
   std::vector<qint64> ends(std::thread::hardware_concurrency() + 1);
   const int used = InParts(n, perThread, [&](qint64 from, qint64 to, int part) {
     qint64 at = from;
