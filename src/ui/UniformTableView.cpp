@@ -244,13 +244,23 @@ void UniformTableView::paintEvent(QPaintEvent* event) {
                                              : option.features & ~QStyleOptionViewItem::Alternate;
       style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
       itemDelegateForIndex(index)->paint(&painter, option, index);
-      if (grid) {
-        painter.save();
-        painter.setPen(gridColor);
-        painter.drawLine(x + w - 1, y, x + w - 1, y + m_rowHeight - 1);
-        painter.drawLine(x, y + m_rowHeight - 1, x + w - 1, y + m_rowHeight - 1);
-        painter.restore();
-      }
     }
+  }
+  if (!grid) return;
+  // The grid once over the rows drawn: a line under each row, one right of each column.
+  painter.setPen(gridColor);
+  painter.setBrush(Qt::NoBrush);
+  const int top = first * m_rowHeight - offset, bottom = (last + 1) * m_rowHeight - offset - 1;
+  int leftEdge = rightEdge;
+  for (int v = firstColumn; v <= lastColumn; ++v) {
+    const int column = columns->logicalIndex(v);
+    if (column < 0 || columns->isSectionHidden(column)) continue;
+    const int x = columnViewportPosition(column), w = columnWidth(column);
+    leftEdge = std::min(leftEdge, x);
+    painter.drawLine(x + w - 1, top, x + w - 1, bottom);
+  }
+  for (int row = first; row <= last; ++row) {
+    const int y = (row + 1) * m_rowHeight - offset - 1;
+    painter.drawLine(leftEdge, y, rightEdge - 1, y);
   }
 }
