@@ -13,6 +13,8 @@
 #include "platform/FileUnit.h"
 #include "services/QslApply.h"
 #include "services/QslJournal.h"
+#include "services/QslSettings.h"
+#include "services/lotw/LotwUpload.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,7 +36,7 @@ struct Option {
 constexpr Option kOptions[] = {{"export-adif", true}, {"import-adif", true}, {"ascii", false},
                                {"allow-duplicates", false}, {"data-dir", true}, {"version", false},
                                {"help", false}, {"user-data", false},
-                               {"apply-qsl", true}, {"qsl-unmatched", true}};
+                               {"apply-qsl", true}, {"qsl-unmatched", true}, {"upload-lotw", false}};
 
 // The option an argument names ("--data-dir" or "--data-dir=/x"), or null.
 const Option* OptionOf(const QString& arg) {
@@ -106,7 +108,7 @@ int Fail(const QString& message) {
 std::optional<int> WindowOrFail(const QString& platformArg) {
   if (DisplayAvailable(platformArg)) return std::nullopt;
   return Fail(u"для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). "
-              u"Без окна работают --export-adif, --import-adif, --apply-qsl, --help и --version."_s);
+              u"Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --help и --version."_s);
 }
 
 // --apply-qsl: the file's confirmations applied to the journal, with a backup before a change.
@@ -127,6 +129,21 @@ int ApplyQslJob(const QString& path, const QString& unmatchedPath) {
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush())
       return Fail(u"Не могу записать файл %1: %2"_s.arg(QDir::toNativeSeparators(unmatchedPath), out.errorString()));
   }
+  return 0;
+}
+
+// --upload-lotw: the QSOs not yet sent handed to tqsl; marked sent when it accepted them.
+int UploadLotwJob() {
+  if (!FileExists(JournalFilePath()))
+    return Fail(u"нет журнала %1"_s.arg(QDir::toNativeSeparators(JournalFilePath())));
+  const LotwUploadResult r = UploadToLotw(QslSetting(QslService::Lotw, u"Location"_s), UtcNow().date(), u"tqsl"_s, [] {
+    const BackupOutcome backup = BackupIfChanged();
+    if (!backup.ok)
+      Print(stderr, u"marlox: не удалось создать резервную копию в папке %1: %2"_s.arg(backup.folder, backup.reason));
+  });
+  if (!r.companionProblem.isEmpty()) Print(stderr, u"marlox: файл-спутник не прочитан: %1"_s.arg(r.companionProblem));
+  if (!r.ok) return Fail(r.message);
+  Print(stdout, r.message);
   return 0;
 }
 
@@ -175,9 +192,10 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   const QCommandLineOption userOpt(u"user-data"_s, u"Папка данных пользователя: $XDG_DATA_HOME/marlox (~/.local/share/marlox), создаётся при первом запуске."_s);
   const QCommandLineOption qslOpt(u"apply-qsl"_s, u"Применить к журналу подтверждения из ФАЙЛА: отчёт LoTW (lotwreport.adi) или входящие eQSL."_s, u"ФАЙЛ"_s);
   const QCommandLineOption unmatchedOpt(u"qsl-unmatched"_s, u"С --apply-qsl: записать подтверждения, не найденные в журнале, в ФАЙЛ ADIF."_s, u"ФАЙЛ"_s);
+  const QCommandLineOption lotwOpt(u"upload-lotw"_s, u"Передать в LoTW через TQSL (tqsl) QSO, ещё не отправленные или изменённые после отправки; место станции TQSL берётся из [LOTW] Location=."_s);
   const QCommandLineOption versionOpt(u"version"_s, u"Показать версию."_s);
   const QCommandLineOption helpOpt(QStringList{u"h"_s, u"help"_s}, u"Показать эту справку."_s);
-  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, dirOpt, userOpt, versionOpt, helpOpt})
+  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, lotwOpt, dirOpt, userOpt, versionOpt, helpOpt})
     parser.addOption(o);
   // Without an application object the parser cannot name the program.
   auto usage = [&parser] {
@@ -201,9 +219,9 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     return 0;
   }
   const bool exporting = parser.isSet(exportOpt), importing = parser.isSet(importOpt);
-  const bool applyingQsl = parser.isSet(qslOpt);
-  if (int(exporting) + int(importing) + int(applyingQsl) > 1)
-    return Fail(u"--export-adif, --import-adif и --apply-qsl нельзя давать вместе."_s);
+  const bool applyingQsl = parser.isSet(qslOpt), uploadingLotw = parser.isSet(lotwOpt);
+  if (int(exporting) + int(importing) + int(applyingQsl) + int(uploadingLotw) > 1)
+    return Fail(u"--export-adif, --import-adif, --apply-qsl и --upload-lotw нельзя давать вместе."_s);
   if (parser.isSet(unmatchedOpt) && !applyingQsl) return Fail(u"--qsl-unmatched действует только с --apply-qsl."_s);
   if (parser.isSet(asciiOpt) && !exporting) return Fail(u"--ascii действует только с --export-adif."_s);
   if (parser.isSet(dupOpt) && !importing) return Fail(u"--allow-duplicates действует только с --import-adif."_s);
@@ -224,7 +242,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   }
   if (parser.isSet(dirOpt) && !QDir::setCurrent(parser.value(dirOpt)))
     return Fail(u"нет такой папки: %1"_s.arg(QDir::toNativeSeparators(parser.value(dirOpt))));
-  if (!exporting && !importing && !applyingQsl) return WindowOrFail(platformArg);  // the window, in that folder
+  if (!exporting && !importing && !applyingQsl && !uploadingLotw) return WindowOrFail(platformArg);  // the window, in that folder
 
   // The work needs no window and no display.
   QCoreApplication app(argc, argv);
@@ -234,6 +252,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   if (const QString problem = RecoverFileUnit(); !problem.isEmpty())
     return Fail(u"Не могу завершить прерванное изменение журнала: %1"_s.arg(problem));
   if (applyingQsl) return ApplyQslJob(qslPath, unmatchedPath);
+  if (uploadingLotw) return UploadLotwJob();
   if (exporting) {
     AdifExportOptions options;
     options.asciiOnly = parser.isSet(asciiOpt);

@@ -179,7 +179,10 @@ void TfrmMain::buildMenus() {
   mnuDownloadEqsl = makeAction(this, "mnuDownloadEqsl", u"Загрузить подтверждения eQSL..."_s, {},
                                u"Загружает входящие eQSL после прошлой загрузки и отмечает QSO"_s, true,
                                &TfrmMain::mnuDownloadEqslClick);
-  mnuOperation->addActions({mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl});
+  mnuUploadLotw = makeAction(this, "mnuUploadLotw", tr("Передать QSO в LoTW..."), {},
+                             tr("Передаёт в LoTW через TQSL QSO, ещё не отправленные или изменённые после отправки"), true,
+                             &TfrmMain::mnuUploadLotwClick);
+  mnuOperation->addActions({mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl, mnuUploadLotw});
   mnuRestore = new QAction(u"Восстановить из копии..."_s, this);
   mnuRestore->setObjectName("mnuRestore");
   mnuRestore->setStatusTip(u"Заменяет журнал и базу частот резервной копией"_s);
@@ -424,7 +427,7 @@ void TfrmMain::buildLogbook() {
   c.countPanel = m_panels[1];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
-  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl, mnuRestore};
+  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl, mnuUploadLotw, mnuRestore};
   c.addButtons = {btnAddRecord};
   c.searchPanel = SearchPanel;
   c.searchLine = edtSearch;
@@ -540,6 +543,7 @@ void TfrmMain::mnuImportAdifClick() { m_adif->mnuImportAdifClick(); }
 void TfrmMain::mnuApplyQslClick() { m_qsl->mnuApplyQslClick(); }
 void TfrmMain::mnuDownloadLotwClick() { m_qsl->mnuDownloadLotwClick(); }
 void TfrmMain::mnuDownloadEqslClick() { m_qsl->mnuDownloadEqslClick(); }
+void TfrmMain::mnuUploadLotwClick() { m_qsl->mnuUploadLotwClick(); }
 
 void TfrmMain::mnuBaseFreqClick() { frmBaseFreq->exec(); }
 

@@ -8,6 +8,7 @@
 #include "services/QslDownload.h"
 #include "services/QslJournal.h"
 #include "services/QslSettings.h"
+#include "services/lotw/LotwUpload.h"
 #include "ui/Messages.h"
 
 #include <QDir>
@@ -161,4 +162,35 @@ void QslDialogs::download(QslService service) {
     if (!next.isEmpty()) SetQslSetting(service, QStringLiteral("Since"), next);
   }
   showResult(applied);
+}
+
+void QslDialogs::mnuUploadLotwClick() {
+  QProgressDialog progress(tr("QSO передаются в LoTW через TQSL..."), QString(), 0, 0, m_window);
+  progress.setObjectName("LotwUploadProgress");
+  progress.setWindowTitle(QString::fromLatin1(kAppTitle));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(300);
+  progress.setCancelButton(nullptr);  // TQSL's own window offers its cancel
+
+  const QString location = QslSetting(QslService::Lotw, QStringLiteral("Location"));
+  const QDate today = UtcNow().date();
+  LotwUploadResult result;
+  {
+    const Logbook::BusyScope busy(m_logbook);  // nothing else writes the journal meanwhile
+    QEventLoop loop;
+    std::thread worker([&] {
+      result = UploadToLotw(location, today, QStringLiteral("tqsl"), [this] {
+        if (m_before) m_before();
+      });
+      QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); });
+    });
+    loop.exec();
+    worker.join();
+  }
+  progress.close();
+  if (result.marked > 0) emit confirmationsApplied();
+  QString text = result.message;
+  if (!result.companionProblem.isEmpty()) text += u'\n' + tr("Файл-спутник не прочитан: %1").arg(result.companionProblem);
+  ShowMessageBox(m_window, result.ok ? QMessageBox::Information : QMessageBox::Warning, QString::fromLatin1(kAppTitle),
+                 text, QMessageBox::Ok, result.ok ? "LotwUploadBox" : "QslErrorBox");
 }

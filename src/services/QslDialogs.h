@@ -16,6 +16,7 @@ struct QslApplyResult;
 // the login of options.ini ([LOTW]/[EQSL] User=, asked and kept the first time) and the
 // password asked at each use (it is kept nowhere), under a progress window with Отмена; a
 // download that came whole is applied as a file is, and where the next one starts is kept.
+// "Передать QSO в LoTW...": an upload through tqsl (lotw/LotwUpload.h) and its answer.
 class QslDialogs : public QObject {
   Q_OBJECT
  public:
@@ -25,6 +26,8 @@ class QslDialogs : public QObject {
   void mnuApplyQslClick();
   void mnuDownloadLotwClick() { download(QslService::Lotw); }
   void mnuDownloadEqslClick() { download(QslService::Eqsl); }
+  // "Передать QSO в LoTW...": the QSOs not yet sent handed to tqsl on a worker; the answer shown.
+  void mnuUploadLotwClick();
 
   // A backup of the data files, called on the worker just before QSOs are marked.
   void setBeforeChange(std::function<bool()> before) { m_before = std::move(before); }
