@@ -4,6 +4,7 @@
 #include "platform/AppDir.h"
 #include "platform/Settings.h"
 #include "app/TfrmOptions.h"
+#include "services/callbook/CallbookPasswords.h"
 #include "dxcc/Locator.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"
@@ -159,7 +160,8 @@ class TestOptions : public QObject {
     QCOMPARE(dlg_->size(), QSize(463, 303));
     QCOMPARE(dlg_->minimumSize(), dlg_->maximumSize());
     auto* pages = W<QTabWidget>("PageControl1");
-    QCOMPARE(pages->count(), 3);  // the radio, the backups, WSJT-X / JTDX
+    QCOMPARE(pages->count(), 5);  // the radio, the backups, WSJT-X / JTDX, the callbook, the DX cluster
+    QCOMPARE(pages->tabText(3), u"Callbook"_s);
     QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet2"));
     QCOMPARE(pages->tabText(0), u"Трансивер"_s);
     auto* panel1 = W<QFrame>("Panel1");
@@ -353,6 +355,29 @@ class TestOptions : public QObject {
       QCOMPARE(seen.text, LocatorEntryError(typed));
       QCOMPARE(dlg_->focusWidget(), edit);
     }
+  }
+
+  // The callbook tab: the choices and user names in [CALLBOOK], written only when set; the
+  // password to this run's memory (and the secret store), never to the file.
+  void callbookTab() {
+    ShowDialog();
+    Port()->setCurrentIndex(1);
+    Ok()->click();
+    QVERIFY(!Bytes().contains("CALLBOOK"));
+    ShowDialog();
+    auto* primary = W<QComboBox>("cbCallbookPrimary");
+    primary->setCurrentIndex(primary->findData(int(CallbookService::HamQth)));
+    W<QLineEdit>("edHamqthUser")->setText(u"ua3xyz"_s);
+    QTest::keyClicks(W<QLineEdit>("edHamqthPassword"), u"pa55-word"_s);
+    QVERIFY(Ok()->isEnabled());
+    Ok()->click();
+    QVERIFY(!dlg_->isVisible());
+    QVERIFY2(Bytes().endsWith("[CALLBOOK]\r\nPrimary=hamqth\r\nHamqthUser=ua3xyz\r\n"), Bytes().constData());
+    QVERIFY(!Bytes().contains("pa55"));
+    QCOMPARE(RunCallbookPasswords().password(CallbookService::HamQth), std::optional<QString>(u"pa55-word"_s));
+    ShowDialog();
+    QCOMPARE(W<QComboBox>("cbCallbookPrimary")->currentData().toInt(), int(CallbookService::HamQth));
+    QVERIFY(W<QLineEdit>("edHamqthPassword")->text().isEmpty());
   }
 
   // A file without the square keeps without it when the page is left alone.
@@ -777,6 +802,38 @@ class TestOptions : public QObject {
     enabled->setChecked(false);
     Ok()->click();
     QVERIFY2(Bytes().endsWith("[WSJTX]\r\nEnabled=0\r\nPort=2240\r\nForward=127.0.0.1:2238, 127.0.0.1:2239\r\n"),
+             Bytes().constData());
+  }
+
+  // The cluster page shows [CLUSTER]; a file without it gets none of its keys from a Save, and
+  // a key that was set is written from then on.
+  void clusterOnItsPage() {
+    PutBytes("[STATION]\r\nCallsign=RA3ABC\r\n");
+    ShowDialog();
+    auto* pages = W<QTabWidget>("PageControl1");
+    QCOMPARE(pages->tabText(4), u"DX-кластер"_s);
+    auto* host = W<QLineEdit>("edtClusterHost");
+    auto* login = W<QLineEdit>("edtClusterLogin");
+    QCOMPARE(host->text(), QString());
+    QCOMPARE(W<QSpinBox>("edtClusterPort")->value(), 7300);
+    QCOMPARE(login->placeholderText(), u"RA3ABC"_s);  // the station's own call by default
+    Port()->setCurrentIndex(1);
+    Ok()->click();
+    QVERIFY2(!Bytes().contains("[CLUSTER]"), Bytes().constData());
+    ShowDialog();
+    host = W<QLineEdit>("edtClusterHost");
+    QTest::keyClicks(host, "dx.example.net");
+    QVERIFY(Ok()->isEnabled());
+    W<QCheckBox>("chkClusterAutoConnect")->setChecked(true);
+    Ok()->click();
+    QVERIFY2(Bytes().endsWith("[CLUSTER]\r\nHost=dx.example.net\r\nAutoConnect=1\r\n"),
+             Bytes().constData());
+    ShowDialog();
+    QCOMPARE(W<QLineEdit>("edtClusterHost")->text(), u"dx.example.net"_s);
+    QVERIFY(W<QCheckBox>("chkClusterAutoConnect")->isChecked());
+    W<QCheckBox>("chkClusterAutoConnect")->setChecked(false);
+    Ok()->click();
+    QVERIFY2(Bytes().endsWith("[CLUSTER]\r\nHost=dx.example.net\r\nAutoConnect=0\r\n"),
              Bytes().constData());
   }
 

@@ -15,6 +15,7 @@
 #include "services/QslJournal.h"
 #include "services/QslSettings.h"
 #include "services/lotw/LotwUpload.h"
+#include "services/callbook/CallbookCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -36,7 +37,8 @@ struct Option {
 constexpr Option kOptions[] = {{"export-adif", true}, {"import-adif", true}, {"ascii", false},
                                {"allow-duplicates", false}, {"data-dir", true}, {"version", false},
                                {"help", false}, {"user-data", false},
-                               {"apply-qsl", true}, {"qsl-unmatched", true}, {"upload-lotw", false}};
+                               {"apply-qsl", true}, {"qsl-unmatched", true}, {"upload-lotw", false}, {"lookup", true},
+                               {"password-stdin", false}};
 
 // The option an argument names ("--data-dir" or "--data-dir=/x"), or null.
 const Option* OptionOf(const QString& arg) {
@@ -108,7 +110,7 @@ int Fail(const QString& message) {
 std::optional<int> WindowOrFail(const QString& platformArg) {
   if (DisplayAvailable(platformArg)) return std::nullopt;
   return Fail(u"для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). "
-              u"Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --help и --version."_s);
+              u"Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --lookup, --help и --version."_s);
 }
 
 // --apply-qsl: the file's confirmations applied to the journal, with a backup before a change.
@@ -195,7 +197,10 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   const QCommandLineOption lotwOpt(u"upload-lotw"_s, u"Передать в LoTW через TQSL (tqsl) QSO, ещё не отправленные или изменённые после отправки; место станции TQSL берётся из [LOTW] Location=."_s);
   const QCommandLineOption versionOpt(u"version"_s, u"Показать версию."_s);
   const QCommandLineOption helpOpt(QStringList{u"h"_s, u"help"_s}, u"Показать эту справку."_s);
-  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, lotwOpt, dirOpt, userOpt, versionOpt, helpOpt})
+  const QCommandLineOption lookupOpt(u"lookup"_s, u"Найти ПОЗЫВНОЙ в справочнике (QRZ.com, HamQTH)."_s, u"ПОЗЫВНОЙ"_s);
+  const QCommandLineOption passwordOpt(u"password-stdin"_s, u"С --lookup: пароль справочника со стандартного ввода."_s);
+  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, lotwOpt, dirOpt, userOpt,
+                                      versionOpt, helpOpt, lookupOpt, passwordOpt})
     parser.addOption(o);
   // Without an application object the parser cannot name the program.
   auto usage = [&parser] {
@@ -242,6 +247,15 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   }
   if (parser.isSet(dirOpt) && !QDir::setCurrent(parser.value(dirOpt)))
     return Fail(u"нет такой папки: %1"_s.arg(QDir::toNativeSeparators(parser.value(dirOpt))));
+  if (parser.isSet(passwordOpt) && !parser.isSet(lookupOpt))
+    return Fail(u"--password-stdin действует только с --lookup."_s);
+  if (parser.isSet(lookupOpt)) {
+    if (exporting || importing || applyingQsl || uploadingLotw)
+      return Fail(u"--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl и --upload-lotw."_s);
+    QCoreApplication app(argc, argv);
+    AppDir = QDir::currentPath();
+    return RunCallbookLookup(parser.value(lookupOpt), parser.isSet(passwordOpt));
+  }
   if (!exporting && !importing && !applyingQsl && !uploadingLotw) return WindowOrFail(platformArg);  // the window, in that folder
 
   // The work needs no window and no display.

@@ -1,4 +1,7 @@
 #include "app/TfrmOptions.h"
+#include "cluster/ClusterOptionsPage.h"
+
+#include "services/callbook/CallbookPage.h"
 
 #include "dxcc/Locator.h"
 #include "backup/Backup.h"
@@ -146,6 +149,12 @@ void TfrmOptions::BuildPage() {
   BuildLocatorEntry(TRXGroupBox2);
   BuildBackupPage();
   m_wsjtx = new WsjtxOptionsPage(PageControl1, [this] { TRXOp1Change(); });
+  TabSheetCallbook = new CallbookPage;
+  PageControl1->addTab(TabSheetCallbook, u"Callbook"_s);
+  connect(TabSheetCallbook, &CallbookPage::changed, this, &TfrmOptions::TRXOp1Change);
+  m_clusterPage = new ClusterOptionsPage;
+  PageControl1->addTab(m_clusterPage, tr("DX-кластер"));
+  connect(m_clusterPage, &ClusterOptionsPage::changed, this, &TfrmOptions::TRXOp1Change);
 }
 
 void TfrmOptions::BuildBackupPage() {
@@ -339,6 +348,8 @@ void TfrmOptions::FormShow() {
   FollowRigChoice();
   BackupKeep->setValue(BackupKeepSetting());
   m_wsjtx->show(ini);
+  TabSheetCallbook->load();
+  m_clusterPage->showSettings(ini);
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
 }
@@ -385,9 +396,14 @@ void TfrmOptions::btnOkClick() {
     entries.append({kIniSectionBackup, kIniKeyBackupKeep, QString::number(BackupKeep->value())});
   AddLocatorEntry(entries);
   m_wsjtx->addEntries(ini, entries);
+  entries.append(m_clusterPage->entries(ini));
   // One rewrite of the file: a failure leaves the old settings whole.
   if (!ini.WriteStrings(entries)) {
     ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);
+    return;
+  }
+  if (QString error; !TabSheetCallbook->save(&error)) {
+    ShowErrorReport(error, this);
     return;
   }
   MainSettings.DownUpStep = step;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 
+class CallbookPage;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -110,8 +111,12 @@ class TfrmOptions : public QDialog {
 
   // The backups page: how many backups BakUp keeps ([BACKUP] Keep=).
   QWidget* TabSheetBackup = nullptr;
+  CallbookPage* TabSheetCallbook = nullptr;
   QSpinBox* BackupKeep = nullptr;
 
   // The WSJT-X / JTDX page ([WSJTX]).
   WsjtxOptionsPage* m_wsjtx = nullptr;
+
+  // The DX cluster page ([CLUSTER]).
+  class ClusterOptionsPage* m_clusterPage = nullptr;
 };
