@@ -55,8 +55,9 @@ QByteArray KeptPrint(const Qso& qso) {
 
 }  // namespace
 
-QByteArray LotwUploadPrint(const Qso& qso) {
-  const AdifRecord r = AdifFromQso(qso);
+QByteArray LotwUploadPrint(const Qso& qso) { return LotwUploadPrint(AdifFromQso(qso)); }
+
+QByteArray LotwUploadPrint(const AdifRecord& r) {
   QByteArray key;
   for (const char* name : {"CALL", "QSO_DATE", "TIME_ON", "BAND", "MODE", "SUBMODE", "FREQ"}) {
     key += r.value(name);
@@ -91,6 +92,25 @@ QString TqslFinalStatus(const QByteArray& standardError) {
   return {};
 }
 
+LotwPending FindLotwUploads() {
+  LotwPending p;
+  const JournalQsos journal = ReadJournalQsos([](QByteArrayView) { return true; });
+  if (!journal.error.isEmpty()) {
+    p.error = journal.error;
+    return p;
+  }
+  p.companionProblem = journal.companionProblem;
+  AdiWriter writer(false);
+  p.adi = writer.header(UtcNow());
+  for (const JournalQso& q : journal.qsos) {
+    if (!q.qso.start.isValid() || !LotwUploadWanted(q.qso)) continue;
+    const AdifRecord fields = AdifFromQso(q.qso);  // made once: the file and the fingerprint
+    writer.append(p.adi, fields);
+    p.marks.push_back({q.index, q.occurrence, kLotwSentPrintField, LotwUploadPrint(fields)});
+  }
+  return p;
+}
+
 LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const QString& program,
                               const std::function<void()>& beforeChange) {
   LotwUploadResult r;
@@ -98,20 +118,14 @@ LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const
     r.message = Tr("LoTW: не задано место станции TQSL ([LOTW] Location= в options.ini); ничего не передано.");
     return r;
   }
-  const JournalQsos journal = ReadJournalQsos([](QByteArrayView) { return true; });
-  if (!journal.error.isEmpty()) {
-    r.message = journal.error;
+  LotwPending pending = FindLotwUploads();
+  r.companionProblem = pending.companionProblem;
+  if (!pending.error.isEmpty()) {
+    r.message = pending.error;
     return r;
   }
-  r.companionProblem = journal.companionProblem;
-  std::vector<SentMark> marks;
-  AdiWriter writer(false);
-  QByteArray adi = writer.header(UtcNow());
-  for (const JournalQso& q : journal.qsos) {
-    if (!q.qso.start.isValid() || !LotwUploadWanted(q.qso)) continue;
-    writer.append(adi, AdifFromQso(q.qso));
-    marks.push_back({q.index, q.occurrence, kLotwSentPrintField, LotwUploadPrint(q.qso)});
-  }
+  const std::vector<SentMark>& marks = pending.marks;
+  const QByteArray& adi = pending.adi;
   if (marks.empty()) {
     r.ok = true;
     r.message = Tr("LoTW: новых QSO для передачи нет.");

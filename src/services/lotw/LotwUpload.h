@@ -1,5 +1,7 @@
 #pragma once
+#include "adif/AdifRecord.h"
 #include "qso/Qso.h"
+#include "store/QsoConfirm.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -17,6 +19,7 @@ inline constexpr const char* kLotwSentPrintField = "APP_MARLOX_LOTW_SENT";
 
 // A fingerprint of the fields LoTW matches by: callsign, date and time, band, mode, frequency.
 QByteArray LotwUploadPrint(const Qso& qso);
+QByteArray LotwUploadPrint(const AdifRecord& qso);  // the same from the QSO's ADIF fields
 // Whether `qso` is to be uploaded: not sent yet (no state, R or Q), or sent and changed since
 // (its kept fingerprint differs). N (do not send) and I (invalid) are left alone, as is a QSO
 // marked sent by another program (no fingerprint).
@@ -29,6 +32,15 @@ QStringList TqslArguments(const QString& location, const QString& adifPath);
 QString TqslExitText(int code);
 // The text after "Final Status:" on the last line of tqsl's standard error that has one.
 QString TqslFinalStatus(const QByteArray& standardError);
+
+// The QSOs to upload, found in the journal on the disk, and the ADIF file to hand over.
+struct LotwPending {
+  QString error;  // journal.dat could not be read
+  QString companionProblem;
+  std::vector<SentMark> marks;  // each with its fingerprint
+  QByteArray adi;               // the ADI file of those QSOs
+};
+LotwPending FindLotwUploads();
 
 struct LotwUploadResult {
   bool ok = false;       // tqsl accepted the QSOs (exit 0), or there was nothing to send
