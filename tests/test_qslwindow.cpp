@@ -148,6 +148,52 @@ class TestQslWindow : public QObject {
     QVERIFY(!w.logbook()->busy());
   }
 
+  // "Передать QSO в LoTW..." with a stub tqsl first on PATH: a refusal (no connection) is a
+  // warning that marks nothing; an acceptance marks the QSO sent, after a backup.
+  void uploadFromTheMenu() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi",
+          "<EOH>\r\n<CALL:6>IC8TEM<QSO_DATE:8>20260126<TIME_ON:4>1355<FREQ:8>2400.040<MODE:3>FT8<EOR>\r\n");
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    Write(dir.path() + "/options.ini", "[LOTW]\r\nLocation=Home\r\n");
+    QDir().mkpath(dir.path() + "/bin");
+    Write(dir.path() + "/bin/tqsl",
+          "#!/bin/sh\necho \"Final Status: answer ($(cat \"$0.exit\"))\" >&2\nexit $(cat \"$0.exit\")\n");
+    QFile::setPermissions(dir.path() + "/bin/tqsl", QFile::permissions(dir.path() + "/bin/tqsl") | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path() + "/bin") + ":" + path);
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    const int backups = Backups(dir.path());
+    auto exported = [&] {
+      const QString out = dir.path() + "/out.adi";
+      AdifExportOptions options;
+      if (!ExportAdif(out, options).ok) return QByteArray();
+      QFile f(out);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    Write(dir.path() + "/bin/tqsl.exit", "11");
+    QString text;
+    PressInBox("QslErrorBox", "", &text);
+    QAction* item = w.findChild<QAction*>("mnuUploadLotw");
+    QVERIFY(item && item->isEnabled());
+    item->trigger();
+    QVERIFY2(text.contains(u"нет связи с LoTW"_s) && text.contains(u"\"answer (11)\""_s), qPrintable(text));
+    QVERIFY(!exported().contains("LOTW_QSL_SENT"));
+    QCOMPARE(Backups(dir.path()), backups);
+
+    Write(dir.path() + "/bin/tqsl.exit", "0");
+    PressInBox("LotwUploadBox", "", &text);
+    item->trigger();
+    qputenv("PATH", path);
+    QVERIFY2(text.contains(u"передано QSO: 1"_s) && text.contains(u"Отмечено как отправленные: 1"_s), qPrintable(text));
+    QVERIFY(exported().contains("<LOTW_QSL_SENT:1>Y"));
+    QCOMPARE(Backups(dir.path()), backups + 1);
+  }
+
   void refusedFile() {
     TempAppDir dir(TempAppDir::WithEmptyJournal);
     TfrmMain w;
