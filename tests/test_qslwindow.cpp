@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -170,6 +171,54 @@ class TestQslWindow : public QObject {
     w.findChild<QAction*>("mnuDownloadLotw")->trigger();
     QVERIFY2(text.startsWith(u"LoTW: "_s) && text.contains(u"веб-страница"_s), qPrintable(text));
     QCOMPARE(Backups(dir.path()), backups);
+  }
+
+  // With no secret store (none answers in the tests) the password typed is kept for the run in
+  // memory: the next download does not ask; after a refusal it is asked again. Never in
+  // options.ini.
+  void downloadPasswordForTheRun() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    HttpStandIn server;
+    HttpStandIn::Answer report;
+    report.body = "ARRL Logbook of the World Status Report\r\n<APP_LoTW_LASTQSL:19>2026-01-27 06:51:11\r\n<eoh>\r\n<APP_LoTW_EOF>\r\n";
+    server.answer(u"/lotwreport.adi"_s, report);
+    Write(dir.path() + "/options.ini",
+          "[LOTW]\r\nUrl=" + server.url(u"/lotwreport.adi"_s).toString().toLatin1() + "\r\nUser=r3lo2\r\n");
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    int asked = 0;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+        ++asked;
+        input->setTextValue(u"typed-pw"_s);
+        input->accept();
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
+      }
+    });
+    t.start();
+    QAction* item = w.findChild<QAction*>("mnuDownloadLotw");
+    item->trigger();
+    QCOMPARE(asked, 1);
+    item->trigger();
+    QCOMPARE(asked, 1);  // the run's password
+    QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(server.requests()[1].query.queryItemValue(u"password"_s), u"typed-pw"_s);
+    server.answer(u"/lotwreport.adi"_s, {200, "<html><body>Username/password incorrect</body></html>", "text/html", -1, false});
+    item->trigger();
+    QCOMPARE(asked, 1);
+    server.answer(u"/lotwreport.adi"_s, report);
+    item->trigger();
+    QCOMPARE(asked, 2);  // refused: asked again
+    t.stop();
+    QFile ini(dir.path() + "/options.ini");
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(!ini.readAll().contains("typed-pw"));
   }
 
   // While a file is applied the journal is held busy, so QSOs from WSJT-X wait for its end.

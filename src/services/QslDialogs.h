@@ -2,6 +2,7 @@
 #include "services/QslFile.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -14,7 +15,7 @@ struct QslApplyResult;
 // confirmations that matched no QSO can be saved as an ADIF file.
 // "Загрузить подтверждения LoTW" / "... eQSL": the confirmations since the last download, with
 // the login of options.ini ([LOTW]/[EQSL] User=, asked and kept the first time) and the
-// password asked at each use (it is kept nowhere), under a progress window with Отмена; a
+// password of the secret store or this run (QslSecrets.h), else asked, under a progress window with Отмена; a
 // download that came whole is applied as a file is, and where the next one starts is kept.
 // "Передать QSO в LoTW...": an upload through tqsl (lotw/LotwUpload.h) and its answer.
 class QslDialogs : public QObject {
@@ -55,5 +56,6 @@ class QslDialogs : public QObject {
   QWidget* m_window;
   Logbook* m_logbook;
   QString m_path, m_unmatchedPath, m_password;
+  QSet<QString> m_refused;  // secret-store keys whose password a service refused this run
   std::function<bool()> m_before;
 };
