@@ -4,6 +4,7 @@
 #include "fixtures/HttpStandIn.h"
 #include "services/QslDownload.h"
 #include "services/QslFile.h"
+#include "services/QslSecrets.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,6 +54,21 @@ class TestQslDownload : public QObject {
   }
 
  private slots:
+  // No secret store answers here (no D-Bus secret service): the password is the run's, in
+  // memory, per service and user; a refused one is forgotten.
+  void passwordsWithoutASecretStore() {
+    QString reason;
+    QVERIFY(!ReadQslSecret(QslService::Lotw, u"R3LO"_s, 2000, &reason).has_value());
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(!QslRunPassword(QslService::Lotw, u"R3LO"_s).has_value());
+    SetQslRunPassword(QslService::Lotw, u"R3LO"_s, u"s3cret"_s);
+    QCOMPARE(QslRunPassword(QslService::Lotw, u"R3LO"_s).value_or(QString()), u"s3cret"_s);
+    QVERIFY(!QslRunPassword(QslService::Eqsl, u"R3LO"_s).has_value());
+    QVERIFY(!QslRunPassword(QslService::Lotw, u"R3LP"_s).has_value());
+    ForgetQslRunPassword(QslService::Lotw, u"R3LO"_s);
+    QVERIFY(!QslRunPassword(QslService::Lotw, u"R3LO"_s).has_value());
+  }
+
   void lotwWhole() {
     HttpStandIn server;
     HttpStandIn::Answer a;

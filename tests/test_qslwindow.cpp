@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -172,6 +173,54 @@ class TestQslWindow : public QObject {
     QCOMPARE(Backups(dir.path()), backups);
   }
 
+  // With no secret store (none answers in the tests) the password typed is kept for the run in
+  // memory: the next download does not ask; after a refusal it is asked again. Never in
+  // options.ini.
+  void downloadPasswordForTheRun() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    HttpStandIn server;
+    HttpStandIn::Answer report;
+    report.body = "ARRL Logbook of the World Status Report\r\n<APP_LoTW_LASTQSL:19>2026-01-27 06:51:11\r\n<eoh>\r\n<APP_LoTW_EOF>\r\n";
+    server.answer(u"/lotwreport.adi"_s, report);
+    Write(dir.path() + "/options.ini",
+          "[LOTW]\r\nUrl=" + server.url(u"/lotwreport.adi"_s).toString().toLatin1() + "\r\nUser=r3lo2\r\n");
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    int asked = 0;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+        ++asked;
+        input->setTextValue(u"typed-pw"_s);
+        input->accept();
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
+      }
+    });
+    t.start();
+    QAction* item = w.findChild<QAction*>("mnuDownloadLotw");
+    item->trigger();
+    QCOMPARE(asked, 1);
+    item->trigger();
+    QCOMPARE(asked, 1);  // the run's password
+    QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(server.requests()[1].query.queryItemValue(u"password"_s), u"typed-pw"_s);
+    server.answer(u"/lotwreport.adi"_s, {200, "<html><body>Username/password incorrect</body></html>", "text/html", -1, false});
+    item->trigger();
+    QCOMPARE(asked, 1);
+    server.answer(u"/lotwreport.adi"_s, report);
+    item->trigger();
+    QCOMPARE(asked, 2);  // refused: asked again
+    t.stop();
+    QFile ini(dir.path() + "/options.ini");
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(!ini.readAll().contains("typed-pw"));
+  }
+
   // While a file is applied the journal is held busy, so QSOs from WSJT-X wait for its end.
   void journalBusyWhileApplied() {
     TempAppDir dir(TempAppDir::WithEmptyJournal);
@@ -194,6 +243,52 @@ class TestQslWindow : public QObject {
     QVERIFY2(text.startsWith(u"LoTW: новых подтверждений: 1"_s), qPrintable(text));
     QVERIFY(busyThen);
     QVERIFY(!w.logbook()->busy());
+  }
+
+  // "Передать QSO в LoTW..." with a stub tqsl first on PATH: a refusal (no connection) is a
+  // warning that marks nothing; an acceptance marks the QSO sent, after a backup.
+  void uploadFromTheMenu() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi",
+          "<EOH>\r\n<CALL:6>IC8TEM<QSO_DATE:8>20260126<TIME_ON:4>1355<FREQ:8>2400.040<MODE:3>FT8<EOR>\r\n");
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    Write(dir.path() + "/options.ini", "[LOTW]\r\nLocation=Home\r\n");
+    QDir().mkpath(dir.path() + "/bin");
+    Write(dir.path() + "/bin/tqsl",
+          "#!/bin/sh\necho \"Final Status: answer ($(cat \"$0.exit\"))\" >&2\nexit $(cat \"$0.exit\")\n");
+    QFile::setPermissions(dir.path() + "/bin/tqsl", QFile::permissions(dir.path() + "/bin/tqsl") | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path() + "/bin") + ":" + path);
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    const int backups = Backups(dir.path());
+    auto exported = [&] {
+      const QString out = dir.path() + "/out.adi";
+      AdifExportOptions options;
+      if (!ExportAdif(out, options).ok) return QByteArray();
+      QFile f(out);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    Write(dir.path() + "/bin/tqsl.exit", "11");
+    QString text;
+    PressInBox("QslErrorBox", "", &text);
+    QAction* item = w.findChild<QAction*>("mnuUploadLotw");
+    QVERIFY(item && item->isEnabled());
+    item->trigger();
+    QVERIFY2(text.contains(u"нет связи с LoTW"_s) && text.contains(u"\"answer (11)\""_s), qPrintable(text));
+    QVERIFY(!exported().contains("LOTW_QSL_SENT"));
+    QCOMPARE(Backups(dir.path()), backups);
+
+    Write(dir.path() + "/bin/tqsl.exit", "0");
+    PressInBox("LotwUploadBox", "", &text);
+    item->trigger();
+    qputenv("PATH", path);
+    QVERIFY2(text.contains(u"передано QSO: 1"_s) && text.contains(u"Отмечено как отправленные: 1"_s), qPrintable(text));
+    QVERIFY(exported().contains("<LOTW_QSL_SENT:1>Y"));
+    QCOMPARE(Backups(dir.path()), backups + 1);
   }
 
   void refusedFile() {

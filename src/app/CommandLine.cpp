@@ -13,6 +13,8 @@
 #include "platform/FileUnit.h"
 #include "services/QslApply.h"
 #include "services/QslJournal.h"
+#include "services/QslSettings.h"
+#include "services/lotw/LotwUpload.h"
 #include "services/callbook/CallbookCommand.h"
 
 #include <QCommandLineParser>
@@ -40,7 +42,7 @@ struct Option {
 constexpr Option kOptions[] = {{"export-adif", true}, {"import-adif", true}, {"ascii", false},
                                {"allow-duplicates", false}, {"data-dir", true}, {"version", false},
                                {"help", false}, {"user-data", false},
-                               {"apply-qsl", true}, {"qsl-unmatched", true}, {"lookup", true},
+                               {"apply-qsl", true}, {"qsl-unmatched", true}, {"upload-lotw", false}, {"lookup", true},
                                {"password-stdin", false}};
 
 // The option an argument names ("--data-dir" or "--data-dir=/x"), or null.
@@ -113,7 +115,7 @@ int Fail(const QString& message) {
 std::optional<int> WindowOrFail(const QString& platformArg) {
   if (DisplayAvailable(platformArg)) return std::nullopt;
   return Fail(CommandLine::tr("для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). "
-                              "Без окна работают --export-adif, --import-adif, --apply-qsl, --lookup, --help и --version."));
+                              "Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --lookup, --help и --version."));
 }
 
 // --apply-qsl: the file's confirmations applied to the journal, with a backup before a change.
@@ -134,6 +136,21 @@ int ApplyQslJob(const QString& path, const QString& unmatchedPath) {
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush())
       return Fail(CommandLine::tr("Не могу записать файл %1: %2").arg(QDir::toNativeSeparators(unmatchedPath), out.errorString()));
   }
+  return 0;
+}
+
+// --upload-lotw: the QSOs not yet sent handed to tqsl; marked sent when it accepted them.
+int UploadLotwJob() {
+  if (!FileExists(JournalFilePath()))
+    return Fail(CommandLine::tr("нет журнала %1").arg(QDir::toNativeSeparators(JournalFilePath())));
+  const LotwUploadResult r = UploadToLotw(QslSetting(QslService::Lotw, u"Location"_s), UtcNow().date(), u"tqsl"_s, [] {
+    const BackupOutcome backup = BackupIfChanged();
+    if (!backup.ok)
+      Print(stderr, CommandLine::tr("marlox: не удалось создать резервную копию в папке %1: %2").arg(backup.folder, backup.reason));
+  });
+  if (!r.companionProblem.isEmpty()) Print(stderr, CommandLine::tr("marlox: файл-спутник не прочитан: %1").arg(r.companionProblem));
+  if (!r.ok) return Fail(r.message);
+  Print(stdout, r.message);
   return 0;
 }
 
@@ -182,11 +199,12 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   const QCommandLineOption userOpt(u"user-data"_s, CommandLine::tr("Папка данных пользователя: $XDG_DATA_HOME/marlox (~/.local/share/marlox), создаётся при первом запуске."));
   const QCommandLineOption qslOpt(u"apply-qsl"_s, CommandLine::tr("Применить к журналу подтверждения из ФАЙЛА: отчёт LoTW (lotwreport.adi) или входящие eQSL."), CommandLine::tr("ФАЙЛ"));
   const QCommandLineOption unmatchedOpt(u"qsl-unmatched"_s, CommandLine::tr("С --apply-qsl: записать подтверждения, не найденные в журнале, в ФАЙЛ ADIF."), CommandLine::tr("ФАЙЛ"));
+  const QCommandLineOption lotwOpt(u"upload-lotw"_s, CommandLine::tr("Передать в LoTW через TQSL (tqsl) QSO, ещё не отправленные или изменённые после отправки; место станции TQSL берётся из [LOTW] Location=."));
   const QCommandLineOption versionOpt(u"version"_s, CommandLine::tr("Показать версию."));
   const QCommandLineOption helpOpt(QStringList{u"h"_s, u"help"_s}, CommandLine::tr("Показать эту справку."));
   const QCommandLineOption lookupOpt(u"lookup"_s, CommandLine::tr("Найти ПОЗЫВНОЙ в справочнике (QRZ.com, HamQTH)."), CommandLine::tr("ПОЗЫВНОЙ"));
   const QCommandLineOption passwordOpt(u"password-stdin"_s, CommandLine::tr("С --lookup: пароль справочника со стандартного ввода."));
-  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, dirOpt, userOpt,
+  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, lotwOpt, dirOpt, userOpt,
                                       versionOpt, helpOpt, lookupOpt, passwordOpt})
     parser.addOption(o);
   // Without an application object the parser cannot name the program.
@@ -211,9 +229,9 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     return 0;
   }
   const bool exporting = parser.isSet(exportOpt), importing = parser.isSet(importOpt);
-  const bool applyingQsl = parser.isSet(qslOpt);
-  if (int(exporting) + int(importing) + int(applyingQsl) > 1)
-    return Fail(CommandLine::tr("--export-adif, --import-adif и --apply-qsl нельзя давать вместе."));
+  const bool applyingQsl = parser.isSet(qslOpt), uploadingLotw = parser.isSet(lotwOpt);
+  if (int(exporting) + int(importing) + int(applyingQsl) + int(uploadingLotw) > 1)
+    return Fail(CommandLine::tr("--export-adif, --import-adif, --apply-qsl и --upload-lotw нельзя давать вместе."));
   if (parser.isSet(unmatchedOpt) && !applyingQsl) return Fail(CommandLine::tr("--qsl-unmatched действует только с --apply-qsl."));
   if (parser.isSet(asciiOpt) && !exporting) return Fail(CommandLine::tr("--ascii действует только с --export-adif."));
   if (parser.isSet(dupOpt) && !importing) return Fail(CommandLine::tr("--allow-duplicates действует только с --import-adif."));
@@ -237,13 +255,13 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   if (parser.isSet(passwordOpt) && !parser.isSet(lookupOpt))
     return Fail(CommandLine::tr("--password-stdin действует только с --lookup."));
   if (parser.isSet(lookupOpt)) {
-    if (exporting || importing || applyingQsl)
-      return Fail(CommandLine::tr("--lookup нельзя давать вместе с --export-adif, --import-adif и --apply-qsl."));
+    if (exporting || importing || applyingQsl || uploadingLotw)
+      return Fail(CommandLine::tr("--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl и --upload-lotw."));
     QCoreApplication app(argc, argv);
     AppDir = QDir::currentPath();
     return RunCallbookLookup(parser.value(lookupOpt), parser.isSet(passwordOpt));
   }
-  if (!exporting && !importing && !applyingQsl) return WindowOrFail(platformArg);  // the window, in that folder
+  if (!exporting && !importing && !applyingQsl && !uploadingLotw) return WindowOrFail(platformArg);  // the window, in that folder
 
   // The work needs no window and no display.
   QCoreApplication app(argc, argv);
@@ -253,6 +271,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   if (const QString problem = RecoverFileUnit(); !problem.isEmpty())
     return Fail(CommandLine::tr("Не могу завершить прерванное изменение журнала: %1").arg(problem));
   if (applyingQsl) return ApplyQslJob(qslPath, unmatchedPath);
+  if (uploadingLotw) return UploadLotwJob();
   if (exporting) {
     AdifExportOptions options;
     options.asciiOnly = parser.isSet(asciiOpt);

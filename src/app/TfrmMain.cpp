@@ -182,7 +182,10 @@ void TfrmMain::buildMenus() {
   mnuDownloadEqsl = makeAction(this, "mnuDownloadEqsl", tr("Загрузить подтверждения eQSL..."), {},
                                tr("Загружает входящие eQSL после прошлой загрузки и отмечает QSO"), true,
                                &TfrmMain::mnuDownloadEqslClick);
-  mnuOperation->addActions({mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl});
+  mnuUploadLotw = makeAction(this, "mnuUploadLotw", tr("Передать QSO в LoTW..."), {},
+                             tr("Передаёт в LoTW через TQSL QSO, ещё не отправленные или изменённые после отправки"), true,
+                             &TfrmMain::mnuUploadLotwClick);
+  mnuOperation->addActions({mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl, mnuUploadLotw});
   mnuRestore = new QAction(tr("Восстановить из копии..."), this);
   mnuRestore->setObjectName("mnuRestore");
   mnuRestore->setStatusTip(tr("Заменяет журнал и базу частот резервной копией"));
@@ -430,7 +433,7 @@ void TfrmMain::buildLogbook() {
   c.countPanel = m_panels[1];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
-  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl, mnuRestore};
+  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl, mnuUploadLotw, mnuRestore};
   c.addButtons = {btnAddRecord};
   c.searchPanel = SearchPanel;
   c.searchLine = edtSearch;
@@ -549,6 +552,7 @@ void TfrmMain::mnuImportAdifClick() { m_adif->mnuImportAdifClick(); }
 void TfrmMain::mnuApplyQslClick() { m_qsl->mnuApplyQslClick(); }
 void TfrmMain::mnuDownloadLotwClick() { m_qsl->mnuDownloadLotwClick(); }
 void TfrmMain::mnuDownloadEqslClick() { m_qsl->mnuDownloadEqslClick(); }
+void TfrmMain::mnuUploadLotwClick() { m_qsl->mnuUploadLotwClick(); }
 
 void TfrmMain::mnuBaseFreqClick() { frmBaseFreq->exec(); }
 

@@ -68,6 +68,7 @@ class TfrmMain : public QMainWindow {
   void mnuApplyQslClick();
   void mnuDownloadLotwClick();
   void mnuDownloadEqslClick();
+  void mnuUploadLotwClick();
   void mnuBaseFreqClick();
   void mnuFoneticClick();
   void mnuOptionsClick();
@@ -126,6 +127,7 @@ class TfrmMain : public QMainWindow {
   QAction* mnuApplyQsl = nullptr;
   QAction* mnuDownloadLotw = nullptr;
   QAction* mnuDownloadEqsl = nullptr;
+  QAction* mnuUploadLotw = nullptr;
   QAction* mnuBaseFreq = nullptr;
   QAction* mnuFonetic = nullptr;
   QAction* mnuOptions = nullptr;

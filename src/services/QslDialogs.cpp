@@ -7,7 +7,9 @@
 #include "platform/Settings.h"
 #include "services/QslDownload.h"
 #include "services/QslJournal.h"
+#include "services/QslSecrets.h"
 #include "services/QslSettings.h"
+#include "services/lotw/LotwUpload.h"
 #include "ui/Messages.h"
 
 #include <QDir>
@@ -106,14 +108,22 @@ void QslDialogs::download(QslService service) {
       ShowMessageBox(m_window, QMessageBox::Warning, QString::fromLatin1(kAppTitle),
                      ProfileFile::WriteErrorText(OptionsIniPath()), QMessageBox::Ok, "QslErrorBox");
   }
+  // The password: this run's, else the secret store's (unless the service refused it), else asked.
   login.password = m_password;
+  bool typed = false;
+  if (login.password.isEmpty()) login.password = QslRunPassword(service, login.user).value_or(QString());
+  if (login.password.isEmpty() && !m_refused.contains(QslSecretKey(service, login.user)))
+    login.password = ReadQslSecret(service, login.user, 2000).value_or(QString());
   if (login.password.isEmpty()) {
     bool ok = false;
     login.password = QInputDialog::getText(m_window, QString::fromLatin1(kAppTitle),
-                                           tr("Пароль %1 для %2 (нигде не сохраняется):").arg(name, login.user),
-                                           QLineEdit::Password, QString(), &ok);
+                                           tr("Пароль %1 для %2:").arg(name, login.user), QLineEdit::Password,
+                                           QString(), &ok);
     if (!ok || login.password.isEmpty()) return;
+    typed = true;
   }
+  const QString user = login.user;
+  const QString password = login.password;
   login.nickname = QslSetting(service, QStringLiteral("Nickname"));
   const QString since = QslSetting(service, QStringLiteral("Since"));
   // eQSL's next download starts on the day this one is made ("on or after": nothing is lost).
@@ -147,9 +157,18 @@ void QslDialogs::download(QslService service) {
   progress.close();
   if (result.cancelled) return;
   if (!result.ok) {
+    // Perhaps the password was refused: the next download asks for it.
+    ForgetQslRunPassword(service, user);
+    m_refused.insert(QslSecretKey(service, user));
     ShowMessageBox(m_window, QMessageBox::Warning, QString::fromLatin1(kAppTitle), result.error, QMessageBox::Ok,
                    "QslErrorBox");
     return;
+  }
+  // The service took the password: kept for the run, and in the secret store where one answers.
+  if (m_password.isEmpty()) {
+    SetQslRunPassword(service, user, password);
+    m_refused.remove(QslSecretKey(service, user));
+    if (typed) WriteQslSecret(service, user, password);
   }
   if (result.nothingNew) {
     SetQslSetting(service, QStringLiteral("Since"), startedOn);
@@ -163,4 +182,35 @@ void QslDialogs::download(QslService service) {
     if (!next.isEmpty()) SetQslSetting(service, QStringLiteral("Since"), next);
   }
   showResult(applied);
+}
+
+void QslDialogs::mnuUploadLotwClick() {
+  QProgressDialog progress(tr("QSO передаются в LoTW через TQSL..."), QString(), 0, 0, m_window);
+  progress.setObjectName("LotwUploadProgress");
+  progress.setWindowTitle(QString::fromLatin1(kAppTitle));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(300);
+  progress.setCancelButton(nullptr);  // TQSL's own window offers its cancel
+
+  const QString location = QslSetting(QslService::Lotw, QStringLiteral("Location"));
+  const QDate today = UtcNow().date();
+  LotwUploadResult result;
+  {
+    const Logbook::BusyScope busy(m_logbook);  // nothing else writes the journal meanwhile
+    QEventLoop loop;
+    std::thread worker([&] {
+      result = UploadToLotw(location, today, QStringLiteral("tqsl"), [this] {
+        if (m_before) m_before();
+      });
+      QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); });
+    });
+    loop.exec();
+    worker.join();
+  }
+  progress.close();
+  if (result.marked > 0) emit confirmationsApplied();
+  QString text = result.message;
+  if (!result.companionProblem.isEmpty()) text += u'\n' + tr("Файл-спутник не прочитан: %1").arg(result.companionProblem);
+  ShowMessageBox(m_window, result.ok ? QMessageBox::Information : QMessageBox::Warning, QString::fromLatin1(kAppTitle),
+                 text, QMessageBox::Ok, result.ok ? "LotwUploadBox" : "QslErrorBox");
 }

@@ -2,6 +2,7 @@
 #include "services/QslFile.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -14,8 +15,9 @@ struct QslApplyResult;
 // confirmations that matched no QSO can be saved as an ADIF file.
 // "Загрузить подтверждения LoTW" / "... eQSL": the confirmations since the last download, with
 // the login of options.ini ([LOTW]/[EQSL] User=, asked and kept the first time) and the
-// password asked at each use (it is kept nowhere), under a progress window with Отмена; a
+// password of the secret store or this run (QslSecrets.h), else asked, under a progress window with Отмена; a
 // download that came whole is applied as a file is, and where the next one starts is kept.
+// "Передать QSO в LoTW...": an upload through tqsl (lotw/LotwUpload.h) and its answer.
 class QslDialogs : public QObject {
   Q_OBJECT
  public:
@@ -27,6 +29,8 @@ class QslDialogs : public QObject {
   void applyFile(const QString& path);
   void mnuDownloadLotwClick() { download(QslService::Lotw); }
   void mnuDownloadEqslClick() { download(QslService::Eqsl); }
+  // "Передать QSO в LoTW...": the QSOs not yet sent handed to tqsl on a worker; the answer shown.
+  void mnuUploadLotwClick();
 
   // A backup of the data files, called on the worker just before QSOs are marked.
   void setBeforeChange(std::function<bool()> before) { m_before = std::move(before); }
@@ -52,5 +56,6 @@ class QslDialogs : public QObject {
   QWidget* m_window;
   Logbook* m_logbook;
   QString m_path, m_unmatchedPath, m_password;
+  QSet<QString> m_refused;  // secret-store keys whose password a service refused this run
   std::function<bool()> m_before;
 };

@@ -66,9 +66,15 @@ JournalQsos ReadJournalQsos(const std::function<bool(QByteArrayView storedCallsi
   return result;
 }
 
-ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& marks, const std::function<void()>& beforeChange) {
+namespace {
+
+// Every record in `occurrence` gets its companion fields through `change`; the companion is
+// written anew through a temporary file and takes effect as one FileUnit change.
+ConfirmResult ChangeRows(const QHash<qint64, quint32>& occurrence,
+                         const std::function<QByteArray(qint64 index, QByteArray fields)>& change,
+                         const std::function<void()>& beforeChange) {
   ConfirmResult result;
-  if (marks.empty()) {
+  if (occurrence.isEmpty()) {
     result.ok = true;
     return result;
   }
@@ -77,18 +83,6 @@ ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& ma
         "Не могу завершить прерванное изменение журнала: %1").arg(problem);
     return result;
   }
-  const QByteArray received = route == QslRouteKind::Lotw ? "LOTW_QSL_RCVD" : "EQSL_QSL_RCVD";
-  const QByteArray day = route == QslRouteKind::Lotw ? "LOTW_QSLRDATE" : "EQSL_QSLRDATE";
-  QHash<qint64, const ConfirmMark*> marked;
-  marked.reserve(qsizetype(marks.size()));
-  for (const ConfirmMark& m : marks) marked.insert(m.index, &m);
-
-  auto confirmed = [&](QByteArray fields, const QDate& on) {
-    fields = WithCompanionField(fields, received, "Y");
-    if (on.isValid()) fields = WithCompanionField(fields, day, on.toString(u"yyyyMMdd").toLatin1());
-    return fields;
-  };
-
   QString readError, companionProblem;
   FileUnit unit;
   const bool prepared = unit.replace(
@@ -99,15 +93,15 @@ ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& ma
         const bool read = ForEachRecord(
             [&](qint64 index, const char* record) {
               const CompanionRow* row = rows.match(index, record);
-              const auto it = marked.constFind(index);
-              if (row && it == marked.cend()) {
+              const auto it = occurrence.constFind(index);
+              if (row && it == occurrence.cend()) {
                 AppendCompanionEntry(out, *row, index);
               } else if (row) {
                 CompanionRow kept = *row;
-                kept.fields = confirmed(kept.fields, (*it)->receivedOn);
+                kept.fields = change(index, kept.fields);
                 AppendCompanionEntry(out, kept, index);
-              } else if (it != marked.cend()) {
-                out += CompanionEntry(MakeCompanionRow(record, index, (*it)->occurrence, confirmed({}, (*it)->receivedOn)));
+              } else if (it != occurrence.cend()) {
+                out += CompanionEntry(MakeCompanionRow(record, index, *it, change(index, {})));
               }
               if (written && out.size() >= (1 << 20)) {
                 written = f.write(out.constData(), out.size());
@@ -141,4 +135,50 @@ ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& ma
   }
   result.ok = true;
   return result;
+}
+
+}  // namespace
+
+ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& marks, const std::function<void()>& beforeChange) {
+  const QByteArray received = route == QslRouteKind::Lotw ? "LOTW_QSL_RCVD" : "EQSL_QSL_RCVD";
+  const QByteArray day = route == QslRouteKind::Lotw ? "LOTW_QSLRDATE" : "EQSL_QSLRDATE";
+  QHash<qint64, const ConfirmMark*> marked;
+  QHash<qint64, quint32> occurrence;
+  marked.reserve(qsizetype(marks.size()));
+  occurrence.reserve(qsizetype(marks.size()));
+  for (const ConfirmMark& m : marks) {
+    marked.insert(m.index, &m);
+    occurrence.insert(m.index, m.occurrence);
+  }
+  return ChangeRows(
+      occurrence,
+      [&](qint64 index, QByteArray fields) {
+        const QDate on = marked.value(index)->receivedOn;
+        fields = WithCompanionField(fields, received, "Y");
+        if (on.isValid()) fields = WithCompanionField(fields, day, on.toString(u"yyyyMMdd").toLatin1());
+        return fields;
+      },
+      beforeChange);
+}
+
+ConfirmResult MarkQsosSent(QslRouteKind route, const std::vector<SentMark>& marks, const QDate& sentOn,
+                           const std::function<void()>& beforeChange) {
+  const QByteArray sent = route == QslRouteKind::Lotw ? "LOTW_QSL_SENT" : "EQSL_QSL_SENT";
+  const QByteArray day = route == QslRouteKind::Lotw ? "LOTW_QSLSDATE" : "EQSL_QSLSDATE";
+  QHash<qint64, const SentMark*> marked;
+  QHash<qint64, quint32> occurrence;
+  for (const SentMark& m : marks) {
+    marked.insert(m.index, &m);
+    occurrence.insert(m.index, m.occurrence);
+  }
+  return ChangeRows(
+      occurrence,
+      [&](qint64 index, QByteArray fields) {
+        const SentMark* m = marked.value(index);
+        fields = WithCompanionField(fields, sent, "Y");
+        if (sentOn.isValid()) fields = WithCompanionField(fields, day, sentOn.toString(u"yyyyMMdd").toLatin1());
+        if (!m->printField.isEmpty()) fields = WithCompanionField(fields, m->printField, m->print);
+        return fields;
+      },
+      beforeChange);
 }

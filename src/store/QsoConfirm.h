@@ -50,3 +50,16 @@ struct ConfirmResult {
 // `beforeChange` runs just before (a backup). Rows that belong to no record are not kept.
 ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& marks,
                           const std::function<void()>& beforeChange = {});
+
+struct SentMark {
+  qint64 index;        // the record
+  quint32 occurrence;  // as ReadJournalQsos gave it
+  // A companion field that keeps what was sent (a fingerprint), so that a QSO edited after
+  // its upload is offered again; empty: none.
+  QByteArray printField, print;
+};
+
+// Each marked record gets the route's sent state Y and the day (LOTW_QSL_SENT and
+// LOTW_QSLSDATE, or EQSL_...), kept in the companion as ConfirmQsos keeps a confirmation.
+ConfirmResult MarkQsosSent(QslRouteKind route, const std::vector<SentMark>& marks, const QDate& sentOn,
+                           const std::function<void()>& beforeChange = {});

@@ -1,0 +1,100 @@
+// Finding the QSOs not yet uploaded to LoTW in a 1,000,000-QSO imported journal (every QSO has
+// a companion row), half of them sent before (marked with their fingerprints): the journal and
+// companion read, each QSO's state and fingerprint checked, the ADIF file of the rest written
+// in memory. That is what `marlox --upload-lotw` does before tqsl starts.
+//
+//   bench_lotwupload [QSOS [RUNS]]     (defaults 1000000 5)
+#include "exchange/AdifExchange.h"
+#include "platform/AppDir.h"
+#include "services/lotw/LotwUpload.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QByteArray Call(qint64 i) {
+  QByteArray c(6, 'A');
+  c[0] = char('A' + i % 26);
+  c[1] = char('A' + (i / 26) % 26);
+  c[2] = char('0' + (i / 676) % 10);
+  c[3] = char('A' + (i / 6760) % 26);
+  c[4] = char('A' + (i / 175760) % 26);
+  c[5] = char('A' + (i / 4569760) % 26);
+  return c;
+}
+
+QByteArray Field(const char* name, const QByteArray& v) {
+  return '<' + QByteArray(name) + ':' + QByteArray::number(v.size()) + '>' + v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const qint64 qsos = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1'000'000;
+  const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+
+  QTemporaryDir dir;
+  AppDir = dir.path();
+  QDir(dir.path()).mkdir("Data");
+  QFile(dir.path() + "/Data/journal.dat").open(QIODevice::WriteOnly);
+  {
+    QByteArray log = "<EOH>\r\n";
+    log.reserve(qsos * 90);
+    for (qint64 i = 0; i < qsos; ++i)
+      log += Field("CALL", Call(i)) + Field("QSO_DATE", "2025" + QByteArray::number(1 + (i / 28) % 12).rightJustified(2, '0') +
+                                                        QByteArray::number(1 + i % 28).rightJustified(2, '0')) +
+             Field("TIME_ON", QByteArray::number((i / 60) % 24).rightJustified(2, '0') + QByteArray::number(i % 60).rightJustified(2, '0')) +
+             Field("FREQ", "14.074") + Field("MODE", "FT8") + "<EOR>\r\n";
+    QFile f(dir.path() + "/log.adi");
+    if (!f.open(QIODevice::WriteOnly) || f.write(log) != log.size()) return 1;
+    f.close();
+    const AdifImportResult r = ImportAdif(dir.path() + "/log.adi");
+    if (!r.ok) {
+      std::fprintf(stderr, "import: %s\n", qPrintable(r.error));
+      return 1;
+    }
+  }
+  {
+    // Every other QSO sent before.
+    LotwPending all = FindLotwUploads();
+    std::vector<SentMark> half;
+    for (size_t k = 0; k < all.marks.size(); k += 2) half.push_back(all.marks[k]);
+    const ConfirmResult sent = MarkQsosSent(QslRouteKind::Lotw, half, QDate(2026, 1, 2));
+    if (!sent.ok) {
+      std::fprintf(stderr, "mark: %s\n", qPrintable(sent.error));
+      return 1;
+    }
+  }
+  std::vector<double> ms;
+  size_t found = 0;
+  for (int run = 0; run < runs; ++run) {
+    QElapsedTimer t;
+    t.start();
+    const LotwPending p = FindLotwUploads();
+    ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    found = p.marks.size();
+    if (!p.error.isEmpty() || found != size_t(qsos / 2)) {
+      std::fprintf(stderr, "find: %s (%zu found)\n", qPrintable(p.error), found);
+      return 1;
+    }
+  }
+  // Where the time goes: the journal's QSOs read (records and companion rows made into QSOs).
+  {
+    QElapsedTimer t;
+    t.start();
+    const JournalQsos journal = ReadJournalQsos([](QByteArrayView) { return true; });
+    std::printf("parts: the journal's QSOs read %.0f ms (%zu)\n", double(t.nsecsElapsed()) / 1e6, journal.qsos.size());
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("find %zu of %lld QSOs not yet uploaded to LoTW: min %.0f ms, median %.0f ms, max %.0f ms\n", found,
+              (long long)qsos, ms.front(), ms[ms.size() / 2], ms.back());
+  return 0;
+}
