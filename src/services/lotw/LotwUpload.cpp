@@ -80,7 +80,7 @@ QStringList TqslArguments(const QString& location, const QString& adifPath) {
 
 QString TqslExitText(int code) {
   if (code >= 0 && code < int(std::size(kExitTexts))) return Tr(kExitTexts[code].text);
-  return Tr("TQSL завершилась с кодом %1").arg(code);
+  return QCoreApplication::translate("LotwUpload", "TQSL завершилась с кодом %1").arg(code);
 }
 
 QString TqslFinalStatus(const QByteArray& standardError) {
@@ -115,7 +115,7 @@ LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const
                               const std::function<void()>& beforeChange) {
   LotwUploadResult r;
   if (location.trimmed().isEmpty()) {
-    r.message = Tr("LoTW: не задано место станции TQSL ([LOTW] Location= в options.ini); ничего не передано.");
+    r.message = QCoreApplication::translate("LotwUpload", "LoTW: не задано место станции TQSL ([LOTW] Location= в options.ini); ничего не передано.");
     return r;
   }
   LotwPending pending = FindLotwUploads();
@@ -128,14 +128,14 @@ LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const
   const QByteArray& adi = pending.adi;
   if (marks.empty()) {
     r.ok = true;
-    r.message = Tr("LoTW: новых QSO для передачи нет.");
+    r.message = QCoreApplication::translate("LotwUpload", "LoTW: новых QSO для передачи нет.");
     return r;
   }
   QTemporaryDir dir;
   const QString path = dir.filePath(u"marlox-lotw.adi"_s);
   QFile file(path);
   if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(adi) != adi.size() || !file.flush()) {
-    r.message = Tr("LoTW: не могу записать временный файл %1: %2; ничего не передано.").arg(path, file.errorString());
+    r.message = QCoreApplication::translate("LotwUpload", "LoTW: не могу записать временный файл %1: %2; ничего не передано.").arg(path, file.errorString());
     return r;
   }
   file.close();
@@ -149,14 +149,14 @@ LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const
   tqsl.start();
   if (!tqsl.waitForStarted()) {
     r.handed = 0;
-    r.message = Tr("LoTW: не могу запустить %1 (%2); установите TrustedQSL (пакет trustedqsl). Ничего не передано.")
+    r.message = QCoreApplication::translate("LotwUpload", "LoTW: не могу запустить %1 (%2); установите TrustedQSL (пакет trustedqsl). Ничего не передано.")
                     .arg(program, tqsl.errorString());
     return r;
   }
   if (!tqsl.waitForFinished(kTqslTimeoutMs)) {
     tqsl.kill();
     tqsl.waitForFinished();
-    r.message = Tr("LoTW: TQSL не закончила работу за %1 мин и остановлена; QSO не отмечены.").arg(kTqslTimeoutMs / 60000);
+    r.message = QCoreApplication::translate("LotwUpload", "LoTW: TQSL не закончила работу за %1 мин и остановлена; QSO не отмечены.").arg(kTqslTimeoutMs / 60000);
     return r;
   }
   const QByteArray err = tqsl.readAllStandardError();
@@ -167,19 +167,19 @@ LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const
     const QList<QByteArray> lines = err.trimmed().split('\n');
     if (!lines.isEmpty()) status = QString::fromUtf8(lines.last()).trimmed();
   }
-  QString text = Tr("LoTW: TQSL передано QSO: %1; ответ TQSL (%2): %3.").arg(r.handed).arg(r.exitCode).arg(TqslExitText(r.exitCode));
-  if (!status.isEmpty()) text += u' ' + Tr("Итог TQSL: \"%1\".").arg(status);
+  QString text = QCoreApplication::translate("LotwUpload", "LoTW: TQSL передано QSO: %1; ответ TQSL (%2): %3.").arg(r.handed).arg(r.exitCode).arg(TqslExitText(r.exitCode));
+  if (!status.isEmpty()) text += u' ' + QCoreApplication::translate("LotwUpload", "Итог TQSL: \"%1\".").arg(status);
   if (r.exitCode != 0) {
-    r.message = text + u' ' + Tr("QSO не отмечены как отправленные.");
+    r.message = text + u' ' + QCoreApplication::translate("LotwUpload", "QSO не отмечены как отправленные.");
     return r;
   }
   const ConfirmResult done = MarkQsosSent(QslRouteKind::Lotw, marks, today, beforeChange);
   if (!done.ok) {
-    r.message = text + u' ' + Tr("Но отметить их в журнале не удалось: %1").arg(done.error);
+    r.message = text + u' ' + QCoreApplication::translate("LotwUpload", "Но отметить их в журнале не удалось: %1").arg(done.error);
     return r;
   }
   r.ok = true;
   r.marked = r.handed;
-  r.message = text + u' ' + Tr("Отмечено как отправленные: %1.").arg(r.marked);
+  r.message = text + u' ' + QCoreApplication::translate("LotwUpload", "Отмечено как отправленные: %1.").arg(r.marked);
   return r;
 }
