@@ -38,7 +38,7 @@ QLabel* StaticText(QWidget* parent, const char* name, const QRect& r, const QStr
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   EnsureResources();
   setObjectName("frmAbout");
-  setWindowTitle(u"О программе..."_s);
+  setWindowTitle(tr("О программе..."));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFont(DialogFont());
@@ -56,7 +56,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   image2->setPixmap(radio.scaled(image2->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
   QLabel* title = StaticText(panel1, "StaticText1", {64, 96, 241, 33},
-                             u"Marlox Аппаратный журнал, CAT управление Yaesu FT-840"_s);
+                             tr("Marlox Аппаратный журнал, CAT управление Yaesu FT-840"));
   // The desktop's sans font is wider than the classic one: its condensed face keeps the
   // title to the two lines the box has room for.
   QFont bold(QStringLiteral("DejaVu Sans Condensed"));
@@ -65,8 +65,8 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   title->setFont(bold);
   title->setWordWrap(true);
 
-  StaticText(panel1, "StaticText2", {96, 144, 185, 17}, u"Версия - 1.0 beta. Сборка - 588"_s);
-  QLabel* free = StaticText(panel1, "StaticText3", {88, 168, 201, 17}, u"Бесплатная программа"_s);
+  StaticText(panel1, "StaticText2", {96, 144, 185, 17}, tr("Версия - 1.0 beta. Сборка - 588"));
+  QLabel* free = StaticText(panel1, "StaticText3", {88, 168, 201, 17}, tr("Бесплатная программа"));
   free->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
   HyperLink = StaticText(panel1, "HyperLink", {88, 190, 201, 17}, WebAddress());
@@ -83,7 +83,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   CountryList->setGeometry(8, 236, 132, 17);
   setCountryListVersion(QString());
 
-  auto* close = new QPushButton(QIcon(":/images/close.svg"), u"Закрыть"_s, this);
+  auto* close = new QPushButton(QIcon(":/images/close.svg"), tr("Закрыть"), this);
   close->setObjectName("BitBtn1");
   close->setGeometry(144, 232, 97, 25);
   // The Cancel result, 2, as every cancelling button of the program.
@@ -95,7 +95,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmAbout::setCountryListVersion(const QString& version) {
-  CountryList->setText(u"Список стран: "_s + (version.isEmpty() ? u"нет"_s : version));
+  CountryList->setText(tr("Список стран: %1").arg(version.isEmpty() ? tr("нет") : version));
 }
 
 QString TfrmAbout::WebAddress() { return QStringLiteral("https://marlox.example.org"); }

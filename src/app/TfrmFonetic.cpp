@@ -8,7 +8,7 @@ TfrmFonetic::TfrmFonetic(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName("frmFonetic");
-  setWindowTitle(u"Фонетический алфавит"_s);
+  setWindowTitle(tr("Фонетический алфавит"));
   setFixedSize(205, 446);
   move(437, 173);
 }

@@ -63,7 +63,7 @@ QFrame* LoweredPanel(QWidget* parent, const char* name, int height) {
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   EnsureResources();
   setObjectName("frmMain");
-  setWindowTitle(u"Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta"_s);
+  setWindowTitle(tr("Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta"));
   setWindowIcon(QIcon(":/images/marlox.svg"));
   setGeometry(194, 111, 829, 632);
   m_created = FormCreate();
@@ -115,8 +115,8 @@ bool TfrmMain::MakeFolder(const QString& tail) {
   const QString path = AppPath(tail);
   if (QDir(path).exists() || QDir().mkdir(path)) return true;
   ShowMessageBox(nullptr, QMessageBox::NoIcon, QString::fromLatin1(kAppTitle),
-                 u"Не могу создать папку "_s + QDir::toNativeSeparators(path) +
-                     u"\nПриложение будет закрыто."_s,
+                 tr("Не могу создать папку %1\nПриложение будет закрыто.")
+                     .arg(QDir::toNativeSeparators(path)),
                  QMessageBox::Ok, "FolderFailureBox");
   // Starting without a data folder would lose every record written later. Like every other
   // stop of the program, this one ends with code 0.
@@ -140,73 +140,73 @@ void TfrmMain::buildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenu");
 
-  mnuOperation = bar->addMenu(u"Журнал"_s);
+  mnuOperation = bar->addMenu(tr("Журнал"));
   mnuOperation->setObjectName("mnuOperation");
   mnuOperation->menuAction()->setObjectName("mnuOperationAction");
-  mnuOperation->menuAction()->setStatusTip(u"Меню операций работы с журналом учета QSO"_s);
-  mnuAddRecord = makeAction(this, "mnuAddRecord", u"Добавить"_s, QKeySequence("Ctrl+N"),
-                            u"Добавляет новую запись в журнал"_s, true, &TfrmMain::mnuAddRecordClick);
-  mnuEditRecord = makeAction(this, "mnuEditRecord", u"Редактировать"_s, QKeySequence("Ctrl+E"),
-                             u"Редактирует текущую запись в журнале"_s, false,
+  mnuOperation->menuAction()->setStatusTip(tr("Меню операций работы с журналом учета QSO"));
+  mnuAddRecord = makeAction(this, "mnuAddRecord", tr("Добавить"), QKeySequence("Ctrl+N"),
+                            tr("Добавляет новую запись в журнал"), true, &TfrmMain::mnuAddRecordClick);
+  mnuEditRecord = makeAction(this, "mnuEditRecord", tr("Редактировать"), QKeySequence("Ctrl+E"),
+                             tr("Редактирует текущую запись в журнале"), false,
                              &TfrmMain::mnuEditRecordClick);
-  mnuDelRecord = makeAction(this, "mnuDelRecord", u"Удалить"_s, QKeySequence("Ctrl+D"),
-                            u"Удаляет текущую запись из журнала"_s, false, &TfrmMain::mnuDelRecordClick);
-  mnuSearch = makeAction(this, "mnuSearch", u"Поиск..."_s, QKeySequence("Ctrl+F"),
-                         u"Ищет QSO в журнале по позывному, имени, QTH, примечанию"_s, true,
+  mnuDelRecord = makeAction(this, "mnuDelRecord", tr("Удалить"), QKeySequence("Ctrl+D"),
+                            tr("Удаляет текущую запись из журнала"), false, &TfrmMain::mnuDelRecordClick);
+  mnuSearch = makeAction(this, "mnuSearch", tr("Поиск..."), QKeySequence("Ctrl+F"),
+                         tr("Ищет QSO в журнале по позывному, имени, QTH, примечанию"), true,
                          &TfrmMain::mnuSearchClick);
   mnuOperation->addActions({mnuAddRecord, mnuEditRecord, mnuDelRecord});
   mnuOperation->addSeparator()->setObjectName("N1");
   mnuOperation->addAction(mnuSearch);
-  mnuStatistics = makeAction(this, "mnuStatistics", u"Статистика"_s, {},
-                             u"QSO по годам и диапазонам, страны DXCC"_s, true,
+  mnuStatistics = makeAction(this, "mnuStatistics", tr("Статистика"), {},
+                             tr("QSO по годам и диапазонам, страны DXCC"), true,
                              &TfrmMain::mnuStatisticsClick);
   mnuOperation->addAction(mnuStatistics);
-  mnuExportAdif = makeAction(this, "mnuExportAdif", u"Экспорт ADIF..."_s, {},
-                             u"Записывает журнал в файл ADIF (ADI или ADX)"_s, true,
+  mnuExportAdif = makeAction(this, "mnuExportAdif", tr("Экспорт ADIF..."), {},
+                             tr("Записывает журнал в файл ADIF (ADI или ADX)"), true,
                              &TfrmMain::mnuExportAdifClick);
-  mnuImportAdif = makeAction(this, "mnuImportAdif", u"Импорт ADIF..."_s, {},
-                             u"Добавляет в журнал QSO из файла ADIF (ADI или ADX)"_s, true,
+  mnuImportAdif = makeAction(this, "mnuImportAdif", tr("Импорт ADIF..."), {},
+                             tr("Добавляет в журнал QSO из файла ADIF (ADI или ADX)"), true,
                              &TfrmMain::mnuImportAdifClick);
   mnuOperation->addSeparator()->setObjectName("N3");
   mnuOperation->addActions({mnuExportAdif, mnuImportAdif});
-  mnuRestore = new QAction(u"Восстановить из копии..."_s, this);
+  mnuRestore = new QAction(tr("Восстановить из копии..."), this);
   mnuRestore->setObjectName("mnuRestore");
-  mnuRestore->setStatusTip(u"Заменяет журнал и базу частот резервной копией"_s);
+  mnuRestore->setStatusTip(tr("Заменяет журнал и базу частот резервной копией"));
   mnuOperation->addSeparator()->setObjectName("NRestore");
   mnuOperation->addAction(mnuRestore);
 
-  mnuService = bar->addMenu(u"Сервис"_s);
+  mnuService = bar->addMenu(tr("Сервис"));
   mnuService->setObjectName("mnuService");
   mnuService->menuAction()->setObjectName("mnuServiceAction");
-  mnuService->menuAction()->setStatusTip(u"Меню сервисных операций"_s);
-  mnuBaseFreq = makeAction(this, "mnuBaseFreq", u"База частот"_s, QKeySequence("Ctrl+B"),
-                           u"База данных частот"_s, true, &TfrmMain::mnuBaseFreqClick);
-  mnuFonetic = makeAction(this, "mnuFonetic", u"Фонетический алфавит"_s, QKeySequence("Ctrl+A"),
+  mnuService->menuAction()->setStatusTip(tr("Меню сервисных операций"));
+  mnuBaseFreq = makeAction(this, "mnuBaseFreq", tr("База частот"), QKeySequence("Ctrl+B"),
+                           tr("База данных частот"), true, &TfrmMain::mnuBaseFreqClick);
+  mnuFonetic = makeAction(this, "mnuFonetic", tr("Фонетический алфавит"), QKeySequence("Ctrl+A"),
                           QString(), true, &TfrmMain::mnuFoneticClick);
   mnuService->addAction(mnuBaseFreq);
   mnuService->addSeparator()->setObjectName("N2");
   mnuService->addAction(mnuFonetic);
-  mnuBackup = new QAction(u"Резервная копия"_s, this);
+  mnuBackup = new QAction(tr("Резервная копия"), this);
   mnuBackup->setObjectName("mnuBackup");
-  mnuBackup->setStatusTip(u"Сохраняет копию журнала и базы частот в папке BakUp"_s);
+  mnuBackup->setStatusTip(tr("Сохраняет копию журнала и базы частот в папке BakUp"));
   mnuService->addSeparator()->setObjectName("NBackup");
   mnuService->addAction(mnuBackup);
 
   // Two top-level items that act on their own, without a submenu.
-  mnuOptions = makeAction(this, "mnuOptions", u"Настройка"_s, QKeySequence("Ctrl+O"),
-                          u"Настройка приложения"_s, true, &TfrmMain::mnuOptionsClick);
-  mnuExit = makeAction(this, "mnuExit", u"Выход"_s, QKeySequence("Ctrl+Q"),
-                       u"Завершение работы с приложением"_s, true, &TfrmMain::mnuExitClick);
+  mnuOptions = makeAction(this, "mnuOptions", tr("Настройка"), QKeySequence("Ctrl+O"),
+                          tr("Настройка приложения"), true, &TfrmMain::mnuOptionsClick);
+  mnuExit = makeAction(this, "mnuExit", tr("Выход"), QKeySequence("Ctrl+Q"),
+                       tr("Завершение работы с приложением"), true, &TfrmMain::mnuExitClick);
   bar->addAction(mnuOptions);
   bar->addAction(mnuExit);
 
   ListRecordPopupMenu = new QMenu(this);
   ListRecordPopupMenu->setObjectName("ListRecordPopupMenu");
-  mnuPuAdd = makeAction(ListRecordPopupMenu, "mnuPuAdd", u"Добавить"_s, {}, QString(), true,
+  mnuPuAdd = makeAction(ListRecordPopupMenu, "mnuPuAdd", tr("Добавить"), {}, QString(), true,
                         &TfrmMain::mnuAddRecordClick);
-  mnuPuEdit = makeAction(ListRecordPopupMenu, "mnuPuEdit", u"Редактировать"_s, {}, QString(), false,
+  mnuPuEdit = makeAction(ListRecordPopupMenu, "mnuPuEdit", tr("Редактировать"), {}, QString(), false,
                          &TfrmMain::mnuEditRecordClick);
-  mnuPuDel = makeAction(ListRecordPopupMenu, "mnuPuDel", u"Удалить"_s, {}, QString(), false,
+  mnuPuDel = makeAction(ListRecordPopupMenu, "mnuPuDel", tr("Удалить"), {}, QString(), false,
                         &TfrmMain::mnuDelRecordClick);
   ListRecordPopupMenu->addActions({mnuPuAdd, mnuPuEdit, mnuPuDel});
 }
@@ -236,24 +236,24 @@ QFrame* TfrmMain::addBevel(const char* name, int left) {
 
 void TfrmMain::buildToolbar(QWidget* central) {
   SpeedToolPanel = LoweredPanel(central, "SpeedToolPanel", 41);
-  HintTracker::SetHint(SpeedToolPanel, u"Панель быстрого доступа к функциям меню"_s);
+  HintTracker::SetHint(SpeedToolPanel, tr("Панель быстрого доступа к функциям меню"));
   central->layout()->addWidget(SpeedToolPanel);
 
   btnAddRecord = addSpeedButton("btnAddRecord", 8, ":/images/add.svg",
-                                u"Добавляет новую запись в журнал"_s);
+                                tr("Добавляет новую запись в журнал"));
   btnEditRecord = addSpeedButton("btnEditRecord", 32, ":/images/edit.svg",
-                                 u"Редактирует текущую запись в журнале"_s);
+                                 tr("Редактирует текущую запись в журнале"));
   btnDelRecord = addSpeedButton("btnDelRecord", 56, ":/images/delete.svg",
-                                u"Удаляет текущую запись из журнала"_s);
+                                tr("Удаляет текущую запись из журнала"));
   addBevel("Bevel1", 88);
-  btnBaseFreq = addSpeedButton("btnBaseFreq", 96, ":/images/basefreq.svg", u"База данных частот"_s);
+  btnBaseFreq = addSpeedButton("btnBaseFreq", 96, ":/images/basefreq.svg", tr("База данных частот"));
   addBevel("Bevel3", 128);
-  btnOptions = addSpeedButton("btnOptions", 136, ":/images/options.svg", u"Настройка приложения"_s);
+  btnOptions = addSpeedButton("btnOptions", 136, ":/images/options.svg", tr("Настройка приложения"));
   addBevel("Bevel5", 168);
   btnExit = addSpeedButton("btnExit", 176, ":/images/exit.svg",
-                           u"Завершение работы с приложением"_s);
+                           tr("Завершение работы с приложением"));
   addBevel("Bevel6", 208);
-  btnAbout = addSpeedButton("btnAbout", 216, ":/images/about.svg", u"О программе..."_s);
+  btnAbout = addSpeedButton("btnAbout", 216, ":/images/about.svg", tr("О программе..."));
 
   btnEditRecord->setEnabled(false);
   btnDelRecord->setEnabled(false);
@@ -269,7 +269,7 @@ void TfrmMain::buildToolbar(QWidget* central) {
 
 void TfrmMain::buildTransceiverPanel(QWidget* central) {
   TRXControlPanel = LoweredPanel(central, "TRXControlPanel", 104);
-  HintTracker::SetHint(TRXControlPanel, u"Панель управления трансивером"_s);
+  HintTracker::SetHint(TRXControlPanel, tr("Панель управления трансивером"));
   central->layout()->addWidget(TRXControlPanel);
 
   m_cat = new CatControl(TRXControlPanel, this, this);
@@ -304,7 +304,7 @@ void TfrmMain::buildProgressStrip(QWidget* central) {
   ProgressBar->setTextVisible(false);
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
-  HintTracker::SetHint(ProgressBar, u"Прогресс бар - отображает состояние выполнение операций"_s);
+  HintTracker::SetHint(ProgressBar, tr("Прогресс бар - отображает состояние выполнение операций"));
   auto* l = new QHBoxLayout(StatusBarPanel);
   l->setContentsMargins(1, 1, 1, 1);
   l->addWidget(ProgressBar);
@@ -317,23 +317,23 @@ void TfrmMain::buildSearchPanel(QWidget* central) {
   auto* row = new QHBoxLayout(SearchPanel);
   row->setContentsMargins(4, 2, 4, 2);
   row->setSpacing(6);
-  auto* label = new QLabel(u"Поиск:"_s, SearchPanel);
+  auto* label = new QLabel(tr("Поиск:"), SearchPanel);
   label->setObjectName("lblSearch");
   edtSearch = new QLineEdit(SearchPanel);
   edtSearch->setObjectName("edtSearch");
   edtSearch->setClearButtonEnabled(true);
-  edtSearch->setPlaceholderText(u"позывной, * и ? - шаблоны"_s);
-  chkSearchWide = new QCheckBox(u"Имя, QTH, примечание"_s, SearchPanel);
+  edtSearch->setPlaceholderText(tr("позывной, * и ? - шаблоны"));
+  chkSearchWide = new QCheckBox(tr("Имя, QTH, примечание"), SearchPanel);
   chkSearchWide->setObjectName("chkSearchWide");
   cmbSearchQsl = new QComboBox(SearchPanel);
   cmbSearchQsl->setObjectName("cmbSearchQsl");
-  cmbSearchQsl->addItems({u"Все QSO"_s, u"QSO подтверждено"_s, u"QSO не подтверждено"_s});
+  cmbSearchQsl->addItems({tr("Все QSO"), tr("QSO подтверждено"), tr("QSO не подтверждено")});
   label->setBuddy(edtSearch);
   row->addWidget(label);
   row->addWidget(edtSearch, 1);
   row->addWidget(chkSearchWide);
   row->addWidget(cmbSearchQsl);
-  HintTracker::SetHint(SearchPanel, u"Поиск QSO: Esc - показать все записи"_s);
+  HintTracker::SetHint(SearchPanel, tr("Поиск QSO: Esc - показать все записи"));
   SearchPanel->hide();
   central->layout()->addWidget(SearchPanel);
 }
@@ -350,7 +350,7 @@ void TfrmMain::buildGrid(QWidget* central) {
   ListRecord->horizontalHeader()->setDefaultSectionSize(kGridDefaultWidth);
   ListRecord->horizontalHeader()->setHighlightSections(false);
   ListRecord->setContextMenuPolicy(Qt::CustomContextMenu);
-  HintTracker::SetHint(ListRecord, u"Marlox [Аппаратный журнал YAESU FT-840] v.1.0 beta"_s);
+  HintTracker::SetHint(ListRecord, tr("Marlox [Аппаратный журнал YAESU FT-840] v.1.0 beta"));
   connect(ListRecord, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { ListRecordPopupMenu->popup(ListRecord->viewport()->mapToGlobal(p)); });
   connect(ListRecord, &QTableView::clicked, this, &TfrmMain::ListRecordClick);
@@ -363,7 +363,7 @@ void TfrmMain::buildStatusBar() {
   StatusBar->setObjectName("StatusBar");
   StatusBar->setSizeGripEnabled(false);
   StatusBar->setFixedHeight(19);
-  HintTracker::SetHint(StatusBar, u"Статусная строка - отображает комментарий, количество записей в журнале, время GMT, дату GMT"_s);
+  HintTracker::SetHint(StatusBar, tr("Статусная строка - отображает комментарий, количество записей в журнале, время GMT, дату GMT"));
   setStatusBar(StatusBar);
 
   auto* strip = new QWidget(StatusBar);
@@ -540,7 +540,7 @@ void TfrmMain::mnuExitClick() { close(); }
 void TfrmMain::btnAboutClick() { frmAbout->exec(); }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
-  if (!AskYesNo(u"Завершить работу?"_s)) {
+  if (!AskYesNo(tr("Завершить работу?"))) {
     e->ignore();
     return;
   }

@@ -26,7 +26,7 @@ namespace {
 
 struct ButtonKind {
   const char* name;
-  const char16_t* caption;
+  const char* caption;  // translated at use
   const char* glyph;
   int result;
 };
@@ -34,21 +34,21 @@ struct ButtonKind {
 constexpr int kButtonKinds = 11;
 
 const ButtonKind kButtons[kButtonKinds] = {
-    {"Yes", u"&Да", "ok", mrYes},
-    {"No", u"&Нет", "no", mrNo},
-    {"OK", u"ОК", "ok", mrOk},
-    {"Cancel", u"Отмена", "cancel", mrCancel},
-    {"Abort", u"&Прервать", "abort", mrAbort},
-    {"Retry", u"Пов&тор", "retry", mrRetry},
-    {"Ignore", u"Пр&опустить", "ignore", mrIgnore},
-    {"All", u"&Все", "yestoall", mrAll},
-    {"NoToAll", u"Нет для все&х", "notoall", mrNoToAll},
-    {"YesToAll", u"Да д&ля всех", "yestoall", mrYesToAll},
-    {"Help", u"&Справка", "help", mrNone},
+    {"Yes", QT_TRANSLATE_NOOP("TTimedMsgForm", "&Да"), "ok", mrYes},
+    {"No", QT_TRANSLATE_NOOP("TTimedMsgForm", "&Нет"), "no", mrNo},
+    {"OK", QT_TRANSLATE_NOOP("TTimedMsgForm", "ОК"), "ok", mrOk},
+    {"Cancel", QT_TRANSLATE_NOOP("TTimedMsgForm", "Отмена"), "cancel", mrCancel},
+    {"Abort", QT_TRANSLATE_NOOP("TTimedMsgForm", "&Прервать"), "abort", mrAbort},
+    {"Retry", QT_TRANSLATE_NOOP("TTimedMsgForm", "Пов&тор"), "retry", mrRetry},
+    {"Ignore", QT_TRANSLATE_NOOP("TTimedMsgForm", "Пр&опустить"), "ignore", mrIgnore},
+    {"All", QT_TRANSLATE_NOOP("TTimedMsgForm", "&Все"), "yestoall", mrAll},
+    {"NoToAll", QT_TRANSLATE_NOOP("TTimedMsgForm", "Нет для все&х"), "notoall", mrNoToAll},
+    {"YesToAll", QT_TRANSLATE_NOOP("TTimedMsgForm", "Да д&ля всех"), "yestoall", mrYesToAll},
+    {"Help", QT_TRANSLATE_NOOP("TTimedMsgForm", "&Справка"), "help", mrNone},
 };
 
-constexpr QStringView kHintRunning = u"Приостановить отсчет";
-constexpr QStringView kHintPaused = u"Продолжить отсчет";
+constexpr const char* kHintRunning = QT_TRANSLATE_NOOP("TTimedMsgForm", "Приостановить отсчет");
+constexpr const char* kHintPaused = QT_TRANSLATE_NOOP("TTimedMsgForm", "Продолжить отсчет");
 
 constexpr int kIconSize = 32;
 constexpr int kTimerButtonSize = 32;
@@ -70,17 +70,17 @@ QIcon TypeIcon(int dlgType, const QStyle* style) {
 int TTimedMsgForm::TickIntervalMs = 1000;
 
 QString TTimedMsgForm::ButtonCaption(int button) {
-  return QString::fromUtf16(kButtons[button].caption);
+  return tr(kButtons[button].caption);
 }
 QString TTimedMsgForm::ButtonName(int button) { return QString::fromLatin1(kButtons[button].name); }
 int TTimedMsgForm::ButtonResult(int button) { return kButtons[button].result; }
 
 QString TTimedMsgForm::TypeTitle(int dlgType) {
   switch (dlgType) {
-    case mtWarning: return u"Предупреждение"_s;
-    case mtError: return u"Ошибка"_s;
-    case mtInformation: return u"Сообщение"_s;
-    case mtConfirmation: return u"Подтверждение"_s;
+    case mtWarning: return tr("Предупреждение");
+    case mtError: return tr("Ошибка");
+    case mtInformation: return tr("Сообщение");
+    case mtConfirmation: return tr("Подтверждение");
     default: return QString::fromLatin1(kAppTitle);
   }
 }
@@ -113,8 +113,8 @@ TTimedMsgForm::TTimedMsgForm(QWidget* parent)
   bTimer->setFocusPolicy(Qt::NoFocus);
   bTimer->setIcon(QIcon(QStringLiteral(":/glyphs/clock.svg")));
   bTimer->setIconSize(QSize(26, 26));
-  bTimer->setToolTip(kHintRunning.toString());
-  HintTracker::SetHint(bTimer, kHintRunning.toString());
+  bTimer->setToolTip(tr(kHintRunning));
+  HintTracker::SetHint(bTimer, tr(kHintRunning));
   bTimer->setGeometry(0, 0, kTimerButtonSize, kTimerButtonSize);
   connect(bTimer, &QToolButton::clicked, this, [this] { bTimerClick(); });
 
@@ -252,7 +252,7 @@ void TTimedMsgForm::bTimerClick() {
   const bool running = bTimer->isChecked();
   if (running) Timer->start();
   else Timer->stop();
-  const QString hint = (running ? kHintRunning : kHintPaused).toString();
+  const QString hint = tr(running ? kHintRunning : kHintPaused);
   bTimer->setToolTip(hint);
   HintTracker::SetHint(bTimer, hint);
 }

@@ -15,8 +15,8 @@ QString Title() { return QString::fromLatin1(kAppTitle); }
 
 void ReportBackupFailure(QWidget* parent, const BackupOutcome& out) {
   ShowMessageBox(parent, QMessageBox::Warning, Title(),
-                 u"Не удалось создать резервную копию в папке\n"_s + out.folder + u"\n"_s +
-                     out.reason,
+                 BackupControl::tr("Не удалось создать резервную копию в папке\n%1\n%2")
+                     .arg(out.folder, out.reason),
                  QMessageBox::Ok, "BackupFailureBox");
 }
 
@@ -43,7 +43,7 @@ void BackupControl::mnuBackupClick() {
   if (!out.ok) return ReportBackupFailure(m_window, out);
   PruneBackups(BackupKeepSetting());
   ShowMessageBox(m_window, QMessageBox::Information, Title(),
-                 u"Резервная копия сохранена в папке\n"_s + out.folder, QMessageBox::Ok,
+                 tr("Резервная копия сохранена в папке\n%1").arg(out.folder), QMessageBox::Ok,
                  "BackupDoneBox");
 }
 
@@ -65,16 +65,15 @@ void BackupControl::mnuRestoreClick() {
   if (folder.isEmpty()) return;
   const QString when = m_restore->chosenWhen();
   if (ShowMessageBox(m_window, QMessageBox::Question, Title(),
-                     u"Заменить журнал и базу частот резервной копией от %1 (GMT)?\n"
-                     u"Текущие файлы будут сохранены в новой резервной копии."_s.arg(when),
+                     tr("Заменить журнал и базу частот резервной копией от %1 (GMT)?\n"
+                        "Текущие файлы будут сохранены в новой резервной копии.").arg(when),
                      QMessageBox::Yes | QMessageBox::No, "RestoreQuestionBox") !=
       QMessageBox::Yes)
     return;
   const BackupOutcome out = RestoreBackup(folder);
   if (!out.ok) {
     ShowMessageBox(m_window, QMessageBox::Warning, Title(),
-                   u"Не удалось восстановить данные из копии\n"_s + out.folder + u"\n"_s +
-                       out.reason,
+                   tr("Не удалось восстановить данные из копии\n%1\n%2").arg(out.folder, out.reason),
                    QMessageBox::Ok, "RestoreFailureBox");
     // The restore stops before any rename when the copies cannot be made; a later failure may
     // have replaced some files, so the grid shows what the journal file now holds.

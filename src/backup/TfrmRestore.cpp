@@ -14,18 +14,18 @@ using namespace Qt::StringLiterals;
 
 TfrmRestore::TfrmRestore(QWidget* parent) : QDialog(parent) {
   setObjectName("frmRestore");
-  setWindowTitle(u"Восстановление из резервной копии"_s);
+  setWindowTitle(tr("Восстановление из резервной копии"));
   setFont(DialogFont());
   setModal(true);
 
   auto* column = new QVBoxLayout(this);
-  auto* caption = new QLabel(u"Резервные копии (время GMT):"_s, this);
+  auto* caption = new QLabel(tr("Резервные копии (время GMT):"), this);
   caption->setObjectName("lblBackups");
   column->addWidget(caption);
 
   lstBackups = new QTableWidget(0, 2, this);
   lstBackups->setObjectName("lstBackups");
-  lstBackups->setHorizontalHeaderLabels({u"Дата и время"_s, u"QSO"_s});
+  lstBackups->setHorizontalHeaderLabels({tr("Дата и время"), u"QSO"_s});
   lstBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
   lstBackups->setSelectionMode(QAbstractItemView::SingleSelection);
   lstBackups->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -34,15 +34,15 @@ TfrmRestore::TfrmRestore(QWidget* parent) : QDialog(parent) {
   lstBackups->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   column->addWidget(lstBackups);
 
-  lblNone = new QLabel(u"Резервных копий нет."_s, this);
+  lblNone = new QLabel(tr("Резервных копий нет."), this);
   lblNone->setObjectName("lblNone");
   column->addWidget(lblNone);
 
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  btnRestore = new QPushButton(u"Восстановить"_s, this);
+  btnRestore = new QPushButton(tr("Восстановить"), this);
   btnRestore->setObjectName("btnRestore");
-  btnCancel = new QPushButton(u"Отмена"_s, this);
+  btnCancel = new QPushButton(tr("Отмена"), this);
   btnCancel->setObjectName("btnCancel");
   row->addWidget(btnRestore);
   row->addWidget(btnCancel);

@@ -3,6 +3,7 @@
 #include "dxcc/Callsign.h"
 #include "platform/AppDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -432,35 +433,42 @@ CountryLoad LoadCountryFile(const CountrySource& source) {
   load.table = table;
   load.path = source.datPath;
   if (source.datPath.isEmpty()) {
-    load.error = u"Файл стран cty.dat не найден: страны не определяются."_s;
+    load.error = QCoreApplication::translate("CountryFile",
+        "Файл стран cty.dat не найден: страны не определяются.");
     return load;
   }
   QByteArray bytes;
   switch (ReadSmallFile(source.datPath, &bytes)) {
     case FileRead::Ok: break;
     case FileRead::Missing:
-      load.error = u"Файл стран %1 не найден: страны не определяются."_s.arg(Shown(load.path));
+      load.error = QCoreApplication::translate("CountryFile",
+          "Файл стран %1 не найден: страны не определяются.").arg(Shown(load.path));
       return load;
     case FileRead::Unreadable:
-      load.error = u"Не могу прочитать файл стран %1: страны не определяются."_s.arg(Shown(load.path));
+      load.error = QCoreApplication::translate("CountryFile",
+          "Не могу прочитать файл стран %1: страны не определяются.").arg(Shown(load.path));
       return load;
   }
   int badLine = 0;
   if (!ReadCtyDat(bytes, table.get(), &badLine)) {
     load.error = badLine > 0
-        ? u"Файл стран %1 повреждён (строка %2): страны не определяются."_s.arg(Shown(load.path))
+        ? QCoreApplication::translate("CountryFile",
+            "Файл стран %1 повреждён (строка %2): страны не определяются.").arg(Shown(load.path))
               .arg(badLine)
-        : u"Файл стран %1 пуст: страны не определяются."_s.arg(Shown(load.path));
+        : QCoreApplication::translate("CountryFile",
+            "Файл стран %1 пуст: страны не определяются.").arg(Shown(load.path));
     return load;
   }
   if (source.csvPath.isEmpty()) {
-    load.note = u"Файл cty.csv не найден: номера DXCC не известны."_s;
+    load.note = QCoreApplication::translate("CountryFile",
+        "Файл cty.csv не найден: номера DXCC не известны.");
     return load;
   }
   QByteArray csv;
   CountryTable numbers;
   if (ReadSmallFile(source.csvPath, &csv) != FileRead::Ok || !ReadCtyCsv(csv, &numbers, &badLine)) {
-    load.note = u"Файл %1 не прочитан: номера DXCC не известны."_s.arg(Shown(source.csvPath));
+    load.note = QCoreApplication::translate("CountryFile",
+        "Файл %1 не прочитан: номера DXCC не известны.").arg(Shown(source.csvPath));
     return load;
   }
   table->takeDxccNumbers(numbers);

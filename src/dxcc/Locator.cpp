@@ -3,6 +3,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/Settings.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <numbers>
 
@@ -75,7 +76,8 @@ QString CanonicalLocator(QStringView text) {
 
 QString LocatorEntryError(QStringView text) {
   if (text.trimmed().isEmpty() || !CanonicalLocator(text).isEmpty()) return QString();
-  return QStringLiteral("Локатор станции - квадрат из 4 или 6 знаков, например KO85 или KO85ut.");
+  return QCoreApplication::translate("Locator",
+      "Локатор станции - квадрат из 4 или 6 знаков, например KO85 или KO85ut.");
 }
 
 QString ReadStationLocator() {

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/RecordFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -46,31 +47,34 @@ FreqFailure ReplaceFile(const QString& path, const QString& temp, int recordSize
   }
 }
 
+// `what` holds %1 for the path and %2 for the reason.
 QString FileErrorText(const QString& what, const QString& path, const QString& reason) {
-  return what + QDir::toNativeSeparators(path) + u".\n"_s + reason;
+  return what.arg(QDir::toNativeSeparators(path), reason);
 }
 
 }  // namespace
 
 QString FreqFailureText(FreqFailure code) {
-  switch (code) {
-    case FreqFailure::None: return QString();
-    case FreqFailure::F1: return u"Не могу открыть файл базы частот."_s;
-    case FreqFailure::F2: return u"Не могу закрыть файл базы частот."_s;
-    case FreqFailure::F3:
-      // The first break is stored as LF CR.
-      return u"Файл базы частот не создан,\n\rпопробуйте восстановить файл с резервной копии."_s;
-    case FreqFailure::F4: return u"Не могу создать новый файл базы частот."_s;
-    case FreqFailure::F5: return u"Не могу закрыть новый файл базы частот."_s;
-    case FreqFailure::F6: return u"Не могу перемещаться по файлу базы частот."_s;
-    case FreqFailure::F7: return u"Не могу призвести чтение из файла базы частот."_s;
-    case FreqFailure::F8: return u"Не могу перейти в конец файла базы частот."_s;
-    case FreqFailure::F9: return u"Не могу произвести запись в файл базы частот."_s;
-    case FreqFailure::F10: return u"Не могу обнулить файл базы частот."_s;
-    case FreqFailure::F11: return u"Не могу записать в файл базы частот."_s;
-    case FreqFailure::F12: return u"Не могу обрезать файл базы частот."_s;
-  }
-  return QString();
+  // Indexed by the code; the first break of F3's text is stored as LF CR.
+  static constexpr const char* kTexts[] = {
+      nullptr,
+      QT_TRANSLATE_NOOP("FreqFile", "Не могу открыть файл базы частот."),
+      QT_TRANSLATE_NOOP("FreqFile", "Не могу закрыть файл базы частот."),
+      QT_TRANSLATE_NOOP("FreqFile",
+                        "Файл базы частот не создан,\n\rпопробуйте восстановить файл с резервной копии."),
+      QT_TRANSLATE_NOOP("FreqFile", "Не могу создать новый файл базы частот."),
+      QT_TRANSLATE_NOOP("FreqFile", "Не могу закрыть новый файл базы частот."),
+      QT_TRANSLATE_NOOP("FreqFile", "Не могу перемещаться по файлу базы частот."),
+      QT_TRANSLATE_NOOP("FreqFile", "Не могу призвести чтение из файла базы частот."),
+      QT_TRANSLATE_NOOP("FreqFile", "Не могу перейти в конец файла базы частот."),
+      QT_TRANSLATE_NOOP("FreqFile", "Не могу произвести запись в файл базы частот."),
+      QT_TRANSLATE_NOOP("FreqFile", "Не могу обнулить файл базы частот."),
+      QT_TRANSLATE_NOOP("FreqFile", "Не могу записать в файл базы частот."),
+      QT_TRANSLATE_NOOP("FreqFile", "Не могу обрезать файл базы частот."),
+  };
+  static_assert(std::size(kTexts) == size_t(FreqFailure::F12) + 1);
+  const char* text = kTexts[size_t(code)];
+  return text ? QCoreApplication::translate("FreqFile", text) : QString();
 }
 
 QString FreqFilePath() { return AppPath(QStringLiteral("/Data/freq.dat")); }
@@ -197,7 +201,9 @@ bool LoadFreqCategories(QStringList* list, QString* error) {
     ok = f.error() == QFileDevice::NoError;
   }
   if (!ok) {
-    if (error) *error = FileErrorText(u"Не могу прочитать файл "_s, path, f.errorString());
+    if (error)
+      *error = FileErrorText(QCoreApplication::translate("FreqFile", "Не могу прочитать файл %1.\n%2"),
+                             path, f.errorString());
     return false;
   }
   *list = SplitCategoryLines(bytes);
@@ -220,7 +226,8 @@ bool SaveFreqCategories(const QStringList& list, QString* error) {
       ReplaceFile(path, FreqCatTempPath(), 1, bytes.constData(), bytes.size(), mode,
                   {FreqFailure::F4, FreqFailure::F9, FreqFailure::F2, FreqFailure::F12}) ==
           FreqFailure::None;
-  if (!ok && error) *error = FileErrorText(u"Не могу записать файл "_s, path,
-                                     QString::fromLocal8Bit(std::strerror(errno)));
+  if (!ok && error)
+    *error = FileErrorText(QCoreApplication::translate("FreqFile", "Не могу записать файл %1.\n%2"),
+                           path, QString::fromLocal8Bit(std::strerror(errno)));
   return ok;
 }

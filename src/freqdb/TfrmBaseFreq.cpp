@@ -53,7 +53,7 @@ constexpr RigMode kItemModes[] = {RigMode::Lsb, RigMode::Usb, RigMode::Cw, RigMo
 TfrmBaseFreq::TfrmBaseFreq(QWidget* mainWindow, BaseFreqServices services)
     : QDialog(mainWindow), m_main(mainWindow), m_services(std::move(services)) {
   setObjectName(QStringLiteral("frmBaseFreq"));
-  setWindowTitle(u"База частот"_s);
+  setWindowTitle(tr("База частот"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
@@ -69,13 +69,13 @@ void TfrmBaseFreq::buildControls() {
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
   GroupBox1 = Make<QGroupBox>(Panel1, "GroupBox1", 8, 8, 169, 265);
-  GroupBox1->setTitle(u" Категория "_s);
+  GroupBox1->setTitle(tr(" Категория "));
   FreqCategory = Make<QListWidget>(GroupBox1, "FreqCategory", 8, 16, 153, 241);
   FreqCategory->addItem(kNoCategory);
   FreqCategory->setContextMenuPolicy(Qt::CustomContextMenu);
 
   GroupBox2 = Make<QGroupBox>(Panel1, "GroupBox2", 184, 8, 481, 265);
-  GroupBox2->setTitle(u" Список "_s);
+  GroupBox2->setTitle(tr(" Список "));
   ListFreq = Make<QTableWidget>(GroupBox2, "ListFreq", 8, 16, 465, 241);
   ListFreq->setColumnCount(3);
   ListFreq->setRowCount(1);
@@ -95,26 +95,26 @@ void TfrmBaseFreq::buildControls() {
   ListFreq->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   ListFreq->setContextMenuPolicy(Qt::CustomContextMenu);
 
-  Label4 = MakeLabel(Panel1, "Label4", 16, 283, u"Частота:"_s);
+  Label4 = MakeLabel(Panel1, "Label4", 16, 283, tr("Частота:"));
   Op0 = Make<QComboBox>(Panel1, "Op0", 72, 280, 121, 21);
   Op0->setEditable(false);
-  Label1 = MakeLabel(Panel1, "Label1", 200, 283, u"Частота:"_s);
+  Label1 = MakeLabel(Panel1, "Label1", 200, 283, tr("Частота:"));
   Op1 = Make<QLineEdit>(Panel1, "Op1", 256, 280, 89, 21);
   Op1->setReadOnly(true);
   Op1->setMaxLength(9);
   Op1->setStyleSheet(QStringLiteral("QLineEdit#Op1 { background: palette(button); }"));
-  Label2 = MakeLabel(Panel1, "Label2", 352, 283, u"Мода:"_s);
+  Label2 = MakeLabel(Panel1, "Label2", 352, 283, tr("Мода:"));
   Op2 = Make<QComboBox>(Panel1, "Op2", 392, 280, 73, 21);
   Op2->setEditable(false);
   for (const char* m : kModeItems) Op2->addItem(QLatin1String(m));
   Op2->setCurrentIndex(-1);
-  Label3 = MakeLabel(Panel1, "Label3", 16, 315, u"Описание:"_s);
+  Label3 = MakeLabel(Panel1, "Label3", 16, 315, tr("Описание:"));
   Op3 = Make<QLineEdit>(Panel1, "Op3", 72, 312, 393, 21);
   Op3->setMaxLength(255);
-  btnAdd = MakeButton(Panel1, "btnAdd", 472, 312, 89, u"До&бавить"_s, ":/images/add.svg");
-  btnClear = MakeButton(Panel1, "btnClear", 568, 312, 89, u"&Очистить"_s, ":/glyphs/retry.svg");
-  btnHelp = MakeButton(this, "btnHelp", 8, 360, 91, u"&Справка"_s, ":/glyphs/help.svg");
-  btnCancel = MakeButton(this, "btnCancel", 592, 360, 89, u"&Закрыть"_s, ":/images/close.svg");
+  btnAdd = MakeButton(Panel1, "btnAdd", 472, 312, 89, tr("До&бавить"), ":/images/add.svg");
+  btnClear = MakeButton(Panel1, "btnClear", 568, 312, 89, tr("&Очистить"), ":/glyphs/retry.svg");
+  btnHelp = MakeButton(this, "btnHelp", 8, 360, 91, tr("&Справка"), ":/glyphs/help.svg");
+  btnCancel = MakeButton(this, "btnCancel", 592, 360, 89, tr("&Закрыть"), ":/images/close.svg");
 
   setTabOrder(FreqCategory, ListFreq);
   setTabOrder(ListFreq, Op0);
@@ -160,18 +160,18 @@ void TfrmBaseFreq::buildMenus() {
   };
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  mnuAddCategory = makeAction(PopupMenu1, "mnuAddCategory", u"&Добавить"_s,
+  mnuAddCategory = makeAction(PopupMenu1, "mnuAddCategory", tr("&Добавить"),
                               &TfrmBaseFreq::mnuAddCategoryClick);
   PopupMenu1->addSeparator();
-  mnuDelCategory = makeAction(PopupMenu1, "mnuDelCategory", u"&Удалить"_s,
+  mnuDelCategory = makeAction(PopupMenu1, "mnuDelCategory", tr("&Удалить"),
                               &TfrmBaseFreq::mnuDelCategoryClick);
 
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-  mnuSetFreq = makeAction(PopupMenu2, "mnuSetFreq", u"&Установить как текущую частоту"_s,
+  mnuSetFreq = makeAction(PopupMenu2, "mnuSetFreq", tr("&Установить как текущую частоту"),
                           &TfrmBaseFreq::mnuSetFreqClick);
   PopupMenu2->addSeparator();
-  mnuDelFreqFromList = makeAction(PopupMenu2, "mnuDelFreqFromList", u"&Удалить из списка"_s,
+  mnuDelFreqFromList = makeAction(PopupMenu2, "mnuDelFreqFromList", tr("&Удалить из списка"),
                                   &TfrmBaseFreq::mnuDelFreqFromListClick);
 
   connect(FreqCategory, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -194,9 +194,9 @@ bool TfrmBaseFreq::FormCreate() {
   const int client = ListFreq->width() - 2 * ListFreq->frameWidth() -
                      ListFreq->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   ListFreq->setColumnWidth(2, client - 88 - (freqWidth - 55) - (modeWidth - 40));
-  ListFreq->setHorizontalHeaderLabels({u"Частота"_s, u"Мода"_s, u"Описание"_s});
+  ListFreq->setHorizontalHeaderLabels({tr("Частота"), tr("Мода"), tr("Описание")});
   const FreqFailure rc = CheckFreqFile([this] {
-    return m_services.ask(u"Файл базы частот не найден, создать новый?"_s) != 7;
+    return m_services.ask(tr("Файл базы частот не найден, создать новый?")) != 7;
   });
   return !Stopped(rc);
 }
@@ -363,8 +363,8 @@ void TfrmBaseFreq::btnAddClick() {
 void TfrmBaseFreq::mnuAddCategoryClick() {
   QInputDialog dialog(this);
   dialog.setObjectName(QStringLiteral("CategoryNameDialog"));
-  dialog.setWindowTitle(u"Наименование категории"_s);
-  dialog.setLabelText(u"Добавление категории"_s);
+  dialog.setWindowTitle(tr("Наименование категории"));
+  dialog.setLabelText(tr("Добавление категории"));
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setTextValue(QString());
   if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(255);
@@ -373,8 +373,8 @@ void TfrmBaseFreq::mnuAddCategoryClick() {
   switch (CheckNewCategory(accepted, name)) {
     case NewCategory::Nothing: break;
     case NewCategory::TooLong:
-      ShowMessageBox(this, QMessageBox::Critical, u"Внимание"_s,
-                     u"Наименование категории не должно превышать 20 символов."_s,
+      ShowMessageBox(this, QMessageBox::Critical, tr("Внимание"),
+                     tr("Наименование категории не должно превышать 20 символов."),
                      QMessageBox::Ok, "CategoryNameTooLongBox");
       break;
     case NewCategory::Add: {
@@ -398,8 +398,8 @@ void TfrmBaseFreq::mnuDelCategoryClick() {
     std::vector<FreqRow> rows;
     if (Stopped(ListFreqRecords(FreqCategory->item(index)->text(), &rows))) return;
     if (CategoryDeleteRefused(qint64(rows.size()))) {
-      ShowMessageBox(this, QMessageBox::Critical, u"Внимание"_s,
-                     u"Нельзя удалить категорию,\r\nесли в ней есть записи."_s, QMessageBox::Ok,
+      ShowMessageBox(this, QMessageBox::Critical, tr("Внимание"),
+                     tr("Нельзя удалить категорию,\r\nесли в ней есть записи."), QMessageBox::Ok,
                      "CategoryNotEmptyBox");
       return;
     }
@@ -427,7 +427,7 @@ void TfrmBaseFreq::mnuSetFreqClick() {
 }
 
 void TfrmBaseFreq::mnuDelFreqFromListClick() {
-  if (!DeleteConfirmed(m_services.ask(u"Удалить запись?"_s))) return;
+  if (!DeleteConfirmed(m_services.ask(tr("Удалить запись?")))) return;
   const QStringList row = selectedRow();
   qint64 before = 0;
   bool removed = false;

@@ -2,6 +2,7 @@
 
 #include "platform/AppDir.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -277,7 +278,8 @@ QString RecoverFileUnit() {
     const QString aside = path + u".damaged"_s;
     QFile::remove(aside);
     QFile::rename(path, aside);
-    return u"%1: испорчен, отложен в %2"_s.arg(Shown(path), Shown(aside));
+    return QCoreApplication::translate("FileUnit",
+        "%1: испорчен, отложен в %2").arg(Shown(path), Shown(aside));
   }
   bool hasReplace = false, renamed = false, hasWrite = false;
   for (const Stored& s : *steps) {

@@ -6,6 +6,7 @@
 #include "platform/RecordFile.h"
 #include "qso/TwoDigitYear.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -66,10 +67,11 @@ QStringList WorkedBeforeLines(const WorkedInfo& info, const char* records) {
   QStringList lines;
   if (info.baseCall.isEmpty()) return lines;
   if (info.newCountry)
-    lines << u"Новая страна!"_s;
+    lines << QCoreApplication::translate("WorkedIndex", "Новая страна!");
   else if (info.newBand)
-    lines << u"Новый диапазон!"_s;
-  lines << (info.qsos == 0 ? u"Связей не было"_s : u"Связей: %1"_s.arg(info.qsos));
+    lines << QCoreApplication::translate("WorkedIndex", "Новый диапазон!");
+  lines << (info.qsos == 0 ? QCoreApplication::translate("WorkedIndex", "Связей не было")
+                           : QCoreApplication::translate("WorkedIndex", "Связей: %1").arg(info.qsos));
   for (qint64 r : info.lastRecords) {
     const char* record = records + r * kJournalRecordSize;
     lines << UnpackField(record, colDate) + u"  "_s + UnpackField(record, colTime) + u"  "_s +

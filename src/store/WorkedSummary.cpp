@@ -2,6 +2,7 @@
 
 #include "dxcc/Locator.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <cmath>
 
@@ -11,16 +12,17 @@ namespace {
 
 const QString kSeparator = u"  ·  "_s;
 
-QString Distance(double km) {
+QString Distance(double distanceKm) {
   QLocale locale;
   locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-  return locale.toString(qint64(std::lround(km))) + u" км"_s;
+  const QString km = locale.toString(qint64(std::lround(distanceKm)));
+  return QCoreApplication::translate("WorkedSummary", "%1 км").arg(km);
 }
 
 }  // namespace
 
 QString CountryLine(const CountryInfo& c, const QString& ownLocator) {
-  if (!c.found) return u"Страна не определена"_s;
+  if (!c.found) return QCoreApplication::translate("WorkedSummary", "Страна не определена");
   QStringList parts;
   QString name = c.countryName.isEmpty() ? c.name : c.countryName;
   if (!c.name.isEmpty() && c.name != name) name += u" ("_s + c.name + u")"_s;
@@ -32,7 +34,8 @@ QString CountryLine(const CountryInfo& c, const QString& ownLocator) {
   if (const std::optional<Beam> beam = BeamFromLocator(ownLocator, c.position)) {
     // Rounded to whole degrees, 360 reads as 0.
     const int heading = int(std::lround(beam->headingDeg)) % 360;
-    parts << u"азимут %1°"_s.arg(heading) << Distance(beam->distanceKm);
+    parts << QCoreApplication::translate("WorkedSummary", "азимут %1°").arg(heading)
+          << Distance(beam->distanceKm);
   }
   return parts.join(kSeparator);
 }

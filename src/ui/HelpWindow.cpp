@@ -27,7 +27,7 @@ void ShowHelp(const QString& helpFile, int context) {
     g_help->setWindowFlags(Qt::Window);
     g_help->setAttribute(Qt::WA_DeleteOnClose);
     g_help->setObjectName("HelpWindow");
-    g_help->setWindowTitle(u"Справка - Marlox FT-840"_s);
+    g_help->setWindowTitle(QCoreApplication::translate("HelpWindow", "Справка - Marlox FT-840"));
     g_help->setOpenExternalLinks(true);
     g_help->resize(560, 480);
   }

@@ -26,9 +26,9 @@ void InstallFatalStopHandler(std::function<void()> catOff) {
     // A stored break of LF CR is one line break on the screen.
     QString shown = firstLine;
     shown.replace(u"\n\r"_s, u"\n"_s);
-    ShowMessageBox(nullptr, QMessageBox::Critical, u"Внимание"_s,
-                   shown + u"\nПриложение будет закрыто."_s, QMessageBox::Ok,
-                   "FatalStopBox");
+    ShowMessageBox(nullptr, QMessageBox::Critical, QCoreApplication::translate("FatalStop", "Внимание"),
+                   QCoreApplication::translate("FatalStop", "%1\nПриложение будет закрыто.").arg(shown),
+                   QMessageBox::Ok, "FatalStopBox");
     if (catOff) catOff();
     EndProgram(0);
   });
