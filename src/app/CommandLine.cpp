@@ -10,6 +10,7 @@
 #include "platform/RecordFile.h"
 #include "platform/AppDir.h"
 #include "platform/FileUnit.h"
+#include "platform/Language.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -98,9 +99,13 @@ int Fail(const QString& message) {
   return 1;
 }
 
-// The window is to start: only when it can.
-std::optional<int> WindowOrFail(const QString& platformArg) {
-  if (DisplayAvailable(platformArg)) return std::nullopt;
+// The window is to start: only when it can. The command line's application object goes
+// first, for the window's own.
+std::optional<int> WindowOrFail(const QString& platformArg, std::optional<QCoreApplication>& app) {
+  if (DisplayAvailable(platformArg)) {
+    app.reset();
+    return std::nullopt;
+  }
   return Fail(u"для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). "
               u"Без окна работают --export-adif, --import-adif, --help и --version."_s);
 }
@@ -140,6 +145,14 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     if (o->takesValue && !arg.contains(u'=') && i + 1 < argc) ours << QString::fromLocal8Bit(argv[++i]);
   }
 
+  // A plain start of the window needs nothing of what follows.
+  if (!any && unknown.isEmpty() && DisplayAvailable(platformArg)) return std::nullopt;
+  // The command line speaks the interface's language, and a translation needs an application
+  // object; the jobs run under it too.
+  std::optional<QCoreApplication> app;
+  app.emplace(argc, argv);
+  InstallLanguageOf(QDir::currentPath());
+
   QCommandLineParser parser;
   parser.setApplicationDescription(u"Marlox: аппаратный журнал и управление трансивером FT-840."_s);
   const QCommandLineOption exportOpt(u"export-adif"_s, u"Записать журнал в ФАЙЛ ADIF (ADX, если имя кончается на .adx)."_s, u"ФАЙЛ"_s);
@@ -162,7 +175,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     Print(stderr, u"marlox: неизвестный параметр: %1\n\n"_s.arg(unknown) + usage());
     return 2;
   }
-  if (!any) return WindowOrFail(platformArg);
+  if (!any) return WindowOrFail(platformArg, app);
   if (!parser.parse(ours)) return Fail(parser.errorText());
 
   if (parser.isSet(helpOpt)) {
@@ -191,11 +204,11 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   }
   if (parser.isSet(dirOpt) && !QDir::setCurrent(parser.value(dirOpt)))
     return Fail(u"нет такой папки: %1"_s.arg(QDir::toNativeSeparators(parser.value(dirOpt))));
-  if (!exporting && !importing) return WindowOrFail(platformArg);  // the window, in that folder
+  if (!exporting && !importing) return WindowOrFail(platformArg, app);  // the window, in that folder
 
-  // The work needs no window and no display.
-  QCoreApplication app(argc, argv);
+  // The work needs no window and no display; its messages are in the data folder's language.
   AppDir = QDir::currentPath();
+  InstallLanguageOf(AppDir);
   // A change of the journal and its companion that a crash cut short is finished or undone
   // before the job reads or writes anything.
   if (const QString problem = RecoverFileUnit(); !problem.isEmpty())
