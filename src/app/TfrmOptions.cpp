@@ -1,5 +1,6 @@
 #include "app/TfrmOptions.h"
 
+#include "app/LanguagePage.h"
 #include "dxcc/Locator.h"
 #include "backup/Backup.h"
 #include "platform/AppDir.h"
@@ -146,6 +147,7 @@ void TfrmOptions::BuildPage() {
   BuildLocatorEntry(TRXGroupBox2);
   BuildBackupPage();
   m_wsjtx = new WsjtxOptionsPage(PageControl1, [this] { TRXOp1Change(); });
+  m_language = new LanguagePage(PageControl1, [this] { TRXOp1Change(); });
 }
 
 void TfrmOptions::BuildBackupPage() {
@@ -339,6 +341,7 @@ void TfrmOptions::FormShow() {
   FollowRigChoice();
   BackupKeep->setValue(BackupKeepSetting());
   m_wsjtx->show(ini);
+  m_language->show(ini);
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
 }
@@ -385,6 +388,7 @@ void TfrmOptions::btnOkClick() {
     entries.append({kIniSectionBackup, kIniKeyBackupKeep, QString::number(BackupKeep->value())});
   AddLocatorEntry(entries);
   m_wsjtx->addEntries(ini, entries);
+  m_language->addEntries(entries);
   // One rewrite of the file: a failure leaves the old settings whole.
   if (!ini.WriteStrings(entries)) {
     ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);

@@ -14,6 +14,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
+class LanguagePage;
 class WsjtxOptionsPage;
 
 // The options dialog: the radio (the built-in FT-840 link or a Hamlib model) with its port,
@@ -114,4 +115,7 @@ class TfrmOptions : public QDialog {
 
   // The WSJT-X / JTDX page ([WSJTX]).
   WsjtxOptionsPage* m_wsjtx = nullptr;
+
+  // The interface page ([INTERFACE] Language=).
+  LanguagePage* m_language = nullptr;
 };
