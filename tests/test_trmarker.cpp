@@ -10,10 +10,15 @@
 #include "store/WorkedSummary.h"
 #include "fixtures/TempAppDir.h"
 #include "freqdb/FreqFile.h"
+#include "logbook/TfrmStatistics.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QBarCategoryAxis>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -65,6 +70,12 @@ QStringList TextsOf(const QObject* o) {
   if (const auto* v = qobject_cast<const QAbstractItemView*>(o); v && v->model())
     for (int c = 0; c < v->model()->columnCount(); ++c)
       texts << v->model()->headerData(c, Qt::Horizontal).toString();
+  if (const auto* v = qobject_cast<const QChartView*>(o); v && v->chart()) {
+    texts << v->chart()->title();
+    for (QAbstractAxis* axis : v->chart()->axes())
+      if (auto* bars = qobject_cast<QBarCategoryAxis*>(axis)) texts << bars->categories();
+      else if (auto* years = qobject_cast<QCategoryAxis*>(axis)) texts << years->categoriesLabels();
+  }
   if (const auto* a = qobject_cast<const QAction*>(o))
     texts << a->text() << a->statusTip() << a->toolTip() << a->iconText();
   texts.removeAll(QString());
@@ -99,6 +110,7 @@ class TrMarkerTest : public QObject {
  private slots:
   void initTestCase();
   void everyWindowShowsLookedUpTexts();
+  void statisticsTexts();
   void coreTexts_data();
   void coreTexts();
   void timedBoxTexts();
@@ -125,6 +137,28 @@ void TrMarkerTest::everyWindowShowsLookedUpTexts() {
   QVERIFY2(walk.unmarked.isEmpty(), qPrintable(QString::number(walk.unmarked.size())));
   // The walk saw the windows' texts, not an empty screen.
   QVERIFY2(walk.marked > 100, qPrintable(QString::number(walk.marked)));
+}
+
+void TrMarkerTest::statisticsTexts() {
+  JournalStatistics s;
+  s.qsos = 3;
+  s.withoutCountry = 1;
+  s.perYear = {{0, 1}, {2024, 2}};
+  s.perBand[0] = 3;
+  TfrmStatistics w;
+  w.show();  // the charts label their bars once laid out
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  for (bool countryListRead : {false, true}) {
+    w.setStatistics(s, countryListRead);
+    QCoreApplication::processEvents();
+    Walk walk;
+    WalkTexts(&w, &walk);
+    for (const QString& line : walk.unmarked) qWarning().noquote() << "not looked up:" << line;
+    QVERIFY2(walk.unmarked.isEmpty(), qPrintable(QString::number(walk.unmarked.size())));
+    QVERIFY(walk.marked > 5);
+  }
+  w.setWaiting();
+  QVERIFY2(!HasCyrillic(WithoutMarked(w.Summary->text())), qPrintable(w.Summary->text()));
 }
 
 void TrMarkerTest::coreTexts_data() {

@@ -2,6 +2,7 @@
 
 #include "adif/AdifText.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <cstring>
 
@@ -150,14 +151,16 @@ qint64 AdiReader::valueEnd(const Tag& field, qint64 start, bool charsFirst, Leng
   if (tag < 0) {
     if (!pastEnd) return end;
     if (!evidence)
-      warn(start, u"поле %1: длина %2 выходит за конец файла; взято до конца файла"_s
+      warn(start, QCoreApplication::translate("AdiReader",
+          "поле %1: длина %2 выходит за конец файла; взято до конца файла")
                       .arg(QString::fromLatin1(field.name)).arg(length));
     return trimmed(end);
   }
   if (!evidence) {
     Tag t;
     parseTag(tag, &t);
-    warn(start, u"поле %1: длина %2 захватывает следующий тег <%3>; значение обрезано до него"_s
+    warn(start, QCoreApplication::translate("AdiReader",
+        "поле %1: длина %2 захватывает следующий тег <%3>; значение обрезано до него")
                     .arg(QString::fromLatin1(field.name)).arg(length).arg(QString::fromLatin1(t.name)));
   }
   return trimmed(tag);
@@ -254,7 +257,8 @@ void AdiReader::appendValue(AdifRecord& qso, const QByteArray& name, QByteArrayV
           break;
         }
         if (m_mixed && at >= 0)
-          warn(at, u"поле %1: текст не в UTF-8, как другие в файле; прочитан как Windows-1251"_s.arg(field));
+          warn(at, QCoreApplication::translate("AdiReader",
+              "поле %1: текст не в UTF-8, как другие в файле; прочитан как Windows-1251").arg(field));
         AppendCp1251AsUtf8(m_scratch, raw.data(), raw.size());
         break;
       case AdifTextEncoding::Latin1Mojibake: m_scratch = RepairLatin1Mojibake(raw); break;
@@ -262,9 +266,11 @@ void AdiReader::appendValue(AdifRecord& qso, const QByteArray& name, QByteArrayV
   }
   if (at >= 0) {
     if (const qsizetype n = DropControlCharacters(m_scratch))
-      warn(at, u"поле %1: удалено управляющих символов: %2"_s.arg(field).arg(n));
+      warn(at, QCoreApplication::translate("AdiReader",
+          "поле %1: удалено управляющих символов: %2").arg(field).arg(n));
     if (CutUtf8(m_scratch, kMaxAdifValueBytes))
-      warn(at, u"поле %1: значение длиннее %2 байт; обрезано до них"_s.arg(field).arg(kMaxAdifValueBytes));
+      warn(at, QCoreApplication::translate("AdiReader",
+          "поле %1: значение длиннее %2 байт; обрезано до них").arg(field).arg(kMaxAdifValueBytes));
     if (m_scratch.isEmpty()) return;
   }
   qso.add(name, m_scratch);
@@ -298,14 +304,16 @@ bool AdiReader::next(AdifRecord& qso) {
       const QByteArray& name = internName(tag.name);
       if (qso.isEmpty()) m_recordStart = at;
       if (qso.has(name))
-        warn(m_pos, u"поле %1 повторяется в записи; взято первое значение"_s.arg(QString::fromLatin1(name)));
+        warn(m_pos, QCoreApplication::translate("AdiReader",
+            "поле %1 повторяется в записи; взято первое значение").arg(QString::fromLatin1(name)));
       else
         appendValue(qso, name, m_data.sliced(m_pos, end - m_pos), m_pos);
     }
     m_pos = end;
   }
   if (qso.isEmpty()) return false;
-  warn(m_data.size(), u"последняя запись не закрыта тегом <EOR>; она прочитана"_s);
+  warn(m_data.size(), QCoreApplication::translate("AdiReader",
+      "последняя запись не закрыта тегом <EOR>; она прочитана"));
   return true;
 }
 
@@ -334,7 +342,8 @@ void AdiReader::warnIfBrokenTag(qint64 at) {
   qint64 q = p + 1;
   while (q < limit && base[q] != '>' && base[q] != '<' && base[q] != '\n') ++q;
   if (q >= limit || base[q] != '>') return;
-  warn(at, u"тег %1 испорчен: длина не читается; поле пропущено"_s.arg(
+  warn(at, QCoreApplication::translate("AdiReader",
+      "тег %1 испорчен: длина не читается; поле пропущено").arg(
                QString::fromUtf8(m_data.sliced(at, q + 1 - at))));
 }
 
@@ -355,5 +364,6 @@ int AdiReader::LineCursor::lineAt(QByteArrayView data, qint64 offset) {
 }
 
 void AdiReader::warn(qint64 at, const QString& text) {
-  m_warnings.add(u"строка %1: %2"_s.arg(m_warnLines.lineAt(m_data, at)).arg(text));
+  m_warnings.add(QCoreApplication::translate("AdiReader", "строка %1: %2")
+                     .arg(QString::number(m_warnLines.lineAt(m_data, at)), text));
 }

@@ -1,5 +1,6 @@
 #include "adif/AdifInput.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 using namespace Qt::StringLiterals;
@@ -11,7 +12,8 @@ AdifFormat AdifFormatOfPath(const QString& path) {
 bool AdifInput::open(const QString& path) {
   m_file.setFileName(path);
   if (!m_file.open(QIODevice::ReadOnly)) {
-    m_error = u"Не могу открыть файл %1: %2"_s.arg(QDir::toNativeSeparators(path), m_file.errorString());
+    m_error = QCoreApplication::translate("AdifInput",
+        "Не могу открыть файл %1: %2").arg(QDir::toNativeSeparators(path), m_file.errorString());
     return false;
   }
   const qint64 size = m_file.size();
@@ -28,7 +30,7 @@ bool AdifInput::next(AdifRecord& qso) { return m_adi ? m_adi->next(qso) : m_adx-
 qint64 AdifInput::expected() const { return m_adi ? m_adi->expectedRecords() : m_bytes.size(); }
 
 void AdifInput::warnAt(qint64 where, const QString& text) {
-  m_more.add(u"строка %1: %2"_s.arg(lineOf(where)).arg(text));
+  m_more.add(QCoreApplication::translate("AdifInput", "строка %1: %2").arg(QString::number(lineOf(where)), text));
 }
 
 AdifWarnings AdifInput::warnings() const {
@@ -78,13 +80,19 @@ QString AdifKindText(AdifFileKind kind, const QString& path) {
   const QString shown = QDir::toNativeSeparators(path);
   switch (kind) {
     case AdifFileKind::Log: return QString();
-    case AdifFileKind::NoQsos: return u"В файле %1 нет ни одного QSO; журнал не изменён."_s.arg(shown);
+    case AdifFileKind::NoQsos: return QCoreApplication::translate("AdifInput",
+        "В файле %1 нет ни одного QSO; журнал не изменён.").arg(shown);
     case AdifFileKind::NotAdif:
-      return u"Файл %1 не является файлом ADIF: в нём нет ни одного тега ADIF."_s.arg(shown);
+      return QCoreApplication::translate("AdifInput",
+          "Файл %1 не является файлом ADIF: в нём нет ни одного тега ADIF.").arg(shown);
     case AdifFileKind::LotwReport:
-      return u"Файл %1 — отчёт LoTW о подтверждениях, а не журнал QSO; как новые QSO он не импортируется."_s.arg(shown);
+      return QCoreApplication::translate("AdifInput",
+          "Файл %1 — отчёт LoTW о подтверждениях, а не журнал QSO; как новые QSO он не импортируется.")
+              .arg(shown);
     case AdifFileKind::EqslInbox:
-      return u"Файл %1 — входящие eQSL (подтверждения), а не журнал QSO; как новые QSO он не импортируется."_s.arg(shown);
+      return QCoreApplication::translate("AdifInput",
+          "Файл %1 — входящие eQSL (подтверждения), а не журнал QSO; как новые QSO он не импортируется.")
+              .arg(shown);
   }
   return QString();
 }

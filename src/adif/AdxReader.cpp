@@ -2,6 +2,8 @@
 
 #include "adif/AdifText.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 AdxReader::AdxReader(QByteArrayView data)
@@ -10,7 +12,8 @@ AdxReader::AdxReader(QByteArrayView data)
 void AdxReader::fail() {
   m_done = true;
   if (m_xml.error() == QXmlStreamReader::NoError) return;
-  m_warnings.add(u"строка %1: ошибка XML (%2); записи после неё не прочитаны"_s
+  m_warnings.add(QCoreApplication::translate("AdxReader",
+                                             "строка %1: ошибка XML (%2); записи после неё не прочитаны")
                      .arg(m_xml.lineNumber())
                      .arg(m_xml.errorString()));
 }
@@ -35,16 +38,24 @@ bool AdxReader::readFields(AdifRecord& into) {
     const QString value = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
     if (m_xml.hasError()) return false;
     if (name.isEmpty() || value.isEmpty()) continue;
-    const QString where = u"строка %1: поле %2"_s.arg(m_xml.lineNumber()).arg(QString::fromUtf8(name));
+    // `text` holds %1 for the line and %2 for the field.
+    auto where = [&](const char* text) {
+      return QCoreApplication::translate("AdxReader", text)
+          .arg(QString::number(m_xml.lineNumber()), QString::fromUtf8(name));
+    };
     if (into.has(name)) {
-      m_warnings.add(where + u" повторяется в записи; взято первое значение"_s);
+      m_warnings.add(
+          where(QT_TRANSLATE_NOOP("AdxReader", "строка %1: поле %2 повторяется в записи; взято первое значение")));
       continue;
     }
     QByteArray text = value.toUtf8();
     if (const qsizetype n = DropControlCharacters(text))
-      m_warnings.add(where + u": удалено управляющих символов: %1"_s.arg(n));
+      m_warnings.add(where(QT_TRANSLATE_NOOP("AdxReader", "строка %1: поле %2: удалено управляющих символов: %3"))
+                         .arg(n));
     if (CutUtf8(text, kMaxAdifValueBytes))
-      m_warnings.add(where + u": значение длиннее %1 байт; обрезано до них"_s.arg(kMaxAdifValueBytes));
+      m_warnings.add(
+          where(QT_TRANSLATE_NOOP("AdxReader", "строка %1: поле %2: значение длиннее %3 байт; обрезано до них"))
+              .arg(kMaxAdifValueBytes));
     if (!text.isEmpty()) into.add(name, text);
   }
   return !m_xml.hasError();

@@ -372,8 +372,7 @@ void TfrmMain::buildStatusBar() {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);
   const int widths[4] = {50, 100, 120, 100};
-  const QString texts[4] = {QString(), QStringLiteral("QSO - 0"), QStringLiteral("Wait..."),
-                            QStringLiteral("Wait...")};
+  const QString texts[4] = {QString(), QStringLiteral("QSO - 0"), tr("Wait..."), tr("Wait...")};
   for (int i = 0; i < 4; ++i) {
     auto* p = new QLabel(texts[i], strip);
     p->setObjectName(QStringLiteral("StatusPanel%1").arg(i));

@@ -18,7 +18,7 @@ enum class ColumnWidth {
 enum class ColumnValue { RecordField, Country };
 
 struct GridColumn {
-  const char* title;  // UTF-8
+  const char* title;  // UTF-8, translated in the context "JournalModel" at use
   ColumnWidth width;
   int pixels;
   ColumnValue value;
@@ -30,18 +30,29 @@ inline constexpr int kGridDefaultWidth = 64;
 inline constexpr int kCountryColumnWidth = 130;
 
 inline constexpr std::array<GridColumn, 11> kGridColumns = {{
-    {"Дата", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colDate},
-    {"Время", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colTime},
-    {"Частота", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colFrequency},
-    {"Позывной", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colCallsign},
-    {"Имя", ColumnWidth::Fixed, 150, ColumnValue::RecordField, colName},
-    {"RST 1", ColumnWidth::Fixed, 40, ColumnValue::RecordField, colRst1},
-    {"RST 2", ColumnWidth::Fixed, 40, ColumnValue::RecordField, colRst2},
-    {"QTH", ColumnWidth::Fixed, 150, ColumnValue::RecordField, colQth},
-    {"QSL", ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colQsl},
-    {"Примечание", ColumnWidth::WindowRest, 730, ColumnValue::RecordField, colNote},
+    {QT_TRANSLATE_NOOP("JournalModel", "Дата"),
+     ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colDate},
+    {QT_TRANSLATE_NOOP("JournalModel", "Время"),
+     ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colTime},
+    {QT_TRANSLATE_NOOP("JournalModel", "Частота"),
+     ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colFrequency},
+    {QT_TRANSLATE_NOOP("JournalModel", "Позывной"),
+     ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colCallsign},
+    {QT_TRANSLATE_NOOP("JournalModel", "Имя"),
+     ColumnWidth::Fixed, 150, ColumnValue::RecordField, colName},
+    {QT_TRANSLATE_NOOP("JournalModel", "RST 1"),
+     ColumnWidth::Fixed, 40, ColumnValue::RecordField, colRst1},
+    {QT_TRANSLATE_NOOP("JournalModel", "RST 2"),
+     ColumnWidth::Fixed, 40, ColumnValue::RecordField, colRst2},
+    {QT_TRANSLATE_NOOP("JournalModel", "QTH"),
+     ColumnWidth::Fixed, 150, ColumnValue::RecordField, colQth},
+    {QT_TRANSLATE_NOOP("JournalModel", "QSL"),
+     ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colQsl},
+    {QT_TRANSLATE_NOOP("JournalModel", "Примечание"),
+     ColumnWidth::WindowRest, 730, ColumnValue::RecordField, colNote},
     // After the ten of the file in the model; shown before the note (kCountryShownAt).
-    {"Страна", ColumnWidth::Fixed, kCountryColumnWidth, ColumnValue::Country, colCallsign},
+    {QT_TRANSLATE_NOOP("JournalModel", "Страна"),
+     ColumnWidth::Fixed, kCountryColumnWidth, ColumnValue::Country, colCallsign},
 }};
 
 inline constexpr int kGridColumnCount = int(kGridColumns.size());

@@ -18,7 +18,7 @@ const std::map<qint64, JournalTexts>& JournalModel::typedTexts() const { return 
 
 QStringList JournalModel::ColumnTitles() {
   QStringList titles;
-  for (const GridColumn& c : kGridColumns) titles << QString::fromUtf8(c.title);
+  for (const GridColumn& c : kGridColumns) titles << tr(c.title);
   return titles;
 }
 
@@ -82,7 +82,7 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const {
 QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return QVariant();
   if (orientation == Qt::Horizontal && section >= 0 && section < kGridColumnCount)
-    return QString::fromUtf8(kGridColumns[size_t(section)].title);
+    return tr(kGridColumns[size_t(section)].title);
   return QVariant();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/RecordFile.h"
 #include "ui/FileFailure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <cstring>
 
@@ -26,6 +27,7 @@ bool Stopped(JournalFailure code) { return StopOnFailure(code, &FailureWithCause
 
 bool Stopped(const StoreFailure& f) {
   if (f.unitProblem.isEmpty()) return Stopped(f.code);
-  FatalStop(u"Не могу записать данные журнала.\n%1"_s.arg(f.unitProblem));
+  FatalStop(QCoreApplication::translate("JournalStops", "Не могу записать данные журнала.\n%1")
+                .arg(f.unitProblem));
   return true;
 }

@@ -5,6 +5,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/Messages.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -71,7 +72,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QRect& r, const cha
 
 TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
   setObjectName("frmEditRecord");
-  setWindowTitle(u"Запись журнала"_s);
+  setWindowTitle(tr("Запись журнала"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(520, 295);
@@ -86,15 +87,15 @@ TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panel->setGeometry(8, 8, 505, 249);
 
-  Label(panel, 8, 8, u"Дата:"_s);
-  Label(panel, 8, 32, u"Время:"_s);
-  Label(panel, 144, 8, u"Частота:"_s);
-  Label(panel, 144, 32, u"Корреспондент:"_s);
-  Label(panel, 344, 8, u"RST корреспондента:"_s);
-  Label(panel, 344, 32, u"RST оператора:"_s);
-  Label(panel, 8, 72, u"Имя корреспондента:"_s);
-  Label(panel, 8, 104, u"QTH корреспондента:"_s);
-  Label(panel, 8, 144, u"Примечание:"_s);
+  Label(panel, 8, 8, tr("Дата:"));
+  Label(panel, 8, 32, tr("Время:"));
+  Label(panel, 144, 8, tr("Частота:"));
+  Label(panel, 144, 32, tr("Корреспондент:"));
+  Label(panel, 344, 8, tr("RST корреспондента:"));
+  Label(panel, 344, 32, tr("RST оператора:"));
+  Label(panel, 8, 72, tr("Имя корреспондента:"));
+  Label(panel, 8, 104, tr("QTH корреспондента:"));
+  Label(panel, 8, 144, tr("Примечание:"));
 
   Data0 = StaticText(panel, "Data0", {48, 8, 73, 17});
   Data1 = StaticText(panel, "Data1", {48, 32, 73, 17});
@@ -110,7 +111,7 @@ TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
   Data8 = new QComboBox(panel);
   Data8->setObjectName("Data8");
   Data8->setGeometry(344, 88, 153, 21);
-  Data8->addItems({u"QSO подтверждено"_s, u"QSO не подтверждено"_s});
+  Data8->addItems({tr("QSO подтверждено"), tr("QSO не подтверждено")});
   Data9 = Edit(panel, "Data9", {8, 160, 489, 21});
   NoteText = new QLabel(panel);
   NoteText->setObjectName("NoteText");
@@ -128,9 +129,9 @@ TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
   Line(panel, {328, 8, 2, 49}, true);
   Line(panel, {336, 72, 2, 57}, true);
 
-  btnHelp = Button(this, "btnHelp", {8, 264, 91, 25}, ":/glyphs/help.svg", u"&Справка"_s);
-  btnOk = Button(this, "btnOk", {328, 264, 89, 25}, ":/glyphs/ok.svg", u"До&бавить"_s);
-  btnCancel = Button(this, "btnCancel", {424, 264, 89, 25}, ":/glyphs/cancel.svg", u"&Отмена"_s);
+  btnHelp = Button(this, "btnHelp", {8, 264, 91, 25}, ":/glyphs/help.svg", tr("&Справка"));
+  btnOk = Button(this, "btnOk", {328, 264, 89, 25}, ":/glyphs/ok.svg", tr("До&бавить"));
+  btnCancel = Button(this, "btnCancel", {424, 264, 89, 25}, ":/glyphs/cancel.svg", tr("&Отмена"));
   connect(btnHelp, &QPushButton::clicked, this, &TfrmEditRecord::btnHelpClick);
   connect(btnOk, &QPushButton::clicked, this, &TfrmEditRecord::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -230,8 +231,8 @@ void TfrmEditRecord::btnOkClick() {
     return;
   }
   const EntryCheck& check = kEntryChecks[size_t(missing)];
-  ShowMessageBox(this, QMessageBox::Warning, u"Внимание"_s, QString::fromUtf8(check.message), QMessageBox::Ok,
-                 "EntryCheckBox");
+  ShowMessageBox(this, QMessageBox::Warning, tr("Внимание"),
+                 QCoreApplication::translate("EntryCheck", check.message), QMessageBox::Ok, "EntryCheckBox");
   field(check.column)->setFocus();
 }
 

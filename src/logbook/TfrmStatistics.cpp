@@ -51,7 +51,7 @@ QChartView* MakeChartView(QWidget* parent, const char* name) {
 
 QList<StatisticsRow> StatisticsRows(const JournalStatistics& s) {
   QList<StatisticsRow> rows;
-  rows.append({u"Всего"_s, s.qsos, s.countriesWorked, s.countriesConfirmed});
+  rows.append({TfrmStatistics::tr("Всего"), s.qsos, s.countriesWorked, s.countriesConfirmed});
   for (int b = 0; b < kBandSlots; ++b) {
     if (s.perBand[size_t(b)] == 0) continue;
     rows.append({BandName(Band(b)), s.perBand[size_t(b)], s.countriesWorkedPerBand[size_t(b)],
@@ -62,7 +62,7 @@ QList<StatisticsRow> StatisticsRows(const JournalStatistics& s) {
 
 TfrmStatistics::TfrmStatistics(QWidget* parent) : QDialog(parent) {
   setObjectName("frmStatistics");
-  setWindowTitle(u"Статистика"_s);
+  setWindowTitle(tr("Статистика"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
   resize(760, 560);
@@ -87,7 +87,7 @@ TfrmStatistics::TfrmStatistics(QWidget* parent) : QDialog(parent) {
   CountryTable = new QTableWidget(0, 4, this);
   CountryTable->setObjectName("CountryTable");
   CountryTable->setHorizontalHeaderLabels(
-      {u"Диапазон"_s, u"QSO"_s, u"Стран DXCC сработано"_s, u"Стран DXCC подтверждено"_s});
+      {tr("Диапазон"), u"QSO"_s, tr("Стран DXCC сработано"), tr("Стран DXCC подтверждено")});
   CountryTable->verticalHeader()->hide();
   CountryTable->verticalHeader()->setDefaultSectionSize(19);
   CountryTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -249,14 +249,14 @@ void TfrmStatistics::showToolTip(const Bars& bars, bool hovered, int index) {
 }
 
 void TfrmStatistics::setStatistics(const JournalStatistics& s, bool countryListRead) {
-  QString summary = u"QSO: %1, подтверждено: %2.  Стран DXCC сработано: %3, подтверждено: %4."_s
+  QString summary = tr("QSO: %1, подтверждено: %2.  Стран DXCC сработано: %3, подтверждено: %4.")
                         .arg(Grouped(s.qsos), Grouped(s.confirmedQsos))
                         .arg(s.countriesWorked)
                         .arg(s.countriesConfirmed);
   if (!countryListRead)
-    summary += u"  Список стран не прочитан: страны не определяются."_s;
+    summary += tr("  Список стран не прочитан: страны не определяются.");
   else if (s.withoutCountry > 0)
-    summary += u"  Без страны: %1."_s.arg(Grouped(s.withoutCountry));
+    summary += tr("  Без страны: %1.").arg(Grouped(s.withoutCountry));
   Summary->setText(summary);
 
   m_years = Bars();
@@ -264,10 +264,10 @@ void TfrmStatistics::setStatistics(const JournalStatistics& s, bool countryListR
   QHash<int, qint64> qsosOfYear;
   for (const auto& [year, qsos] : s.perYear) qsosOfYear.insert(year, qsos);
   for (int year : YearBars(s.perYear)) {
-    m_years.labels << (year == 0 ? u"без даты"_s : QString::number(year));
+    m_years.labels << (year == 0 ? tr("без даты") : QString::number(year));
     m_years.values << qreal(qsosOfYear.value(year));
   }
-  showBars(YearChart, &m_years, u"QSO по годам"_s);
+  showBars(YearChart, &m_years, tr("QSO по годам"));
 
   m_bands = Bars();
   const QList<StatisticsRow> rows = StatisticsRows(s);
@@ -275,7 +275,7 @@ void TfrmStatistics::setStatistics(const JournalStatistics& s, bool countryListR
     m_bands.labels << rows[i].band;
     m_bands.values << qreal(rows[i].qsos);
   }
-  showBars(BandChart, &m_bands, u"QSO по диапазонам"_s);
+  showBars(BandChart, &m_bands, tr("QSO по диапазонам"));
 
   CountryTable->setRowCount(int(rows.size()));
   for (int r = 0; r < int(rows.size()); ++r) {
@@ -291,6 +291,6 @@ void TfrmStatistics::setStatistics(const JournalStatistics& s, bool countryListR
 }
 
 void TfrmStatistics::setWaiting() {
-  Summary->setText(u"Журнал ещё просматривается, статистика появится через мгновение..."_s);
+  Summary->setText(tr("Журнал ещё просматривается, статистика появится через мгновение..."));
   CountryTable->setRowCount(0);
 }

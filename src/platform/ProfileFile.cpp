@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -261,5 +262,5 @@ std::optional<qint32> ProfileFile::ParseInteger(const QString& text) {
 }
 
 QString ProfileFile::WriteErrorText(const QString& path) {
-  return QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path);
+  return QCoreApplication::translate("ProfileFile", "Unable to write to %1").arg(QDir::toNativeSeparators(path));
 }

@@ -5,6 +5,7 @@
 #include "platform/LargeBuffer.h"
 #include "platform/RecordFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,31 +29,33 @@ constexpr qint64 kChunkRecords = 2048;
 }  // namespace
 
 QString JournalFailureText(JournalFailure code) {
-  switch (code) {
-    case JournalFailure::None: return QString();
-    case JournalFailure::J1: return u"Не могу открыть файл журнала."_s;
-    case JournalFailure::J2: return u"Не могу закрыть файл журнала."_s;
-    case JournalFailure::J3:
-      // The first break is stored as LF CR.
-      return u"Файл журнала не создан,\n\rпопробуйте восстановить файл с резервной копии."_s;
-    case JournalFailure::J4: return u"Не могу создать новый файл журнала."_s;
-    case JournalFailure::J5: return u"Не могу закрыть новый файл журнала."_s;
-    case JournalFailure::J6: return u"Не могу перемещаться по файлу журнала."_s;
-    case JournalFailure::J7: return u"Не могу призвести чтение из файла журнала."_s;
-    case JournalFailure::J8: return u"Не могу перейти в конец файла журнала."_s;
-    case JournalFailure::J9: return u"Не могу произвести запись в файл журнала."_s;
-    case JournalFailure::J10: return u"Не могу перезаписать файл журнала."_s;
-    case JournalFailure::J11: return u"Не могу заменить запись в файле журнала."_s;
-    case JournalFailure::J12: return u"Не могу записать данные в файл журнала."_s;
-    case JournalFailure::NoMemory: {
-      QLocale locale;
-      locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-      return u"Файл журнала %1 (%2 байт) не помещается в памяти."_s.arg(
-          QDir::toNativeSeparators(JournalFilePath()),
-          locale.toString(QFileInfo(JournalFilePath()).size()));
-    }
+  if (code == JournalFailure::NoMemory) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    const QString size = locale.toString(QFileInfo(JournalFilePath()).size());
+    return QCoreApplication::translate("JournalFile", "Файл журнала %1 (%2 байт) не помещается в памяти.")
+        .arg(QDir::toNativeSeparators(JournalFilePath()), size);
   }
-  return QString();
+  // Indexed by the code; the first break of J3's text is stored as LF CR.
+  static constexpr const char* kTexts[] = {
+      nullptr,
+      QT_TRANSLATE_NOOP("JournalFile", "Не могу открыть файл журнала."),
+      QT_TRANSLATE_NOOP("JournalFile", "Не могу закрыть файл журнала."),
+      QT_TRANSLATE_NOOP("JournalFile",
+                        "Файл журнала не создан,\n\rпопробуйте восстановить файл с резервной копии."),
+      QT_TRANSLATE_NOOP("JournalFile", "Не могу создать новый файл журнала."),
+      QT_TRANSLATE_NOOP("JournalFile", "Не могу закрыть новый файл журнала."),
+      QT_TRANSLATE_NOOP("JournalFile", "Не могу перемещаться по файлу журнала."),
+      QT_TRANSLATE_NOOP("JournalFile", "Не могу призвести чтение из файла журнала."),
+      QT_TRANSLATE_NOOP("JournalFile", "Не могу перейти в конец файла журнала."),
+      QT_TRANSLATE_NOOP("JournalFile", "Не могу произвести запись в файл журнала."),
+      QT_TRANSLATE_NOOP("JournalFile", "Не могу перезаписать файл журнала."),
+      QT_TRANSLATE_NOOP("JournalFile", "Не могу заменить запись в файле журнала."),
+      QT_TRANSLATE_NOOP("JournalFile", "Не могу записать данные в файл журнала."),
+  };
+  static_assert(std::size(kTexts) == size_t(JournalFailure::J12) + 1);
+  const size_t i = size_t(code);
+  return i < std::size(kTexts) && kTexts[i] ? QCoreApplication::translate("JournalFile", kTexts[i]) : QString();
 }
 
 QString JournalFilePath() { return AppPath(QStringLiteral("/Data/journal.dat")); }

@@ -88,14 +88,14 @@ void NormalizeRecord(char* record);
 // the message shown when it is.
 struct EntryCheck {
   JournalColumn column;
-  const char* message;  // UTF-8
+  const char* message;  // UTF-8, translated in the context "EntryCheck" at use
 };
 inline constexpr std::array<EntryCheck, 5> kEntryChecks = {{
-    {colCallsign, "Не указан позывной корреспондента!"},
-    {colRst1, "Не указан рапорт корреспондента!"},
-    {colRst2, "Не указан рапорт оператора!"},
-    {colName, "Не указано имя корреспондента!"},
-    {colQth, "Не указан QTH корреспондента!"},
+    {colCallsign, QT_TRANSLATE_NOOP("EntryCheck", "Не указан позывной корреспондента!")},
+    {colRst1, QT_TRANSLATE_NOOP("EntryCheck", "Не указан рапорт корреспондента!")},
+    {colRst2, QT_TRANSLATE_NOOP("EntryCheck", "Не указан рапорт оператора!")},
+    {colName, QT_TRANSLATE_NOOP("EntryCheck", "Не указано имя корреспондента!")},
+    {colQth, QT_TRANSLATE_NOOP("EntryCheck", "Не указан QTH корреспондента!")},
 }};
 // Index into kEntryChecks of the first empty field; -1 when all five hold text (blanks count).
 // For a QSO being edited, `before` is what it held: a field that came empty (an imported QSO
