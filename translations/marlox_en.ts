@@ -2,16 +2,120 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>AdiReader</name>
+    <message>
+        <location filename="../src/adif/AdiReader.cpp" line="+154"/>
+        <source>поле %1: длина %2 выходит за конец файла; взято до конца файла</source>
+        <translation>field %1: length %2 runs past the end of the file; read up to the end of the file</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>поле %1: длина %2 захватывает следующий тег &lt;%3&gt;; значение обрезано до него</source>
+        <translation>field %1: length %2 runs into the next tag &lt;%3&gt;; the value is cut short before it</translation>
+    </message>
+    <message>
+        <location line="+98"/>
+        <source>поле %1: текст не в UTF-8, как другие в файле; прочитан как Windows-1251</source>
+        <translation>field %1: the text is not UTF-8 like the rest of the file; read as Windows-1251</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>поле %1: удалено управляющих символов: %2</source>
+        <translation>field %1: control characters removed: %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>поле %1: значение длиннее %2 байт; обрезано до них</source>
+        <translation>field %1: the value is longer than %2 bytes; cut to that length</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>поле %1 повторяется в записи; взято первое значение</source>
+        <translation>field %1 appears twice in a record; the first value is kept</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>последняя запись не закрыта тегом &lt;EOR&gt;; она прочитана</source>
+        <translation>the last record has no closing &lt;EOR&gt; tag; it was read anyway</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>тег %1 испорчен: длина не читается; поле пропущено</source>
+        <translation>tag %1 is damaged: its length cannot be read; the field is skipped</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>строка %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>AdifDialogs</name>
     <message>
         <location filename="../src/exchange/AdifDialogs.cpp" line="+139"/>
         <source>Резервная копия данных перед импортом...</source>
-        <translation type="unfinished"></translation>
+        <translation>Backing up the data before the import...</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Импорт ADIF в журнал...</source>
-        <translation type="unfinished"></translation>
+        <translation>Importing ADIF into the log...</translation>
+    </message>
+</context>
+<context>
+    <name>AdifInput</name>
+    <message>
+        <location filename="../src/adif/AdifInput.cpp" line="+15"/>
+        <source>Не могу открыть файл %1: %2</source>
+        <translation>Cannot open the file %1: %2</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>строка %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>В файле %1 нет ни одного QSO; журнал не изменён.</source>
+        <translation>The file %1 holds no QSOs; the log is unchanged.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Файл %1 не является файлом ADIF: в нём нет ни одного тега ADIF.</source>
+        <translation>The file %1 is not an ADIF file: it holds no ADIF tags.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Файл %1 — отчёт LoTW о подтверждениях, а не журнал QSO; как новые QSO он не импортируется.</source>
+        <translation>The file %1 is a LoTW confirmation report, not a QSO log; it is not imported as new QSOs.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Файл %1 — входящие eQSL (подтверждения), а не журнал QSO; как новые QSO он не импортируется.</source>
+        <translation>The file %1 is an eQSL inbox (confirmations), not a QSO log; it is not imported as new QSOs.</translation>
+    </message>
+</context>
+<context>
+    <name>AdxReader</name>
+    <message>
+        <location filename="../src/adif/AdxReader.cpp" line="+15"/>
+        <source>строка %1: ошибка XML (%2); записи после неё не прочитаны</source>
+        <translation>line %1: XML error (%2); the records after it were not read</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>строка %1: поле %2 повторяется в записи; взято первое значение</source>
+        <translation>line %1: field %2 appears twice in a record; the first value is kept</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>строка %1: поле %2: удалено управляющих символов: %3</source>
+        <translation>line %1: field %2: control characters removed: %3</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>строка %1: поле %2: значение длиннее %3 байт; обрезано до них</source>
+        <translation>line %1: field %2: the value is longer than %3 bytes; cut to that length</translation>
     </message>
 </context>
 <context>
@@ -21,26 +125,32 @@
         <source>Не удалось создать резервную копию в папке
 %1
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not create a backup in the folder
+%1
+%2</translation>
     </message>
     <message>
         <location line="+28"/>
         <source>Резервная копия сохранена в папке
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Backup saved in the folder
+%1</translation>
     </message>
     <message>
         <location line="+22"/>
         <source>Заменить журнал и базу частот резервной копией от %1 (GMT)?
 Текущие файлы будут сохранены в новой резервной копии.</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace the log and the frequency database with the backup of %1 (GMT)?
+The current files will be kept in a new backup.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Не удалось восстановить данные из копии
 %1
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not restore the data from the backup
+%1
+%2</translation>
     </message>
 </context>
 <context>
@@ -48,12 +158,12 @@
     <message>
         <location filename="../src/dxcc/Band.cpp" line="+18"/>
         <source>вне диапазонов</source>
-        <translation type="unfinished"></translation>
+        <translation>out of band</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>без частоты</source>
-        <translation type="unfinished"></translation>
+        <translation>no frequency</translation>
     </message>
 </context>
 <context>
@@ -63,35 +173,38 @@
         <location line="+32"/>
         <location line="+12"/>
         <source>Внимание</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <location line="-43"/>
         <source>Не выбран СОМ порт для САТ!</source>
-        <translation type="unfinished"></translation>
+        <translation>No serial port has been chosen for CAT!</translation>
     </message>
     <message>
         <location line="+32"/>
         <source>Не могу открыть порт %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the port %1</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>Не могу закрыть порт %1
 Приложение будет закрыто.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot close the port %1
+The program will close.</translation>
     </message>
     <message>
         <location line="+34"/>
         <source>Ошибка</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Нет ответа от TRX %1, (CAT на - %2).
 Убедитесь, что TRX подключен, проверьте номер СОМ порта и
 повторите операцию.</source>
-        <translation type="unfinished"></translation>
+        <translation>No answer from the TRX %1 (CAT on %2).
+Make sure the TRX is connected, check the serial port and
+try again.</translation>
     </message>
 </context>
 <context>
@@ -99,37 +212,65 @@
     <message>
         <location filename="../src/dxcc/CountryFile.cpp" line="+436"/>
         <source>Файл стран cty.dat не найден: страны не определяются.</source>
-        <translation type="unfinished"></translation>
+        <translation>The country file cty.dat was not found: countries are not looked up.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Файл стран %1 не найден: страны не определяются.</source>
-        <translation type="unfinished"></translation>
+        <translation>The country file %1 was not found: countries are not looked up.</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Не могу прочитать файл стран %1: страны не определяются.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the country file %1: countries are not looked up.</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Файл стран %1 повреждён (строка %2): страны не определяются.</source>
-        <translation type="unfinished"></translation>
+        <translation>The country file %1 is damaged (line %2): countries are not looked up.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Файл стран %1 пуст: страны не определяются.</source>
-        <translation type="unfinished"></translation>
+        <translation>The country file %1 is empty: countries are not looked up.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Файл cty.csv не найден: номера DXCC не известны.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file cty.csv was not found: DXCC entity numbers are unknown.</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Файл %1 не прочитан: номера DXCC не известны.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file %1 could not be read: DXCC entity numbers are unknown.</translation>
+    </message>
+</context>
+<context>
+    <name>EntryCheck</name>
+    <message>
+        <location filename="../src/store/JournalRecord.h" line="+94"/>
+        <source>Не указан позывной корреспондента!</source>
+        <translation>The callsign is missing!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Не указан рапорт корреспондента!</source>
+        <translation>The RST received is missing!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Не указан рапорт оператора!</source>
+        <translation>The RST sent is missing!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Не указано имя корреспондента!</source>
+        <translation>The name is missing!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Не указан QTH корреспондента!</source>
+        <translation>The QTH is missing!</translation>
     </message>
 </context>
 <context>
@@ -137,13 +278,14 @@
     <message>
         <location filename="../src/ui/Messages.cpp" line="+29"/>
         <source>Внимание</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>%1
 Приложение будет закрыто.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+The program will close.</translation>
     </message>
 </context>
 <context>
@@ -151,7 +293,7 @@
     <message>
         <location filename="../src/platform/FileUnit.cpp" line="+281"/>
         <source>%1: испорчен, отложен в %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: damaged, set aside as %2</translation>
     </message>
 </context>
 <context>
@@ -159,75 +301,78 @@
     <message>
         <location filename="../src/freqdb/FreqFile.cpp" line="+61"/>
         <source>Не могу открыть файл базы частот.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the frequency database file.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Не могу закрыть файл базы частот.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot close the frequency database file.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Файл базы частот не создан,
 <byte value="xd"/>попробуйте восстановить файл с резервной копии.</source>
-        <translation type="unfinished"></translation>
+        <translation>The frequency database file has not been created,
+</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Не могу создать новый файл базы частот.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create a new frequency database file.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Не могу закрыть новый файл базы частот.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot close the new frequency database file.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Не могу перемещаться по файлу базы частот.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot seek in the frequency database file.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Не могу призвести чтение из файла базы частот.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read from the frequency database file.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Не могу перейти в конец файла базы частот.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot go to the end of the frequency database file.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Не могу произвести запись в файл базы частот.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write to the frequency database file.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Не могу обнулить файл базы частот.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot empty the frequency database file.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Не могу записать в файл базы частот.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write into the frequency database file.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Не могу обрезать файл базы частот.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot truncate the frequency database file.</translation>
     </message>
     <message>
         <location line="+132"/>
         <source>Не могу прочитать файл %1.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the file %1.
+%2</translation>
     </message>
     <message>
         <location line="+25"/>
         <source>Не могу записать файл %1.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the file %1.
+%2</translation>
     </message>
 </context>
 <context>
@@ -235,7 +380,7 @@
     <message>
         <location filename="../src/rig/FrontPanel.cpp" line="+103"/>
         <source>Нет связи</source>
-        <translation type="unfinished"></translation>
+        <translation>No link</translation>
     </message>
 </context>
 <context>
@@ -243,7 +388,173 @@
     <message>
         <location filename="../src/ui/HelpWindow.cpp" line="+30"/>
         <source>Справка - Marlox FT-840</source>
-        <translation type="unfinished"></translation>
+        <translation>Help - Marlox FT-840</translation>
+    </message>
+</context>
+<context>
+    <name>JournalFile</name>
+    <message>
+        <location filename="../src/store/JournalFile.cpp" line="+36"/>
+        <source>Файл журнала %1 (%2 байт) не помещается в памяти.</source>
+        <translation>The log file %1 (%2 bytes) does not fit in memory.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Не могу открыть файл журнала.</source>
+        <translation>Cannot open the log file.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Не могу закрыть файл журнала.</source>
+        <translation>Cannot close the log file.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Файл журнала не создан,
+<byte value="xd"/>попробуйте восстановить файл с резервной копии.</source>
+        <translation>The log file has not been created,
+</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Не могу создать новый файл журнала.</source>
+        <translation>Cannot create a new log file.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Не могу закрыть новый файл журнала.</source>
+        <translation>Cannot close the new log file.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Не могу перемещаться по файлу журнала.</source>
+        <translation>Cannot seek in the log file.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Не могу призвести чтение из файла журнала.</source>
+        <translation>Cannot read from the log file.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Не могу перейти в конец файла журнала.</source>
+        <translation>Cannot go to the end of the log file.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Не могу произвести запись в файл журнала.</source>
+        <translation>Cannot write to the log file.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Не могу перезаписать файл журнала.</source>
+        <translation>Cannot rewrite the log file.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Не могу заменить запись в файле журнала.</source>
+        <translation>Cannot replace a record in the log file.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Не могу записать данные в файл журнала.</source>
+        <translation>Cannot write the data to the log file.</translation>
+    </message>
+</context>
+<context>
+    <name>JournalModel</name>
+    <message>
+        <location filename="../src/logbook/JournalGrid.h" line="+33"/>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Частота</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Позывной</source>
+        <translation>Callsign</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Имя</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>RST 1</source>
+        <translation>RST rcvd</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>RST 2</source>
+        <translation>RST sent</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>QTH</source>
+        <translation>QTH</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>QSL</source>
+        <translation>QSL</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Примечание</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Страна</source>
+        <translation>Country</translation>
+    </message>
+</context>
+<context>
+    <name>JournalStops</name>
+    <message>
+        <location filename="../src/logbook/JournalStops.cpp" line="+30"/>
+        <source>Не могу записать данные журнала.
+%1</source>
+        <translation>Cannot write the log data.
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>LanguagePage</name>
+    <message>
+        <location filename="../src/app/LanguagePage.cpp" line="+14"/>
+        <source>Интерфейс</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Как в системе</source>
+        <translation>As the system</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Русский</source>
+        <translation>Russian</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Язык интерфейса:</source>
+        <translation>Interface language:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Новый язык интерфейса вступит в силу при следующем запуске программы.</source>
+        <translation>A new interface language takes effect the next time the program starts.</translation>
     </message>
 </context>
 <context>
@@ -251,7 +562,7 @@
     <message>
         <location filename="../src/dxcc/Locator.cpp" line="+79"/>
         <source>Локатор станции - квадрат из 4 или 6 знаков, например KO85 или KO85ut.</source>
-        <translation type="unfinished"></translation>
+        <translation>The station locator is a grid square of 4 or 6 characters, such as KO85 or KO85ut.</translation>
     </message>
 </context>
 <context>
@@ -259,17 +570,25 @@
     <message>
         <location filename="../src/logbook/LogbookAdd.cpp" line="+19"/>
         <source>QSO без позывного не записан</source>
-        <translation type="unfinished"></translation>
+        <translation>QSO without a callsign not logged</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>QSO без даты не записан</source>
-        <translation type="unfinished"></translation>
+        <translation>QSO without a date not logged</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>журнал не записан</source>
-        <translation type="unfinished"></translation>
+        <translation>the log was not written</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileFile</name>
+    <message>
+        <location filename="../src/platform/ProfileFile.cpp" line="+265"/>
+        <source>Unable to write to %1</source>
+        <translation>Unable to write to %1</translation>
     </message>
 </context>
 <context>
@@ -277,87 +596,87 @@
     <message>
         <location filename="../src/app/TimedMsgForm.cpp" line="+37"/>
         <source>&amp;Да</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Yes</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Нет</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;No</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>ОК</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Прервать</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abort</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Пов&amp;тор</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Retry</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Пр&amp;опустить</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ignore</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Все</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;All</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Нет для все&amp;х</source>
-        <translation type="unfinished"></translation>
+        <translation>N&amp;o to All</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Да д&amp;ля всех</source>
-        <translation type="unfinished"></translation>
+        <translation>Yes to A&amp;ll</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Справка</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Приостановить отсчет</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause the countdown</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Продолжить отсчет</source>
-        <translation type="unfinished"></translation>
+        <translation>Resume the countdown</translation>
     </message>
     <message>
         <location line="+29"/>
         <source>Предупреждение</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Ошибка</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Сообщение</source>
-        <translation type="unfinished"></translation>
+        <translation>Information</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Подтверждение</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirm</translation>
     </message>
 </context>
 <context>
@@ -365,37 +684,37 @@
     <message>
         <location filename="../src/app/TfrmAbout.cpp" line="+41"/>
         <source>О программе...</source>
-        <translation type="unfinished"></translation>
+        <translation>About...</translation>
     </message>
     <message>
         <location line="+18"/>
         <source>Marlox Аппаратный журнал, CAT управление Yaesu FT-840</source>
-        <translation type="unfinished"></translation>
+        <translation>Marlox station logbook, CAT control of the Yaesu FT-840</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Версия - 1.0 beta. Сборка - 588</source>
-        <translation type="unfinished"></translation>
+        <translation>Version 1.0 beta. Build 588</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Бесплатная программа</source>
-        <translation type="unfinished"></translation>
+        <translation>Freeware</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>Закрыть</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>Список стран: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Country list: %1</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>нет</source>
-        <translation type="unfinished"></translation>
+        <translation>none</translation>
     </message>
 </context>
 <context>
@@ -403,130 +722,213 @@
     <message>
         <location filename="../src/freqdb/FreqTuning.cpp" line="+33"/>
         <source>&apos;%1&apos; - неверное значение частоты.</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; is not a valid frequency.</translation>
     </message>
     <message>
         <location filename="../src/freqdb/TfrmBaseFreq.cpp" line="+56"/>
         <source>База частот</source>
-        <translation type="unfinished"></translation>
+        <translation>Frequency database</translation>
     </message>
     <message>
         <location line="+16"/>
         <source> Категория </source>
-        <translation type="unfinished"></translation>
+        <translation> Category </translation>
     </message>
     <message>
         <location line="+6"/>
         <source> Список </source>
-        <translation type="unfinished"></translation>
+        <translation> List </translation>
     </message>
     <message>
         <location line="+20"/>
         <location line="+3"/>
         <source>Частота:</source>
-        <translation type="unfinished"></translation>
+        <translation>Frequency:</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Мода:</source>
-        <translation type="unfinished"></translation>
+        <translation>Mode:</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Описание:</source>
-        <translation type="unfinished"></translation>
+        <translation>Description:</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>До&amp;бавить</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Add</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Очистить</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Clear</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Справка</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Закрыть</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Close</translation>
     </message>
     <message>
         <location line="+46"/>
         <source>&amp;Добавить</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Add</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>&amp;Удалить</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Delete</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>&amp;Установить как текущую частоту</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Set as the current frequency</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>&amp;Удалить из списка</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Remove from the list</translation>
     </message>
     <message>
         <location line="+23"/>
         <source>Частота</source>
-        <translation type="unfinished"></translation>
+        <translation>Frequency</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Мода</source>
-        <translation type="unfinished"></translation>
+        <translation>Mode</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Описание</source>
-        <translation type="unfinished"></translation>
+        <translation>Description</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Файл базы частот не найден, создать новый?</source>
-        <translation type="unfinished"></translation>
+        <translation>The frequency database file was not found. Create a new one?</translation>
     </message>
     <message>
         <location line="+167"/>
         <source>Наименование категории</source>
-        <translation type="unfinished"></translation>
+        <translation>Category name</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Добавление категории</source>
-        <translation type="unfinished"></translation>
+        <translation>New category</translation>
     </message>
     <message>
         <location line="+9"/>
         <location line="+25"/>
         <source>Внимание</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <location line="-24"/>
         <source>Наименование категории не должно превышать 20 символов.</source>
-        <translation type="unfinished"></translation>
+        <translation>A category name may not be longer than 20 characters.</translation>
     </message>
     <message>
         <location line="+25"/>
         <source>Нельзя удалить категорию,<byte value="xd"/>
 если в ней есть записи.</source>
-        <translation type="unfinished"></translation>
+        <translation>The category cannot be deleted,</translation>
     </message>
     <message>
         <location line="+28"/>
         <source>Удалить запись?</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the entry?</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmEditRecord</name>
+    <message>
+        <location filename="../src/logbook/TfrmEditRecord.cpp" line="+75"/>
+        <source>Запись журнала</source>
+        <translation>Log entry</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Дата:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Время:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Частота:</source>
+        <translation>Frequency:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Корреспондент:</source>
+        <translation>Callsign:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RST корреспондента:</source>
+        <translation>RST received:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RST оператора:</source>
+        <translation>RST sent:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Имя корреспондента:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>QTH корреспондента:</source>
+        <translation>QTH:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Примечание:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>QSO подтверждено</source>
+        <translation>QSO confirmed</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>QSO не подтверждено</source>
+        <translation>QSO not confirmed</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>До&amp;бавить</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Отмена</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <location line="+100"/>
+        <source>Внимание</source>
+        <translation>Warning</translation>
     </message>
 </context>
 <context>
@@ -534,7 +936,7 @@
     <message>
         <location filename="../src/app/TfrmFonetic.cpp" line="+11"/>
         <source>Фонетический алфавит</source>
-        <translation type="unfinished"></translation>
+        <translation>Phonetic alphabet</translation>
     </message>
 </context>
 <context>
@@ -542,237 +944,243 @@
     <message>
         <location filename="../src/app/TfrmMain.cpp" line="+66"/>
         <source>Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta</source>
-        <translation type="unfinished"></translation>
+        <translation>Marlox [Station logbook, CAT control of the YAESU FT-840] v.1.0 beta</translation>
     </message>
     <message>
         <location line="+52"/>
         <source>Не могу создать папку %1
 Приложение будет закрыто.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the folder %1
+The program will close.</translation>
     </message>
     <message>
         <location line="+25"/>
         <source>Журнал</source>
-        <translation type="unfinished"></translation>
+        <translation>Log</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Меню операций работы с журналом учета QSO</source>
-        <translation type="unfinished"></translation>
+        <translation>Menu of the QSO log commands</translation>
     </message>
     <message>
         <location line="+1"/>
         <location line="+58"/>
         <source>Добавить</source>
-        <translation type="unfinished"></translation>
+        <translation>Add</translation>
     </message>
     <message>
         <location line="-57"/>
         <location line="+95"/>
         <source>Добавляет новую запись в журнал</source>
-        <translation type="unfinished"></translation>
+        <translation>Adds a new entry to the log</translation>
     </message>
     <message>
         <location line="-94"/>
         <location line="+58"/>
         <source>Редактировать</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit</translation>
     </message>
     <message>
         <location line="-57"/>
         <location line="+95"/>
         <source>Редактирует текущую запись в журнале</source>
-        <translation type="unfinished"></translation>
+        <translation>Edits the current log entry</translation>
     </message>
     <message>
         <location line="-93"/>
         <location line="+57"/>
         <source>Удалить</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <location line="-56"/>
         <location line="+94"/>
         <source>Удаляет текущую запись из журнала</source>
-        <translation type="unfinished"></translation>
+        <translation>Deletes the current entry from the log</translation>
     </message>
     <message>
         <location line="-93"/>
         <source>Поиск...</source>
-        <translation type="unfinished"></translation>
+        <translation>Search...</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Ищет QSO в журнале по позывному, имени, QTH, примечанию</source>
-        <translation type="unfinished"></translation>
+        <translation>Searches the log for QSOs by callsign, name, QTH or comment</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Статистика</source>
-        <translation type="unfinished"></translation>
+        <translation>Statistics</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>QSO по годам и диапазонам, страны DXCC</source>
-        <translation type="unfinished"></translation>
+        <translation>QSOs by year and band, DXCC entities</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Экспорт ADIF...</source>
-        <translation type="unfinished"></translation>
+        <translation>Export ADIF...</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Записывает журнал в файл ADIF (ADI или ADX)</source>
-        <translation type="unfinished"></translation>
+        <translation>Writes the log to an ADIF file (ADI or ADX)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Импорт ADIF...</source>
-        <translation type="unfinished"></translation>
+        <translation>Import ADIF...</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Добавляет в журнал QSO из файла ADIF (ADI или ADX)</source>
-        <translation type="unfinished"></translation>
+        <translation>Adds the QSOs of an ADIF file (ADI or ADX) to the log</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Восстановить из копии...</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore from a backup...</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Заменяет журнал и базу частот резервной копией</source>
-        <translation type="unfinished"></translation>
+        <translation>Replaces the log and the frequency database with a backup</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Сервис</source>
-        <translation type="unfinished"></translation>
+        <translation>Tools</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Меню сервисных операций</source>
-        <translation type="unfinished"></translation>
+        <translation>Menu of the tools</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>База частот</source>
-        <translation type="unfinished"></translation>
+        <translation>Frequency database</translation>
     </message>
     <message>
         <location line="+1"/>
         <location line="+66"/>
         <source>База данных частот</source>
-        <translation type="unfinished"></translation>
+        <translation>Database of frequencies</translation>
     </message>
     <message>
         <location line="-65"/>
         <source>Фонетический алфавит</source>
-        <translation type="unfinished"></translation>
+        <translation>Phonetic alphabet</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Резервная копия</source>
-        <translation type="unfinished"></translation>
+        <translation>Backup</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Сохраняет копию журнала и базы частот в папке BakUp</source>
-        <translation type="unfinished"></translation>
+        <translation>Saves a copy of the log and the frequency database in the BakUp folder</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Настройка</source>
-        <translation type="unfinished"></translation>
+        <translation>Options</translation>
     </message>
     <message>
         <location line="+1"/>
         <location line="+54"/>
         <source>Настройка приложения</source>
-        <translation type="unfinished"></translation>
+        <translation>Program options</translation>
     </message>
     <message>
         <location line="-53"/>
         <source>Выход</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
         <location line="+1"/>
         <location line="+55"/>
         <source>Завершение работы с приложением</source>
-        <translation type="unfinished"></translation>
+        <translation>Closes the program</translation>
     </message>
     <message>
         <location line="-15"/>
         <source>Панель быстрого доступа к функциям меню</source>
-        <translation type="unfinished"></translation>
+        <translation>Toolbar with the menu commands</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>О программе...</source>
-        <translation type="unfinished"></translation>
+        <translation>About...</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>Панель управления трансивером</source>
-        <translation type="unfinished"></translation>
+        <translation>Transceiver control panel</translation>
     </message>
     <message>
         <location line="+35"/>
         <source>Прогресс бар - отображает состояние выполнение операций</source>
-        <translation type="unfinished"></translation>
+        <translation>Progress bar: shows how far a task has got</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>Поиск:</source>
-        <translation type="unfinished"></translation>
+        <translation>Search:</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>позывной, * и ? - шаблоны</source>
-        <translation type="unfinished"></translation>
+        <translation>callsign, * and ? as wildcards</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Имя, QTH, примечание</source>
-        <translation type="unfinished"></translation>
+        <translation>Name, QTH, comment</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Все QSO</source>
-        <translation type="unfinished"></translation>
+        <translation>All QSOs</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>QSO подтверждено</source>
-        <translation type="unfinished"></translation>
+        <translation>QSO confirmed</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>QSO не подтверждено</source>
-        <translation type="unfinished"></translation>
+        <translation>QSO not confirmed</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Поиск QSO: Esc - показать все записи</source>
-        <translation type="unfinished"></translation>
+        <translation>QSO search: Esc shows all entries</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>Marlox [Аппаратный журнал YAESU FT-840] v.1.0 beta</source>
-        <translation type="unfinished"></translation>
+        <translation>Marlox [Station logbook, YAESU FT-840] v.1.0 beta</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>Статусная строка - отображает комментарий, количество записей в журнале, время GMT, дату GMT</source>
-        <translation type="unfinished"></translation>
+        <translation>Status bar: shows a hint, the number of log entries, the GMT time and the GMT date</translation>
     </message>
     <message>
-        <location line="+177"/>
+        <location line="+9"/>
+        <source>Wait...</source>
+        <translation>Wait...</translation>
+    </message>
+    <message>
+        <location line="+167"/>
         <source>Завершить работу?</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit the program?</translation>
     </message>
 </context>
 <context>
@@ -780,32 +1188,95 @@
     <message>
         <location filename="../src/backup/TfrmRestore.cpp" line="+17"/>
         <source>Восстановление из резервной копии</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore from a backup</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Резервные копии (время GMT):</source>
-        <translation type="unfinished"></translation>
+        <translation>Backups (GMT):</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Дата и время</source>
-        <translation type="unfinished"></translation>
+        <translation>Date and time</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Резервных копий нет.</source>
-        <translation type="unfinished"></translation>
+        <translation>There are no backups.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Восстановить</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmStatistics</name>
+    <message>
+        <location filename="../src/logbook/TfrmStatistics.cpp" line="+54"/>
+        <source>Всего</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Статистика</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Диапазон</source>
+        <translation>Band</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Стран DXCC сработано</source>
+        <translation>DXCC entities worked</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Стран DXCC подтверждено</source>
+        <translation>DXCC entities confirmed</translation>
+    </message>
+    <message>
+        <location line="+162"/>
+        <source>QSO: %1, подтверждено: %2.  Стран DXCC сработано: %3, подтверждено: %4.</source>
+        <translation>QSOs: %1, confirmed: %2.  DXCC entities worked: %3, confirmed: %4.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>  Список стран не прочитан: страны не определяются.</source>
+        <translation>  The country list could not be read: countries are not looked up.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>  Без страны: %1.</source>
+        <translation>  Without a country: %1.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>без даты</source>
+        <translation>no date</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>QSO по годам</source>
+        <translation>QSOs by year</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>QSO по диапазонам</source>
+        <translation>QSOs by band</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Журнал ещё просматривается, статистика появится через мгновение...</source>
+        <translation>The log is still being read; the statistics will appear in a moment...</translation>
     </message>
 </context>
 <context>
@@ -813,22 +1284,22 @@
     <message>
         <location filename="../src/store/WorkedIndex.cpp" line="+70"/>
         <source>Новая страна!</source>
-        <translation type="unfinished"></translation>
+        <translation>New country!</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Новый диапазон!</source>
-        <translation type="unfinished"></translation>
+        <translation>New band!</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Связей не было</source>
-        <translation type="unfinished"></translation>
+        <translation>Not worked before</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Связей: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>QSOs: %1</translation>
     </message>
 </context>
 <context>
@@ -836,17 +1307,17 @@
     <message>
         <location filename="../src/store/WorkedSummary.cpp" line="+19"/>
         <source>%1 км</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 km</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Страна не определена</source>
-        <translation type="unfinished"></translation>
+        <translation>Country unknown</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>азимут %1°</source>
-        <translation type="unfinished"></translation>
+        <translation>bearing %1°</translation>
     </message>
 </context>
 <context>
@@ -854,22 +1325,22 @@
     <message>
         <location filename="../src/wsjtx/WsjtxReceiver.cpp" line="+59"/>
         <source>Не могу понять адрес &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot make sense of the address &quot;%1&quot;</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>Не могу открыть порт UDP %1 на %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the UDP port %1 on %2: %3</translation>
     </message>
     <message>
         <location line="+21"/>
         <source>Не могу войти в группу %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot join the group %1: %2</translation>
     </message>
     <message>
         <location filename="../src/wsjtx/WsjtxSettings.cpp" line="+39"/>
         <source>Не могу понять адрес пересылки &quot;%1&quot; (нужно адрес:порт, например 127.0.0.1:2238)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot make sense of the forwarding address &quot;%1&quot; (it takes address:port, such as 127.0.0.1:2238)</translation>
     </message>
 </context>
 <context>
@@ -877,17 +1348,17 @@
     <message>
         <location filename="../src/wsjtx/WsjtxControl.cpp" line="+33"/>
         <source>WSJT-X: слушаю %1:%2</source>
-        <translation type="unfinished"></translation>
+        <translation>WSJT-X: listening on %1:%2</translation>
     </message>
     <message>
         <location line="+39"/>
         <source>QSO %1 %2 %3 из %4</source>
-        <translation type="unfinished"></translation>
+        <translation>QSO %1 %2 %3 from %4</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>QSO %1 из %2 не записан: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>QSO %1 from %2 not logged: %3</translation>
     </message>
 </context>
 <context>
@@ -895,47 +1366,47 @@
     <message>
         <location filename="../src/wsjtx/WsjtxOptionsPage.cpp" line="+15"/>
         <source>WSJT-X / JTDX</source>
-        <translation type="unfinished"></translation>
+        <translation>WSJT-X / JTDX</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Записывать в журнал QSO из WSJT-X и JTDX</source>
-        <translation type="unfinished"></translation>
+        <translation>Log the QSOs of WSJT-X and JTDX</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>127.0.0.1, или группа multicast, например 224.0.0.1</source>
-        <translation type="unfinished"></translation>
+        <translation>127.0.0.1, or a multicast group such as 224.0.0.1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Адрес UDP:</source>
-        <translation type="unfinished"></translation>
+        <translation>UDP address:</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Порт:</source>
-        <translation type="unfinished"></translation>
+        <translation>Port:</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Адрес:порт через запятую, например 127.0.0.1:2238</source>
-        <translation type="unfinished"></translation>
+        <translation>address:port, separated by commas, such as 127.0.0.1:2238</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Пересылать на:</source>
-        <translation type="unfinished"></translation>
+        <translation>Forward to:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>В WSJT-X: Settings, Reporting, UDP Server - тот же адрес и порт.</source>
-        <translation type="unfinished"></translation>
+        <translation>In WSJT-X: Settings, Reporting, UDP Server: the same address and port.</translation>
     </message>
     <message>
         <location line="+22"/>
         <source>Не могу понять адрес UDP &quot;%1&quot; (нужно, например, 127.0.0.1 или 224.0.0.1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot make sense of the UDP address &quot;%1&quot; (it takes, for example, 127.0.0.1 or 224.0.0.1)</translation>
     </message>
 </context>
 </TS>
