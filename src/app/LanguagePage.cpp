@@ -29,15 +29,15 @@ LanguagePage::LanguagePage(QTabWidget* pages, std::function<void()> changed) : Q
 }
 
 void LanguagePage::show(const ProfileFile& ini) {
-  m_stored = ini.ReadString(kIniSectionInterface, kIniKeyLanguage, QString());
-  const QString chosen = m_stored.trimmed().toLower();
+  const QString chosen = ini.ReadString(kIniSectionInterface, kIniKeyLanguage, QString()).trimmed().toLower();
   const int index = cmbLanguage->findData(chosen);
   cmbLanguage->setCurrentIndex(index < 0 ? 0 : index);  // an unknown value counts as "auto"
+  m_shown = cmbLanguage->currentIndex();
 }
 
 void LanguagePage::addEntries(QList<ProfileFile::Entry>& entries) const {
   const QString chosen = cmbLanguage->currentData().toString();
-  if (m_stored.isEmpty() && chosen == kLanguageAuto) return;
-  if (m_stored.trimmed().toLower() == chosen) return;  // unchanged: the line stays as written
+  // Unchanged: a file without the key stays without it, a value stays as written.
+  if (cmbLanguage->currentIndex() == m_shown) return;
   entries.append({kIniSectionInterface, kIniKeyLanguage, chosen});
 }

@@ -26,5 +26,5 @@ class LanguagePage : public QObject {
   QLabel* LabLanguageNote = nullptr;
 
  private:
-  QString m_stored;  // as read at the showing
+  int m_shown = 0;  // the choice shown at the showing
 };
