@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
 
@@ -152,6 +153,25 @@ QString CutText(QWidget* w) {
   return {};
 }
 
+// The text of `w` when it runs into a sibling or past its parent's edge.
+QString CrowdedText(QWidget* w) {
+  QString text;
+  if (auto* l = qobject_cast<QLabel*>(w); l && l->pixmap().isNull()) text = l->text();
+  if (auto* b = qobject_cast<QAbstractButton*>(w); b && !qobject_cast<QToolButton*>(w)) text = b->text();
+  if (text.isEmpty() || !w->parentWidget() || w->isWindow()) return {};
+  // The front panel is the radio's face: its legends are the radio's own, in every language.
+  for (const QWidget* p = w; p; p = p->parentWidget())
+    if (p->objectName() == u"TRXControlPanel"_s) return {};
+  const QRect r = w->geometry();
+  if (!w->parentWidget()->rect().contains(r)) return text + u" (past the edge)"_s;
+  for (QObject* o : w->parentWidget()->children()) {
+    auto* sibling = qobject_cast<QWidget*>(o);
+    if (!sibling || sibling == w || !sibling->isVisible() || sibling->isWindow()) continue;
+    if (r.intersects(sibling->geometry())) return text + u" (over "_s + sibling->objectName() + u')';
+  }
+  return {};
+}
+
 // Every text of the shown windows that is cut off, "path: text".
 QStringList CutTexts() {
   QStringList cut;
@@ -165,12 +185,14 @@ QStringList CutTexts() {
         QCoreApplication::processEvents();
         for (QWidget* w : tabs->widget(i)->findChildren<QWidget*>())
           if (w->isVisible())
-            if (const QString text = CutText(w); !text.isEmpty()) cut << PathOf(w) + u": "_s + text;
+            for (const QString& text : {CutText(w), CrowdedText(w)})
+              if (!text.isEmpty()) cut << PathOf(w) + u": "_s + text;
       }
     QCoreApplication::processEvents();
     for (QWidget* w : top->findChildren<QWidget*>()) {
       if (!w->isVisible()) continue;
-      if (const QString text = CutText(w); !text.isEmpty()) cut << PathOf(w) + u": "_s + text;
+      for (const QString& text : {CutText(w), CrowdedText(w)})
+        if (!text.isEmpty()) cut << PathOf(w) + u": "_s + text;
     }
     top->hide();
   }

@@ -159,7 +159,9 @@ class TestOptions : public QObject {
     QCOMPARE(dlg_->size(), QSize(463, 303));
     QCOMPARE(dlg_->minimumSize(), dlg_->maximumSize());
     auto* pages = W<QTabWidget>("PageControl1");
-    QCOMPARE(pages->count(), 3);  // the radio, the backups, WSJT-X / JTDX
+    QCOMPARE(pages->count(), 5);  // the radio, the backups, WSJT-X / JTDX, the station, the interface
+    QCOMPARE(pages->widget(3)->objectName(), QString("TabSheetStation"));
+    QCOMPARE(pages->widget(4)->objectName(), QString("TabSheetInterface"));
     QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet2"));
     QCOMPARE(pages->tabText(0), u"Трансивер"_s);
     auto* panel1 = W<QFrame>("Panel1");

@@ -756,7 +756,7 @@ The program will close.</translation>
         <translation>Description:</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>До&amp;бавить</source>
         <translation>&amp;Add</translation>
     </message>
@@ -1181,6 +1181,14 @@ The program will close.</translation>
         <location line="+167"/>
         <source>Завершить работу?</source>
         <translation>Quit the program?</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmOptions</name>
+    <message>
+        <location filename="../src/app/TfrmOptions.cpp" line="+410"/>
+        <source>Станция</source>
+        <translation>Station</translation>
     </message>
 </context>
 <context>

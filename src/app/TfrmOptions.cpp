@@ -144,9 +144,9 @@ void TfrmOptions::BuildPage() {
   fill->addWidget(Panel1);
   BuildCatGroup(Panel1);
   BuildTrxGroup(Panel1);
-  BuildLocatorEntry(TRXGroupBox2);
   BuildBackupPage();
   m_wsjtx = new WsjtxOptionsPage(PageControl1, [this] { TRXOp1Change(); });
+  BuildLocatorEntry();
   m_language = new LanguagePage(PageControl1, [this] { TRXOp1Change(); });
 }
 
@@ -403,11 +403,14 @@ void TfrmOptions::btnOkClick() {
 
 // ---- The station page ----
 
-// On the right of the TRX group, beside the step and the hot key.
-void TfrmOptions::BuildLocatorEntry(QWidget* group) {
-  auto* label = MakeLabel(group, "LabLocator", 264, 32, u"Локатор станции:"_s);
-  edtLocator = Make<QLineEdit>(group, "edtLocator", std::max(352, label->geometry().right() + 6),
-                               30, 57, 21);
+// A page of its own: the TRX group's right side holds the radio and its rate.
+void TfrmOptions::BuildLocatorEntry() {
+  TabSheetStation = new QWidget;
+  TabSheetStation->setObjectName(QStringLiteral("TabSheetStation"));
+  PageControl1->addTab(TabSheetStation, tr("Станция"));
+  auto* label = MakeLabel(TabSheetStation, "LabLocator", 16, 24, u"Локатор станции:"_s);
+  edtLocator = Make<QLineEdit>(TabSheetStation, "edtLocator", std::max(176, label->geometry().right() + 6),
+                               20, 57, 21);
   edtLocator->setMaxLength(6);
   edtLocator->setToolTip(u"Квадрат QTH станции, 4 или 6 знаков (KO85 или KO85ut): "
                          u"азимут и расстояние до корреспондента"_s);
@@ -424,6 +427,7 @@ bool TfrmOptions::CheckLocatorEntry() {
   const QString error = LocatorEntryError(edtLocator->text());
   if (error.isEmpty()) return true;
   ShowMessageBox(this, QMessageBox::Warning, u"Внимание"_s, error, QMessageBox::Ok, "LocatorCheckBox");
+  PageControl1->setCurrentWidget(TabSheetStation);
   edtLocator->setFocus();
   edtLocator->selectAll();
   return false;

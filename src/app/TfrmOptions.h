@@ -71,7 +71,8 @@ class TfrmOptions : public QDialog {
   void FollowRigChoice();
 
   // ---- The station's own square, "[STATION] Locator=" ----
-  void BuildLocatorEntry(QWidget* group);
+  void BuildLocatorEntry();
+  QWidget* TabSheetStation = nullptr;
   void ShowLocatorEntry(const ProfileFile& ini);
   bool CheckLocatorEntry();  // false (and says why) when the square cannot be saved
   void AddLocatorEntry(QList<ProfileFile::Entry>& entries);
