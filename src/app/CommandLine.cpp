@@ -9,8 +9,11 @@
 #include "store/JournalFile.h"
 #include "platform/RecordFile.h"
 #include "platform/AppDir.h"
+#include "platform/Clock.h"
 #include "platform/FileUnit.h"
 #include "platform/Language.h"
+#include "services/QslApply.h"
+#include "services/QslJournal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,7 +34,8 @@ struct Option {
 };
 constexpr Option kOptions[] = {{"export-adif", true}, {"import-adif", true}, {"ascii", false},
                                {"allow-duplicates", false}, {"data-dir", true}, {"version", false},
-                               {"help", false}, {"user-data", false}};
+                               {"help", false}, {"user-data", false},
+                               {"apply-qsl", true}, {"qsl-unmatched", true}};
 
 // The option an argument names ("--data-dir" or "--data-dir=/x"), or null.
 const Option* OptionOf(const QString& arg) {
@@ -107,7 +111,28 @@ std::optional<int> WindowOrFail(const QString& platformArg, std::optional<QCoreA
     return std::nullopt;
   }
   return Fail(u"для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). "
-              u"Без окна работают --export-adif, --import-adif, --help и --version."_s);
+              u"Без окна работают --export-adif, --import-adif, --apply-qsl, --help и --version."_s);
+}
+
+// --apply-qsl: the file's confirmations applied to the journal, with a backup before a change.
+int ApplyQslJob(const QString& path, const QString& unmatchedPath) {
+  if (!FileExists(JournalFilePath()))
+    return Fail(u"нет журнала %1"_s.arg(QDir::toNativeSeparators(JournalFilePath())));
+  const QslApplyResult r = ApplyQslFile(path, UtcNow().date(), false, [] {
+    const BackupOutcome backup = BackupIfChanged();
+    if (!backup.ok)
+      Print(stderr, u"marlox: не удалось создать резервную копию в папке %1: %2"_s.arg(backup.folder, backup.reason));
+  });
+  if (!r.ok) return Fail(r.error);
+  if (!r.companionProblem.isEmpty()) Print(stderr, u"marlox: файл-спутник не прочитан: %1"_s.arg(r.companionProblem));
+  Print(stdout, QslSummaryText(r.file, r.plan));
+  if (!unmatchedPath.isEmpty()) {
+    QFile out(unmatchedPath);
+    const QByteArray bytes = QslUnmatchedAdi(r.file, r.plan, UtcNow());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush())
+      return Fail(u"Не могу записать файл %1: %2"_s.arg(QDir::toNativeSeparators(unmatchedPath), out.errorString()));
+  }
+  return 0;
 }
 
 }  // namespace
@@ -161,9 +186,11 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   const QCommandLineOption dupOpt(u"allow-duplicates"_s, u"С --import-adif: добавлять и дубликаты."_s);
   const QCommandLineOption dirOpt(u"data-dir"_s, u"Папка с Data/ (по умолчанию текущая)."_s, u"ПАПКА"_s);
   const QCommandLineOption userOpt(u"user-data"_s, u"Папка данных пользователя: $XDG_DATA_HOME/marlox (~/.local/share/marlox), создаётся при первом запуске."_s);
+  const QCommandLineOption qslOpt(u"apply-qsl"_s, u"Применить к журналу подтверждения из ФАЙЛА: отчёт LoTW (lotwreport.adi) или входящие eQSL."_s, u"ФАЙЛ"_s);
+  const QCommandLineOption unmatchedOpt(u"qsl-unmatched"_s, u"С --apply-qsl: записать подтверждения, не найденные в журнале, в ФАЙЛ ADIF."_s, u"ФАЙЛ"_s);
   const QCommandLineOption versionOpt(u"version"_s, u"Показать версию."_s);
   const QCommandLineOption helpOpt(QStringList{u"h"_s, u"help"_s}, u"Показать эту справку."_s);
-  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, dirOpt, userOpt, versionOpt, helpOpt})
+  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, dirOpt, userOpt, versionOpt, helpOpt})
     parser.addOption(o);
   // Without an application object the parser cannot name the program.
   auto usage = [&parser] {
@@ -187,13 +214,19 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     return 0;
   }
   const bool exporting = parser.isSet(exportOpt), importing = parser.isSet(importOpt);
-  if (exporting && importing) return Fail(u"--export-adif и --import-adif нельзя давать вместе."_s);
+  const bool applyingQsl = parser.isSet(qslOpt);
+  if (int(exporting) + int(importing) + int(applyingQsl) > 1)
+    return Fail(u"--export-adif, --import-adif и --apply-qsl нельзя давать вместе."_s);
+  if (parser.isSet(unmatchedOpt) && !applyingQsl) return Fail(u"--qsl-unmatched действует только с --apply-qsl."_s);
   if (parser.isSet(asciiOpt) && !exporting) return Fail(u"--ascii действует только с --export-adif."_s);
   if (parser.isSet(dupOpt) && !importing) return Fail(u"--allow-duplicates действует только с --import-adif."_s);
 
   // File names are the caller's, taken before --data-dir moves to another folder.
   const QString exportPath = QFileInfo(parser.value(exportOpt)).absoluteFilePath();
   const QString importPath = QFileInfo(parser.value(importOpt)).absoluteFilePath();
+  const QString qslPath = QFileInfo(parser.value(qslOpt)).absoluteFilePath();
+  const QString unmatchedPath =
+      parser.isSet(unmatchedOpt) ? QFileInfo(parser.value(unmatchedOpt)).absoluteFilePath() : QString();
   if (parser.isSet(dirOpt) && parser.isSet(userOpt))
     return Fail(u"--data-dir и --user-data нельзя давать вместе."_s);
   if (parser.isSet(userOpt)) {
@@ -204,7 +237,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   }
   if (parser.isSet(dirOpt) && !QDir::setCurrent(parser.value(dirOpt)))
     return Fail(u"нет такой папки: %1"_s.arg(QDir::toNativeSeparators(parser.value(dirOpt))));
-  if (!exporting && !importing) return WindowOrFail(platformArg, app);  // the window, in that folder
+  if (!exporting && !importing && !applyingQsl) return WindowOrFail(platformArg, app);  // the window, in that folder
 
   // The work needs no window and no display; its messages are in the data folder's language.
   AppDir = QDir::currentPath();
@@ -213,6 +246,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   // before the job reads or writes anything.
   if (const QString problem = RecoverFileUnit(); !problem.isEmpty())
     return Fail(u"Не могу завершить прерванное изменение журнала: %1"_s.arg(problem));
+  if (applyingQsl) return ApplyQslJob(qslPath, unmatchedPath);
   if (exporting) {
     AdifExportOptions options;
     options.asciiOnly = parser.isSet(asciiOpt);

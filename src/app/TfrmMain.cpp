@@ -3,6 +3,7 @@
 #include "platform/AppDir.h"
 #include "platform/Fatal.h"
 #include "exchange/AdifDialogs.h"
+#include "services/QslDialogs.h"
 #include "app/AudioScope.h"
 #include "app/Forms.h"
 #include "ui/HintTracker.h"
@@ -169,6 +170,16 @@ void TfrmMain::buildMenus() {
                              &TfrmMain::mnuImportAdifClick);
   mnuOperation->addSeparator()->setObjectName("N3");
   mnuOperation->addActions({mnuExportAdif, mnuImportAdif});
+  mnuApplyQsl = makeAction(this, "mnuApplyQsl", u"Применить подтверждения QSL..."_s, {},
+                           u"Отмечает QSO, подтверждённые в отчёте LoTW или во входящих eQSL"_s, true,
+                           &TfrmMain::mnuApplyQslClick);
+  mnuDownloadLotw = makeAction(this, "mnuDownloadLotw", u"Загрузить подтверждения LoTW..."_s, {},
+                               u"Загружает из LoTW подтверждения, полученные после прошлой загрузки, и отмечает QSO"_s,
+                               true, &TfrmMain::mnuDownloadLotwClick);
+  mnuDownloadEqsl = makeAction(this, "mnuDownloadEqsl", u"Загрузить подтверждения eQSL..."_s, {},
+                               u"Загружает входящие eQSL после прошлой загрузки и отмечает QSO"_s, true,
+                               &TfrmMain::mnuDownloadEqslClick);
+  mnuOperation->addActions({mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl});
   mnuRestore = new QAction(tr("Восстановить из копии..."), this);
   mnuRestore->setObjectName("mnuRestore");
   mnuRestore->setStatusTip(tr("Заменяет журнал и базу частот резервной копией"));
@@ -412,7 +423,7 @@ void TfrmMain::buildLogbook() {
   c.countPanel = m_panels[1];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
-  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuRestore};
+  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl, mnuRestore};
   c.addButtons = {btnAddRecord};
   c.searchPanel = SearchPanel;
   c.searchLine = edtSearch;
@@ -446,6 +457,8 @@ void TfrmMain::buildLogbook() {
   connect(mnuBackup, &QAction::triggered, m_backup, &BackupControl::mnuBackupClick);
   connect(mnuRestore, &QAction::triggered, m_backup, &BackupControl::mnuRestoreClick);
   m_adif->setBeforeImport([this] { return m_backup->BackupBeforeChange(); });
+  m_qsl = new QslDialogs(this, m_logbook, this);
+  m_qsl->setBeforeChange([this] { return m_backup->BackupBeforeChange(); });
   m_wsjtx = new WsjtxControl(m_logbook, StatusBar, this);
   m_wsjtx->applySettings();
 }
@@ -523,6 +536,9 @@ void TfrmMain::showStatistics() {
 void TfrmMain::mnuExportAdifClick() { m_adif->mnuExportAdifClick(); }
 
 void TfrmMain::mnuImportAdifClick() { m_adif->mnuImportAdifClick(); }
+void TfrmMain::mnuApplyQslClick() { m_qsl->mnuApplyQslClick(); }
+void TfrmMain::mnuDownloadLotwClick() { m_qsl->mnuDownloadLotwClick(); }
+void TfrmMain::mnuDownloadEqslClick() { m_qsl->mnuDownloadEqslClick(); }
 
 void TfrmMain::mnuBaseFreqClick() { frmBaseFreq->exec(); }
 

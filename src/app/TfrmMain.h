@@ -43,6 +43,7 @@ class TfrmMain : public QMainWindow {
   Logbook* logbook() const { return m_logbook; }
   WsjtxControl* wsjtx() const { return m_wsjtx; }
   AdifDialogs* adif() const { return m_adif; }
+  class QslDialogs* qsl() const { return m_qsl; }
   BackupControl* backup() const { return m_backup; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
   // The date of the country list read at start; empty before and when it has none.
@@ -62,6 +63,9 @@ class TfrmMain : public QMainWindow {
   TfrmStatistics* statistics() const { return m_statistics; }
   void mnuExportAdifClick();
   void mnuImportAdifClick();
+  void mnuApplyQslClick();
+  void mnuDownloadLotwClick();
+  void mnuDownloadEqslClick();
   void mnuBaseFreqClick();
   void mnuFoneticClick();
   void mnuOptionsClick();
@@ -102,6 +106,7 @@ class TfrmMain : public QMainWindow {
   TfrmStatistics* m_statistics = nullptr;
   void showStatistics();
   AdifDialogs* m_adif = nullptr;
+  class QslDialogs* m_qsl = nullptr;
   BackupControl* m_backup = nullptr;
 
   // Menus.
@@ -115,6 +120,9 @@ class TfrmMain : public QMainWindow {
   QAction* mnuStatistics = nullptr;
   QAction* mnuExportAdif = nullptr;
   QAction* mnuImportAdif = nullptr;
+  QAction* mnuApplyQsl = nullptr;
+  QAction* mnuDownloadLotw = nullptr;
+  QAction* mnuDownloadEqsl = nullptr;
   QAction* mnuBaseFreq = nullptr;
   QAction* mnuFonetic = nullptr;
   QAction* mnuOptions = nullptr;

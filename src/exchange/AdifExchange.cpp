@@ -4,6 +4,7 @@
 
 #include "adif/AdiReader.h"
 #include "store/AdifCompanion.h"
+#include "store/CompanionRows.h"
 #include "store/AdifMapping.h"
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"
@@ -40,8 +41,6 @@ constexpr qint64 kChunkRecords = 2048;
 constexpr qint64 kTick = 4096;
 // Export: output collected before it is written.
 constexpr qsizetype kOutChunk = 1 << 20;
-// Export: companion rows looked at ahead of the journal (see MatchRow).
-constexpr size_t kWindow = 256;
 
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -504,89 +503,6 @@ AdifImportResult ImportAdif(const QString& path, const AdifImportOptions& option
 
 namespace {
 
-// Companion rows beside the journal, matched to records as they come (see AdifCompanion.h):
-// rows are in journal order, so the row of record j, if it has one, is among the next few.
-class RowMatcher {
- public:
-  explicit RowMatcher(AdifExportSummary& sum) {
-    if (!m_reader.open()) {
-      sum.companionProblem = m_reader.problem();
-      return;
-    }
-    // Occurrence numbers above 0 are rare: only their texts need counting along the journal.
-    CompanionReader scan;
-    if (scan.open()) {
-      CompanionRow row;
-      while (scan.next(row))
-        if (row.occurrence > 0) m_repeated.insert(RowKey(row));
-    }
-    m_open = true;
-  }
-
-  const CompanionRow* match(qint64 index, const char* record) {
-    if (!m_open) return nullptr;
-    const quint64 key = RecordKey(record);
-    quint32 occ = 0;
-    if (m_repeated.contains(key)) occ = m_seen[key]++;
-    refill();
-    // A row whose hint is below the index belonged to a record that is gone.
-    while (!m_window.empty() && m_window.front().row.hint < index) {
-      drop();
-      refill();
-    }
-    for (size_t p = 0; p < m_window.size(); ++p) {
-      const Held& h = m_window[p];
-      if (h.key == key && h.row.occurrence == occ && RowMatches(h.row, record)) {
-        // Rows before it belonged to records that are gone.
-        for (size_t q = 0; q < p; ++q) drop();
-        std::swap(m_current, m_window.front().row);
-        drop();
-        return &m_current;
-      }
-    }
-    return nullptr;
-  }
-
-  qint64 damaged() const { return m_reader.damaged(); }
-
- private:
-  struct Held {
-    CompanionRow row;
-    quint64 key;
-  };
-  void refill() {
-    while (!m_end && m_window.size() < kWindow) {
-      // Rows that went are used again, with their buffers.
-      Held h;
-      if (!m_spare.empty()) {
-        h = std::move(m_spare.back());
-        m_spare.pop_back();
-      }
-      if (!m_reader.next(h.row)) {
-        m_end = true;
-        break;
-      }
-      h.key = RowKey(h.row);
-      m_window.push_back(std::move(h));
-    }
-  }
-  void drop() {
-    m_spare.push_back(std::move(m_window.front()));
-    m_window.pop_front();
-  }
-  CompanionReader m_reader;
-  bool m_open = false, m_end = false;
-  std::deque<Held> m_window;
-  std::vector<Held> m_spare;
-  QSet<quint64> m_repeated;
-  QHash<quint64, quint32> m_seen;
-  CompanionRow m_current;
-};
-
-}  // namespace
-
-namespace {
-
 // The file an export to `path` writes: a symbolic link's target (one that does not exist yet
 // is created), else `path`.
 QString ExportTargetOf(const QString& path) {
@@ -660,7 +576,7 @@ AdifExportResult ExportAdif(const QString& path, const AdifExportOptions& option
     return res;
   };
 
-  RowMatcher rows(sum);
+  CompanionRows rows(&sum.companionProblem);
   const bool adx = AdifFormatOfPath(path) == AdifFormat::Adx;
   AdiWriter adi(options.asciiOnly && !adx);
   AdxWriter xml(&out);

@@ -215,6 +215,24 @@ void CompanionFields(const AdifRecord& qso, const AdifRecord& derived, QByteArra
     if (!(seen & (quint64(1) << k))) AppendField(out, derived[k].name, {});
 }
 
+QByteArray WithCompanionField(QByteArrayView fields, QByteArrayView name, QByteArrayView value) {
+  std::vector<BlobField> kept;
+  ParseFields(fields, kept);
+  QByteArray out;
+  bool put = false;
+  for (const BlobField& f : kept) {
+    if (f.name == name) {
+      if (put) continue;
+      put = true;
+      AppendField(out, name, value);
+    } else {
+      AppendField(out, f.name, f.value);
+    }
+  }
+  if (!put) AppendField(out, name, value);
+  return out;
+}
+
 QByteArray CompanionFields(const AdifRecord& qso, const AdifRecord& derived) {
   QByteArray out;
   CompanionFields(qso, derived, out);
@@ -250,6 +268,8 @@ void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const Co
 
 // ---- The file ----
 
+QByteArray CompanionFileHeader() { return QByteArray(kFileHeader, kHeaderSize); }
+
 QString CompanionFilePath() { return AppPath(QStringLiteral("/Data/journal.companion")); }
 QString CompanionTempPath() { return AppPath(QStringLiteral("/Data/journal.companion.tmp")); }
 
@@ -266,8 +286,13 @@ void AppendCompanionEntry(QByteArray& out, const char* record, const ColumnPrint
 
 QByteArray CompanionEntry(const CompanionRow& row) {
   QByteArray out;
-  AppendEntry(out, row.occurrence, row.hint, row.prints, row.date, row.time, row.call, row.fields);
+  AppendCompanionEntry(out, row);
   return out;
+}
+
+void AppendCompanionEntry(QByteArray& out, const CompanionRow& row, qint64 hint) {
+  AppendEntry(out, row.occurrence, hint < 0 ? row.hint : quint32(qMin<qint64>(hint, 0xFFFFFFFF)), row.prints, row.date,
+              row.time, row.call, row.fields);
 }
 
 bool CompanionReader::open(const QString& path) {

@@ -65,6 +65,10 @@ quint64 RowKey(const CompanionRow& row);
 void CompanionFields(const AdifRecord& qso, const AdifRecord& derived, QByteArray& out);
 QByteArray CompanionFields(const AdifRecord& qso, const AdifRecord& derived);
 
+// A row's fields with `name` (capitals) set to `value`: in place where the row has it, else
+// at the end.
+QByteArray WithCompanionField(QByteArrayView fields, QByteArrayView name, QByteArrayView value);
+
 // `out` becomes the fields to export: `derived` with the row's fields put in (see above);
 // `now` are the fingerprints of the record as it is.
 void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const ColumnPrints& now, AdifRecord& out);
@@ -73,6 +77,9 @@ void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const Co
 
 QString CompanionFilePath();  // AppDir + "/Data/journal.companion"
 QString CompanionTempPath();
+
+// The first bytes of every companion file.
+QByteArray CompanionFileHeader();
 
 // Rows in file order.
 class CompanionReader {
@@ -96,6 +103,8 @@ class CompanionReader {
 
 // The bytes of one entry.
 QByteArray CompanionEntry(const CompanionRow& row);
+// The same appended to `out`, with `hint` in place of the row's own where it is not -1.
+void AppendCompanionEntry(QByteArray& out, const CompanionRow& row, qint64 hint = -1);
 // The same for MakeCompanionRow(record, index, occurrence, fields), appended to `out` at once.
 void AppendCompanionEntry(QByteArray& out, const char* record, qint64 index, quint32 occurrence,
                           QByteArrayView fields);

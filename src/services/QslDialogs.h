@@ -1,0 +1,54 @@
+#pragma once
+#include "services/QslFile.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class Logbook;
+class QWidget;
+struct QslApplyResult;
+
+// "Журнал" -> "Применить подтверждения QSL...": a LoTW report or an eQSL inbox chosen in a file
+// dialog, applied on a worker thread under a progress window, then the summary, from which the
+// confirmations that matched no QSO can be saved as an ADIF file.
+// "Загрузить подтверждения LoTW" / "... eQSL": the confirmations since the last download, with
+// the login of options.ini ([LOTW]/[EQSL] User=, asked and kept the first time) and the
+// password asked at each use (it is kept nowhere), under a progress window with Отмена; a
+// download that came whole is applied as a file is, and where the next one starts is kept.
+class QslDialogs : public QObject {
+  Q_OBJECT
+ public:
+  // `logbook` is held busy while a file is applied (nothing else writes the journal then).
+  QslDialogs(QWidget* window, Logbook* logbook, QObject* parent = nullptr);
+
+  void mnuApplyQslClick();
+  void mnuDownloadLotwClick() { download(QslService::Lotw); }
+  void mnuDownloadEqslClick() { download(QslService::Eqsl); }
+
+  // A backup of the data files, called on the worker just before QSOs are marked.
+  void setBeforeChange(std::function<bool()> before) { m_before = std::move(before); }
+  // Tests: the file to apply and where the unmatched go, instead of asking.
+  void setChoices(const QString& path, const QString& unmatchedPath) {
+    m_path = path;
+    m_unmatchedPath = unmatchedPath;
+  }
+  // Tests: the password instead of asking.
+  void setPassword(const QString& password) { m_password = password; }
+
+ signals:
+  // QSOs were marked: what shows the routes' states reads them again.
+  void confirmationsApplied();
+
+ private:
+  void download(QslService service);
+  // Applies `path` on a worker under a progress window.
+  QslApplyResult applyWithProgress(const QString& path, bool requireComplete);
+  // The summary box (with the unmatched to save) of an applied file; false for an error box.
+  bool showResult(const QslApplyResult& result);
+
+  QWidget* m_window;
+  Logbook* m_logbook;
+  QString m_path, m_unmatchedPath, m_password;
+  std::function<bool()> m_before;
+};

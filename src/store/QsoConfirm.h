@@ -1,0 +1,52 @@
+#pragma once
+#include "qso/Qso.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+// The store's side of applying confirmations from an online QSL service: the QSOs a file of
+// confirmations is matched against, and the change that marks the matched ones confirmed.
+// Both work on the files (journal.dat and the companion), as an import does: the window loads
+// what changed afterwards.
+
+// The QSL routes a service's confirmation sets.
+enum class QslRouteKind { Lotw, Eqsl };
+
+struct JournalQso {
+  qint64 index;         // the record
+  quint32 occurrence;   // records before it with the same stored date, time and callsign
+  Qso qso;
+};
+
+struct JournalQsos {
+  QString error;             // journal.dat could not be read
+  QString companionProblem;  // the companion could not be read: the records alone count
+  std::vector<JournalQso> qsos;  // in journal order
+};
+
+// Every QSO whose callsign passes `wanted` (the record's stored characters, Windows-1251: most
+// records are passed over without a text made of them), with what its companion row adds
+// (exact frequency, mode and submode, seconds, the routes' states).
+JournalQsos ReadJournalQsos(const std::function<bool(QByteArrayView storedCallsign)>& wanted);
+
+struct ConfirmMark {
+  qint64 index;         // the record
+  quint32 occurrence;   // as ReadJournalQsos gave it
+  QDate receivedOn;     // the service's day of confirmation
+};
+
+struct ConfirmResult {
+  bool ok = false;
+  QString error;  // !ok: what failed; nothing changed
+};
+
+// Each marked record gets the route's received state Y and its day (LOTW_QSL_RCVD and
+// LOTW_QSLRDATE, or EQSL_QSL_RCVD and EQSL_QSLRDATE), kept in the companion and exported with
+// the QSO; journal.dat stays byte for byte, so the paper QSL flag stays the user's. The
+// companion is written anew through a temporary file and takes effect as one FileUnit change;
+// `beforeChange` runs just before (a backup). Rows that belong to no record are not kept.
+ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& marks,
+                          const std::function<void()>& beforeChange = {});

@@ -1,0 +1,168 @@
+// "Журнал" -> "Применить подтверждения QSL..." in the real main window: the summary, the
+// unmatched saved from it, the backup before the change, and a refused file's box.
+#include "app/TfrmMain.h"
+#include "exchange/AdifExchange.h"
+#include "fixtures/HttpStandIn.h"
+#include "fixtures/TempAppDir.h"
+#include "logbook/Logbook.h"
+#include "services/QslDialogs.h"
+#include "services/QslFile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Sample(const QString& name) { return QStringLiteral(MARLOX_TEST_DATA "/adif/") + name; }
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+}
+
+int Backups(const QString& dir) { return int(QDir(dir + "/BakUp").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// Presses the button `button` (objectName) of the next message box called `name`, keeping its text.
+void PressInBox(const char* name, const char* button, QString* text) {
+  auto* t = new QTimer;
+  t->setInterval(10);
+  QObject::connect(t, &QTimer::timeout, [t, name, button, text] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->objectName() != name) return;
+    *text = box->text();
+    t->stop();
+    t->deleteLater();
+    QAbstractButton* b = box->findChild<QAbstractButton*>(button);
+    (b ? b : box->button(QMessageBox::Ok))->click();
+  });
+  t->start();
+}
+
+}  // namespace
+
+class TestQslWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void applyFromTheMenu() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi",
+          "<EOH>\r\n<CALL:6>IC8TEM<QSO_DATE:8>20260126<TIME_ON:4>1355<FREQ:8>2400.040<MODE:3>FT8<EOR>\r\n");
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    const int backups = Backups(dir.path());
+
+    const QString unmatched = dir.path() + "/unmatched.adi";
+    w.qsl()->setChoices(Sample(u"lotw_report.adi"_s), unmatched);
+    QString text;
+    PressInBox("QslSummaryBox", "QslSaveUnmatched", &text);
+    QAction* item = w.findChild<QAction*>("mnuApplyQsl");
+    QVERIFY(item && item->isEnabled());
+    item->trigger();
+    QVERIFY2(text.startsWith(u"LoTW: новых подтверждений: 1, уже подтверждённых: 0, не найдено в журнале: 29"_s), qPrintable(text));
+    QCOMPARE(Backups(dir.path()), backups + 1);
+    QCOMPARE(qint64(ReadQslFile(unmatched, QDate(2027, 1, 2)).confirmations.size()), 29);
+  }
+
+  // A LoTW download from the menu: the login from options.ini, the password handed over (never
+  // kept), the report applied, where the next download starts kept; the next download asks
+  // from there and changes nothing; a wrong-password page is an error and changes nothing.
+  void downloadFromTheMenu() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi",
+          "<EOH>\r\n<CALL:6>IC8TEM<QSO_DATE:8>20260126<TIME_ON:4>1355<FREQ:8>2400.040<MODE:3>FT8<EOR>\r\n");
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    HttpStandIn server;
+    HttpStandIn::Answer report;
+    {
+      QFile f(Sample(u"lotw_report.adi"_s));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      report.body = f.readAll() + "<APP_LoTW_EOF>\r\n";
+    }
+    server.answer(u"/lotwreport.adi"_s, report);
+    Write(dir.path() + "/options.ini",
+          "[LOTW]\r\nUrl=" + server.url(u"/lotwreport.adi"_s).toString().toLatin1() + "\r\nUser=r3lo\r\n");
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    w.qsl()->setPassword(u"s3cret"_s);
+
+    QString text;
+    PressInBox("QslSummaryBox", "", &text);
+    w.findChild<QAction*>("mnuDownloadLotw")->trigger();
+    QVERIFY2(text.startsWith(u"LoTW: новых подтверждений: 1, уже подтверждённых: 0, не найдено в журнале: 29"_s), qPrintable(text));
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests()[0].query.queryItemValue(u"password"_s), u"s3cret"_s);
+    QVERIFY(!server.requests()[0].query.hasQueryItem(u"qso_qslsince"_s));
+    QFile ini(dir.path() + "/options.ini");
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray settings = ini.readAll();
+    QVERIFY2(settings.contains("Since=2026-01-27 06:51:11"), settings.constData());
+    QVERIFY(!settings.contains("s3cret"));
+
+    PressInBox("QslSummaryBox", "", &text);
+    w.findChild<QAction*>("mnuDownloadLotw")->trigger();
+    QVERIFY2(text.startsWith(u"LoTW: новых подтверждений: 0, уже подтверждённых: 1"_s), qPrintable(text));
+    QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(server.requests()[1].query.queryItemValue(u"qso_qslsince"_s, QUrl::FullyDecoded), u"2026-01-27 06:51:11"_s);
+
+    const int backups = Backups(dir.path());
+    server.answer(u"/lotwreport.adi"_s, {200, "<html><body>Username/password incorrect</body></html>", "text/html", -1, false});
+    PressInBox("QslErrorBox", "", &text);
+    w.findChild<QAction*>("mnuDownloadLotw")->trigger();
+    QVERIFY2(text.startsWith(u"LoTW: "_s) && text.contains(u"веб-страница"_s), qPrintable(text));
+    QCOMPARE(Backups(dir.path()), backups);
+  }
+
+  // While a file is applied the journal is held busy, so QSOs from WSJT-X wait for its end.
+  void journalBusyWhileApplied() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi",
+          "<EOH>\r\n<CALL:6>IC8TEM<QSO_DATE:8>20260126<TIME_ON:4>1355<FREQ:8>2400.040<MODE:3>FT8<EOR>\r\n");
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    bool busyThen = false;
+    w.qsl()->setBeforeChange([&w, &busyThen] {
+      busyThen = w.logbook()->busy();
+      return true;
+    });
+    w.qsl()->setChoices(Sample(u"lotw_report.adi"_s), QString());
+    QString text;
+    PressInBox("QslSummaryBox", "", &text);
+    w.findChild<QAction*>("mnuApplyQsl")->trigger();
+    QVERIFY2(text.startsWith(u"LoTW: новых подтверждений: 1"_s), qPrintable(text));
+    QVERIFY(busyThen);
+    QVERIFY(!w.logbook()->busy());
+  }
+
+  void refusedFile() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    Write(dir.path() + "/page.adi", "<html><body>Username/password incorrect</body></html>");
+    w.qsl()->setChoices(dir.path() + "/page.adi", QString());
+    QString text;
+    PressInBox("QslErrorBox", "", &text);
+    w.findChild<QAction*>("mnuApplyQsl")->trigger();
+    QVERIFY2(text.contains(u"не является файлом ADIF"_s), qPrintable(text));
+    QCOMPARE(Backups(dir.path()), 0);
+  }
+};
+
+QTEST_MAIN(TestQslWindow)
+#include "test_qslwindow.moc"
