@@ -274,6 +274,14 @@ try again.</translation>
     </message>
 </context>
 <context>
+    <name>EqslDownload</name>
+    <message>
+        <location filename="../src/services/eqsl/EqslDownload.cpp" line="+53"/>
+        <source>на странице нет ссылки на файл ADIF</source>
+        <translation>the page has no link to an ADIF file</translation>
+    </message>
+</context>
+<context>
     <name>FatalStop</name>
     <message>
         <location filename="../src/ui/Messages.cpp" line="+29"/>
@@ -589,6 +597,118 @@ The program will close.</translation>
         <location filename="../src/platform/ProfileFile.cpp" line="+265"/>
         <source>Unable to write to %1</source>
         <translation>Unable to write to %1</translation>
+    </message>
+</context>
+<context>
+    <name>QslApply</name>
+    <message>
+        <location filename="../src/services/QslApply.cpp" line="+51"/>
+        <source>%1: новых подтверждений: %2, уже подтверждённых: %3, не найдено в журнале: %4</source>
+        <translation>%1: new confirmations: %2, already confirmed: %3, not found in the log: %4</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Файл неполный (загрузка прервана?): применены только подтверждения, прочитанные целиком.</source>
+        <translation>The file is incomplete (was the download cut short?): only the confirmations read in full were applied.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Подтверждения %1, не найденные в журнале (Marlox, %2 UTC)</source>
+        <translation>%1 confirmations not found in the log (Marlox, %2 UTC)</translation>
+    </message>
+</context>
+<context>
+    <name>QslDialogs</name>
+    <message>
+        <location filename="../src/services/QslDialogs.cpp" line="+31"/>
+        <source>Подтверждения QSL: отчёт LoTW или входящие eQSL</source>
+        <translation>QSL confirmations: a LoTW report or an eQSL inbox</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ADIF (*.adi *.ADI);;Все файлы (*)</source>
+        <translation>ADIF (*.adi *.ADI);;All files (*)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Подтверждения QSL применяются к журналу...</source>
+        <translation>Applying the QSL confirmations to the log...</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Файл-спутник не прочитан: %1</source>
+        <translation>The companion file could not be read: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Сохранить ненайденные...</source>
+        <translation>Save the unmatched...</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Подтверждения, не найденные в журнале</source>
+        <translation>Confirmations not found in the log</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ADI (*.adi)</source>
+        <translation>ADI (*.adi)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Не могу записать файл %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Логин %1:</source>
+        <translation>%1 login:</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Пароль %1 для %2 (нигде не сохраняется):</source>
+        <translation>%1 password for %2 (never stored):</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Загрузка подтверждений %1...</source>
+        <translation>Downloading the %1 confirmations...</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>%1: новых подтверждений нет.</source>
+        <translation>%1: no new confirmations.</translation>
+    </message>
+</context>
+<context>
+    <name>QslFile</name>
+    <message>
+        <location filename="../src/services/QslFile.cpp" line="+99"/>
+        <source>Файл %1 — журнал QSO, а не подтверждения LoTW или eQSL; журнал не изменён.</source>
+        <translation>The file %1 is a QSO log, not LoTW or eQSL confirmations; the log is unchanged.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>запись без &lt;EOR&gt; (файл обрезан) пропущена</source>
+        <translation>a record without &lt;EOR&gt; (the file is cut short) was skipped</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>подтверждение без позывного, даты или времени пропущено</source>
+        <translation>a confirmation without a callsign, date or time was skipped</translation>
+    </message>
+</context>
+<context>
+    <name>QslJournal</name>
+    <message>
+        <location filename="../src/services/QslJournal.cpp" line="+39"/>
+        <source>%1: файл пришёл не целиком; журнал не изменён.</source>
+        <translation>%1: the file did not arrive whole; the log is unchanged.</translation>
     </message>
 </context>
 <context>
@@ -942,7 +1062,7 @@ The program will close.</translation>
 <context>
     <name>TfrmMain</name>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+66"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+67"/>
         <source>Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta</source>
         <translation>Marlox [Station logbook, CAT control of the YAESU FT-840] v.1.0 beta</translation>
     </message>
@@ -965,42 +1085,42 @@ The program will close.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+58"/>
+        <location line="+68"/>
         <source>Добавить</source>
         <translation>Add</translation>
     </message>
     <message>
-        <location line="-57"/>
-        <location line="+95"/>
+        <location line="-67"/>
+        <location line="+105"/>
         <source>Добавляет новую запись в журнал</source>
         <translation>Adds a new entry to the log</translation>
     </message>
     <message>
-        <location line="-94"/>
-        <location line="+58"/>
+        <location line="-104"/>
+        <location line="+68"/>
         <source>Редактировать</source>
         <translation>Edit</translation>
     </message>
     <message>
-        <location line="-57"/>
-        <location line="+95"/>
+        <location line="-67"/>
+        <location line="+105"/>
         <source>Редактирует текущую запись в журнале</source>
         <translation>Edits the current log entry</translation>
     </message>
     <message>
-        <location line="-93"/>
-        <location line="+57"/>
+        <location line="-103"/>
+        <location line="+67"/>
         <source>Удалить</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location line="-56"/>
-        <location line="+94"/>
+        <location line="-66"/>
+        <location line="+104"/>
         <source>Удаляет текущую запись из журнала</source>
         <translation>Deletes the current entry from the log</translation>
     </message>
     <message>
-        <location line="-93"/>
+        <location line="-103"/>
         <source>Поиск...</source>
         <translation>Search...</translation>
     </message>
@@ -1040,7 +1160,7 @@ The program will close.</translation>
         <translation>Adds the QSOs of an ADIF file (ADI or ADX) to the log</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+14"/>
         <source>Восстановить из копии...</source>
         <translation>Restore from a backup...</translation>
     </message>
@@ -1178,7 +1298,7 @@ The program will close.</translation>
         <translation>Wait...</translation>
     </message>
     <message>
-        <location line="+167"/>
+        <location line="+172"/>
         <source>Завершить работу?</source>
         <translation>Quit the program?</translation>
     </message>
