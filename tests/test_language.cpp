@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -144,6 +145,14 @@ QString CutText(QWidget* w) {
     if (c->text().isEmpty()) return {};
     if (c->sizeHint().width() > c->width()) return c->text();
     return {};
+  }
+  if (auto* v = qobject_cast<QHeaderView*>(w); v && v->model() && v->orientation() == Qt::Horizontal) {
+    QStringList cut;
+    for (int i = 0; i < v->count(); ++i) {
+      const QString title = v->model()->headerData(i, Qt::Horizontal).toString();
+      if (!v->isSectionHidden(i) && wide(title) > v->sectionSize(i)) cut << title;
+    }
+    return cut.join(u", "_s);
   }
   if (auto* g = qobject_cast<QGroupBox*>(w)) {
     if (g->title().isEmpty()) return {};

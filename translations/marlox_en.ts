@@ -499,12 +499,12 @@ The program will close.</translation>
     <message>
         <location line="+2"/>
         <source>RST 1</source>
-        <translation>RST rcvd</translation>
+        <translation>Rcvd</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>RST 2</source>
-        <translation>RST sent</translation>
+        <translation>Sent</translation>
     </message>
     <message>
         <location line="+2"/>
