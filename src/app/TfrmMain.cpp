@@ -170,14 +170,14 @@ void TfrmMain::buildMenus() {
                              &TfrmMain::mnuImportAdifClick);
   mnuOperation->addSeparator()->setObjectName("N3");
   mnuOperation->addActions({mnuExportAdif, mnuImportAdif});
-  mnuApplyQsl = makeAction(this, "mnuApplyQsl", u"Применить подтверждения QSL..."_s, {},
-                           u"Отмечает QSO, подтверждённые в отчёте LoTW или во входящих eQSL"_s, true,
+  mnuApplyQsl = makeAction(this, "mnuApplyQsl", tr("Применить подтверждения QSL..."), {},
+                           tr("Отмечает QSO, подтверждённые в отчёте LoTW или во входящих eQSL"), true,
                            &TfrmMain::mnuApplyQslClick);
-  mnuDownloadLotw = makeAction(this, "mnuDownloadLotw", u"Загрузить подтверждения LoTW..."_s, {},
-                               u"Загружает из LoTW подтверждения, полученные после прошлой загрузки, и отмечает QSO"_s,
+  mnuDownloadLotw = makeAction(this, "mnuDownloadLotw", tr("Загрузить подтверждения LoTW..."), {},
+                               tr("Загружает из LoTW подтверждения, полученные после прошлой загрузки, и отмечает QSO"),
                                true, &TfrmMain::mnuDownloadLotwClick);
-  mnuDownloadEqsl = makeAction(this, "mnuDownloadEqsl", u"Загрузить подтверждения eQSL..."_s, {},
-                               u"Загружает входящие eQSL после прошлой загрузки и отмечает QSO"_s, true,
+  mnuDownloadEqsl = makeAction(this, "mnuDownloadEqsl", tr("Загрузить подтверждения eQSL..."), {},
+                               tr("Загружает входящие eQSL после прошлой загрузки и отмечает QSO"), true,
                                &TfrmMain::mnuDownloadEqslClick);
   mnuOperation->addActions({mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl});
   mnuRestore = new QAction(tr("Восстановить из копии..."), this);
