@@ -1160,7 +1160,37 @@ The program will close.</translation>
         <translation>Adds the QSOs of an ADIF file (ADI or ADX) to the log</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+4"/>
+        <source>Применить подтверждения QSL...</source>
+        <translation>Apply QSL confirmations...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Отмечает QSO, подтверждённые в отчёте LoTW или во входящих eQSL</source>
+        <translation>Marks the QSOs confirmed in a LoTW report or an eQSL inbox</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Загрузить подтверждения LoTW...</source>
+        <translation>Download LoTW confirmations...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Загружает из LoTW подтверждения, полученные после прошлой загрузки, и отмечает QSO</source>
+        <translation>Downloads the LoTW confirmations received since the last download and marks the QSOs</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Загрузить подтверждения eQSL...</source>
+        <translation>Download eQSL confirmations...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Загружает входящие eQSL после прошлой загрузки и отмечает QSO</source>
+        <translation>Downloads the eQSL inbox since the last download and marks the QSOs</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Восстановить из копии...</source>
         <translation>Restore from a backup...</translation>
     </message>
