@@ -188,6 +188,27 @@ int main(int argc, char** argv) {
               keystrokes.size(), Median(keystrokes), keystrokes[keystrokes.size() * 99 / 100],
               keystrokes.back());
 
+  // ---- The editor's journal answer for the callbook: the latest QSO of the base call ----
+  {
+    std::vector<double> answers;
+    int named = 0;
+    for (int i = 0; i < 2000; ++i) {
+      const QString call = QString::fromLatin1(stations[size_t(rng.bounded(stationCount))]);
+      QElapsedTimer t;
+      t.start();
+      const WorkedInfo info = index.query(call, QString());
+      if (!info.lastRecords.empty()) {
+        const char* r = journal.data() + info.lastRecords.front() * kJournalRecordSize;
+        named += !UnpackField(r, colName).isEmpty() + !UnpackField(r, colQth).isEmpty();
+      }
+      answers.push_back(Ms(t));
+    }
+    std::sort(answers.begin(), answers.end());
+    std::printf("  journal answer (query + name and QTH of the latest, %zu calls): min %.4f ms, median %.4f ms, "
+                "max %.4f ms (%d fields)\n",
+                answers.size(), answers.front(), Median(answers), answers.back(), named);
+  }
+
   // ---- Keeping it in step ----
   {
     std::vector<char> r(journal.begin(), journal.begin() + kJournalRecordSize);

@@ -4,6 +4,7 @@
 #include "platform/AppDir.h"
 #include "platform/Settings.h"
 #include "app/TfrmOptions.h"
+#include "services/callbook/CallbookPasswords.h"
 #include "dxcc/Locator.h"
 #include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"
@@ -159,9 +160,9 @@ class TestOptions : public QObject {
     QCOMPARE(dlg_->size(), QSize(463, 303));
     QCOMPARE(dlg_->minimumSize(), dlg_->maximumSize());
     auto* pages = W<QTabWidget>("PageControl1");
-    QCOMPARE(pages->count(), 5);  // the radio, the backups, WSJT-X / JTDX, the station, the interface
-    QCOMPARE(pages->widget(3)->objectName(), QString("TabSheetStation"));
-    QCOMPARE(pages->widget(4)->objectName(), QString("TabSheetInterface"));
+    QCOMPARE(pages->count(), 5);  // the radio, the backups, WSJT-X / JTDX, the callbook, general
+    QCOMPARE(pages->tabText(3), u"Callbook"_s);
+    QCOMPARE(pages->widget(4)->objectName(), QString("TabSheetGeneral"));
     QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet2"));
     QCOMPARE(pages->tabText(0), u"Трансивер"_s);
     auto* panel1 = W<QFrame>("Panel1");
@@ -355,6 +356,29 @@ class TestOptions : public QObject {
       QCOMPARE(seen.text, LocatorEntryError(typed));
       QCOMPARE(dlg_->focusWidget(), edit);
     }
+  }
+
+  // The callbook tab: the choices and user names in [CALLBOOK], written only when set; the
+  // password to this run's memory (and the secret store), never to the file.
+  void callbookTab() {
+    ShowDialog();
+    Port()->setCurrentIndex(1);
+    Ok()->click();
+    QVERIFY(!Bytes().contains("CALLBOOK"));
+    ShowDialog();
+    auto* primary = W<QComboBox>("cbCallbookPrimary");
+    primary->setCurrentIndex(primary->findData(int(CallbookService::HamQth)));
+    W<QLineEdit>("edHamqthUser")->setText(u"ua3xyz"_s);
+    QTest::keyClicks(W<QLineEdit>("edHamqthPassword"), u"pa55-word"_s);
+    QVERIFY(Ok()->isEnabled());
+    Ok()->click();
+    QVERIFY(!dlg_->isVisible());
+    QVERIFY2(Bytes().endsWith("[CALLBOOK]\r\nPrimary=hamqth\r\nHamqthUser=ua3xyz\r\n"), Bytes().constData());
+    QVERIFY(!Bytes().contains("pa55"));
+    QCOMPARE(RunCallbookPasswords().password(CallbookService::HamQth), std::optional<QString>(u"pa55-word"_s));
+    ShowDialog();
+    QCOMPARE(W<QComboBox>("cbCallbookPrimary")->currentData().toInt(), int(CallbookService::HamQth));
+    QVERIFY(W<QLineEdit>("edHamqthPassword")->text().isEmpty());
   }
 
   // A file without the square keeps without it when the page is left alone.

@@ -14,6 +14,7 @@
 #include "platform/Language.h"
 #include "services/QslApply.h"
 #include "services/QslJournal.h"
+#include "services/callbook/CallbookCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -35,7 +36,8 @@ struct Option {
 constexpr Option kOptions[] = {{"export-adif", true}, {"import-adif", true}, {"ascii", false},
                                {"allow-duplicates", false}, {"data-dir", true}, {"version", false},
                                {"help", false}, {"user-data", false},
-                               {"apply-qsl", true}, {"qsl-unmatched", true}};
+                               {"apply-qsl", true}, {"qsl-unmatched", true}, {"lookup", true},
+                               {"password-stdin", false}};
 
 // The option an argument names ("--data-dir" or "--data-dir=/x"), or null.
 const Option* OptionOf(const QString& arg) {
@@ -111,7 +113,7 @@ std::optional<int> WindowOrFail(const QString& platformArg, std::optional<QCoreA
     return std::nullopt;
   }
   return Fail(u"для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). "
-              u"Без окна работают --export-adif, --import-adif, --apply-qsl, --help и --version."_s);
+              u"Без окна работают --export-adif, --import-adif, --apply-qsl, --lookup, --help и --version."_s);
 }
 
 // --apply-qsl: the file's confirmations applied to the journal, with a backup before a change.
@@ -190,7 +192,10 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   const QCommandLineOption unmatchedOpt(u"qsl-unmatched"_s, u"С --apply-qsl: записать подтверждения, не найденные в журнале, в ФАЙЛ ADIF."_s, u"ФАЙЛ"_s);
   const QCommandLineOption versionOpt(u"version"_s, u"Показать версию."_s);
   const QCommandLineOption helpOpt(QStringList{u"h"_s, u"help"_s}, u"Показать эту справку."_s);
-  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, dirOpt, userOpt, versionOpt, helpOpt})
+  const QCommandLineOption lookupOpt(u"lookup"_s, u"Найти ПОЗЫВНОЙ в справочнике (QRZ.com, HamQTH)."_s, u"ПОЗЫВНОЙ"_s);
+  const QCommandLineOption passwordOpt(u"password-stdin"_s, u"С --lookup: пароль справочника со стандартного ввода."_s);
+  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, dirOpt, userOpt,
+                                      versionOpt, helpOpt, lookupOpt, passwordOpt})
     parser.addOption(o);
   // Without an application object the parser cannot name the program.
   auto usage = [&parser] {
@@ -237,6 +242,15 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   }
   if (parser.isSet(dirOpt) && !QDir::setCurrent(parser.value(dirOpt)))
     return Fail(u"нет такой папки: %1"_s.arg(QDir::toNativeSeparators(parser.value(dirOpt))));
+  if (parser.isSet(passwordOpt) && !parser.isSet(lookupOpt))
+    return Fail(u"--password-stdin действует только с --lookup."_s);
+  if (parser.isSet(lookupOpt)) {
+    if (exporting || importing || applyingQsl)
+      return Fail(u"--lookup нельзя давать вместе с --export-adif, --import-adif и --apply-qsl."_s);
+    AppDir = QDir::currentPath();
+    InstallLanguageOf(AppDir);
+    return RunCallbookLookup(parser.value(lookupOpt), parser.isSet(passwordOpt));
+  }
   if (!exporting && !importing && !applyingQsl) return WindowOrFail(platformArg, app);  // the window, in that folder
 
   // The work needs no window and no display; its messages are in the data folder's language.

@@ -2,27 +2,23 @@
 
 #include "platform/Language.h"
 #include "platform/Settings.h"
+#include "ui/Controls.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLabel>
-#include <QTabWidget>
 
-LanguagePage::LanguagePage(QTabWidget* pages, std::function<void()> changed) : QObject(pages) {
-  page = new QWidget;
-  page->setObjectName(QStringLiteral("TabSheetInterface"));
-  pages->addTab(page, tr("Интерфейс"));
-  auto* form = new QFormLayout(page);
-  cmbLanguage = new QComboBox(page);
-  cmbLanguage->setObjectName(QStringLiteral("cmbLanguage"));
+LanguagePage::LanguagePage(QWidget* page, int top, std::function<void()> changed) : QObject(page) {
+  QLabel* label = MakeLabel(page, "LabLanguage", 16, top + 4, tr("Язык интерфейса:"));
+  cmbLanguage = Make<QComboBox>(page, "cmbLanguage", 176, top, 153, 21);
+  FitAfterLabel(label, cmbLanguage);
   cmbLanguage->addItem(tr("Как в системе"), kLanguageAuto);
   cmbLanguage->addItem(tr("Русский"), kLanguageRussian);
   cmbLanguage->addItem(QStringLiteral("English"), kLanguageEnglish);
-  form->addRow(tr("Язык интерфейса:"), cmbLanguage);
-  LabLanguageNote = new QLabel(tr("Новый язык интерфейса вступит в силу при следующем запуске программы."), page);
-  LabLanguageNote->setObjectName(QStringLiteral("LabLanguageNote"));
+  label->setBuddy(cmbLanguage);
+  LabLanguageNote = Make<QLabel>(page, "LabLanguageNote", 16, top + 30, 409, 34);
+  LabLanguageNote->setText(tr("Новый язык интерфейса вступит в силу при следующем запуске программы."));
   LabLanguageNote->setWordWrap(true);
-  form->addRow(LabLanguageNote);
+  LabLanguageNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   connect(cmbLanguage, &QComboBox::currentIndexChanged, this, [changed] {
     if (changed) changed();
   });
@@ -36,8 +32,7 @@ void LanguagePage::show(const ProfileFile& ini) {
 }
 
 void LanguagePage::addEntries(QList<ProfileFile::Entry>& entries) const {
-  const QString chosen = cmbLanguage->currentData().toString();
   // Unchanged: a file without the key stays without it, a value stays as written.
   if (cmbLanguage->currentIndex() == m_shown) return;
-  entries.append({kIniSectionInterface, kIniKeyLanguage, chosen});
+  entries.append({kIniSectionInterface, kIniKeyLanguage, cmbLanguage->currentData().toString()});
 }

@@ -6,22 +6,20 @@
 
 class QComboBox;
 class QLabel;
-class QTabWidget;
 class QWidget;
 
-// The options dialog's "Интерфейс" page: the interface language ("[INTERFACE] Language=": as
+// The interface language on the options dialog's general page ("[INTERFACE] Language=": as
 // the system's locale, Russian or English), which takes effect at the next start. The key is
-// written only once the file has it or another choice than the locale's is made, so a file
-// without it stays as it was.
+// written only once another choice than the one shown is made, so a file without it stays as
+// it was.
 class LanguagePage : public QObject {
   Q_OBJECT
  public:
-  // Adds the page to `pages`; `changed` is called on every choice.
-  LanguagePage(QTabWidget* pages, std::function<void()> changed);
+  // Places the choice on `page` from `top` down; `changed` is called on every choice.
+  LanguagePage(QWidget* page, int top, std::function<void()> changed);
   void show(const ProfileFile& ini);
   void addEntries(QList<ProfileFile::Entry>& entries) const;
 
-  QWidget* page = nullptr;
   QComboBox* cmbLanguage = nullptr;  // item data: "auto", "ru", "en"
   QLabel* LabLanguageNote = nullptr;
 

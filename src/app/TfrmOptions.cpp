@@ -1,6 +1,8 @@
 #include "app/TfrmOptions.h"
 
 #include "app/LanguagePage.h"
+#include "services/callbook/CallbookPage.h"
+
 #include "dxcc/Locator.h"
 #include "backup/Backup.h"
 #include "platform/AppDir.h"
@@ -146,8 +148,11 @@ void TfrmOptions::BuildPage() {
   BuildTrxGroup(Panel1);
   BuildBackupPage();
   m_wsjtx = new WsjtxOptionsPage(PageControl1, [this] { TRXOp1Change(); });
+  TabSheetCallbook = new CallbookPage;
+  PageControl1->addTab(TabSheetCallbook, u"Callbook"_s);
+  connect(TabSheetCallbook, &CallbookPage::changed, this, &TfrmOptions::TRXOp1Change);
   BuildLocatorEntry();
-  m_language = new LanguagePage(PageControl1, [this] { TRXOp1Change(); });
+  m_language = new LanguagePage(TabSheetGeneral, 56, [this] { TRXOp1Change(); });
 }
 
 void TfrmOptions::BuildBackupPage() {
@@ -341,6 +346,7 @@ void TfrmOptions::FormShow() {
   FollowRigChoice();
   BackupKeep->setValue(BackupKeepSetting());
   m_wsjtx->show(ini);
+  TabSheetCallbook->load();
   m_language->show(ini);
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
@@ -394,6 +400,10 @@ void TfrmOptions::btnOkClick() {
     ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);
     return;
   }
+  if (QString error; !TabSheetCallbook->save(&error)) {
+    ShowErrorReport(error, this);
+    return;
+  }
   MainSettings.DownUpStep = step;
   MainSettings.NoQSLColor = kDefaultNoQslColor;
   MainSettings.YesQSLColor = kDefaultYesQslColor;
@@ -403,14 +413,15 @@ void TfrmOptions::btnOkClick() {
 
 // ---- The station page ----
 
-// A page of its own: the TRX group's right side holds the radio and its rate.
+// On the general page, above the interface language: the TRX group's right side holds the
+// radio and its rate.
 void TfrmOptions::BuildLocatorEntry() {
-  TabSheetStation = new QWidget;
-  TabSheetStation->setObjectName(QStringLiteral("TabSheetStation"));
-  PageControl1->addTab(TabSheetStation, tr("Станция"));
-  auto* label = MakeLabel(TabSheetStation, "LabLocator", 16, 24, u"Локатор станции:"_s);
-  edtLocator = Make<QLineEdit>(TabSheetStation, "edtLocator", std::max(176, label->geometry().right() + 6),
-                               20, 57, 21);
+  TabSheetGeneral = new QWidget;
+  TabSheetGeneral->setObjectName(QStringLiteral("TabSheetGeneral"));
+  PageControl1->addTab(TabSheetGeneral, tr("Общие"));
+  auto* label = MakeLabel(TabSheetGeneral, "LabLocator", 16, 24, u"Локатор станции:"_s);
+  edtLocator = Make<QLineEdit>(TabSheetGeneral, "edtLocator", 176, 20, 57, 21);
+  FitAfterLabel(label, edtLocator);
   edtLocator->setMaxLength(6);
   edtLocator->setToolTip(u"Квадрат QTH станции, 4 или 6 знаков (KO85 или KO85ut): "
                          u"азимут и расстояние до корреспондента"_s);
@@ -427,7 +438,7 @@ bool TfrmOptions::CheckLocatorEntry() {
   const QString error = LocatorEntryError(edtLocator->text());
   if (error.isEmpty()) return true;
   ShowMessageBox(this, QMessageBox::Warning, u"Внимание"_s, error, QMessageBox::Ok, "LocatorCheckBox");
-  PageControl1->setCurrentWidget(TabSheetStation);
+  PageControl1->setCurrentWidget(TabSheetGeneral);
   edtLocator->setFocus();
   edtLocator->selectAll();
   return false;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 
+class CallbookPage;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -72,7 +73,7 @@ class TfrmOptions : public QDialog {
 
   // ---- The station's own square, "[STATION] Locator=" ----
   void BuildLocatorEntry();
-  QWidget* TabSheetStation = nullptr;
+  QWidget* TabSheetGeneral = nullptr;  // the station's locator and the interface language
   void ShowLocatorEntry(const ProfileFile& ini);
   bool CheckLocatorEntry();  // false (and says why) when the square cannot be saved
   void AddLocatorEntry(QList<ProfileFile::Entry>& entries);
@@ -112,11 +113,12 @@ class TfrmOptions : public QDialog {
 
   // The backups page: how many backups BakUp keeps ([BACKUP] Keep=).
   QWidget* TabSheetBackup = nullptr;
+  CallbookPage* TabSheetCallbook = nullptr;
   QSpinBox* BackupKeep = nullptr;
 
   // The WSJT-X / JTDX page ([WSJTX]).
   WsjtxOptionsPage* m_wsjtx = nullptr;
 
-  // The interface page ([INTERFACE] Language=).
+  // The interface language on the general page ([INTERFACE] Language=).
   LanguagePage* m_language = nullptr;
 };

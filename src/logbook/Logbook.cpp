@@ -10,6 +10,7 @@
 #include "store/QsoStore.h"
 #include "logbook/JournalModel.h"
 #include "store/JournalSearch.h"
+#include "logbook/EditorCallbook.h"
 #include "logbook/TfrmEditRecord.h"
 #include "platform/Clock.h"
 #include "platform/CountText.h"
@@ -116,6 +117,11 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
   m_gridViewport->installEventFilter(this);
   m_editor->setInfoSource([this](const QString& call, const QString& frequency) {
     return workedSummary(call, frequency);
+  });
+  // The journal is the first callbook: the latest QSO with the same base call, from the index.
+  m_editor->callbook()->setJournalSource(JournalAnswerSource(*m_store, m_editing));
+  connect(m_editor->callbook(), &EditorCallbook::problem, this, [this](const QString& line) {
+    if (m_services.report) m_services.report(line);
   });
   connect(this, &Logbook::journalLoaded, m_store, &QsoStore::startIndexing);
   connect(m_store, &QsoStore::countriesLoaded, this, [this](const QString& error, const QString& version) {
@@ -344,7 +350,10 @@ void Logbook::mnuAddRecordClick() {
   if (ed->showModal() == 2) return;
 
   const JournalTexts shown = ed->texts();
-  const Qso qso = QsoOfNewRecord(shown, ed->confirmed(), t, m_openedAt, hz, mode);
+  Qso qso = QsoOfNewRecord(shown, ed->confirmed(), t, m_openedAt, hz, mode);
+  // The callbook's locator for the call in the field goes to the companion with the QSO.
+  if (const QString grid = CanonicalLocator(ed->callbook()->entry().grid); qso.dxGrid.isEmpty() && !grid.isEmpty())
+    qso.dxGrid = grid;
   // A new QSO shows among all the others.
   const bool wasFiltered = m_model->filtered();
   if (wasFiltered) {

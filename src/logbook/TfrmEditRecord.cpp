@@ -1,5 +1,7 @@
 #include "logbook/TfrmEditRecord.h"
 
+#include "dxcc/Locator.h"
+#include "logbook/EditorCallbook.h"
 #include "platform/AppDir.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
@@ -122,6 +124,12 @@ TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
   NoteText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   NoteText->setTextInteractionFlags(Qt::NoTextInteraction);
 
+  // Under the QSL choice: where name and QTH came from; the whole line in its tooltip.
+  CallbookText = new QLabel(panel);
+  CallbookText->setObjectName("CallbookText");
+  CallbookText->setGeometry(344, 112, 153, 21);
+  CallbookText->setTextFormat(Qt::PlainText);
+
   Line(panel, {8, 64, 489, 2}, false);
   Line(panel, {8, 136, 489, 2}, false);
   Line(panel, {8, 192, 489, 2}, false);
@@ -132,6 +140,12 @@ TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
   btnHelp = Button(this, "btnHelp", {8, 264, 91, 25}, ":/glyphs/help.svg", tr("&Справка"));
   btnOk = Button(this, "btnOk", {328, 264, 89, 25}, ":/glyphs/ok.svg", tr("До&бавить"));
   btnCancel = Button(this, "btnCancel", {424, 264, 89, 25}, ":/glyphs/cancel.svg", tr("&Отмена"));
+  btnCallbook = Button(this, "btnCallbook", {104, 264, 217, 25}, ":/glyphs/help.svg", tr("Обновить из справочника"));
+  btnCallbook->setIcon(QIcon());
+  // Outside the keyboard's round of the fields: Tab keeps its order from the help to OK.
+  btnCallbook->setFocusPolicy(Qt::NoFocus);
+  connect(btnCallbook, &QPushButton::clicked, this, &TfrmEditRecord::btnCallbookClick);
+  m_callbook = new EditorCallbook(Data3, Data4, Data7, CallbookText, this);
   connect(btnHelp, &QPushButton::clicked, this, &TfrmEditRecord::btnHelpClick);
   connect(btnOk, &QPushButton::clicked, this, &TfrmEditRecord::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -173,11 +187,13 @@ JournalTexts TfrmEditRecord::texts() const {
 }
 
 void TfrmEditRecord::startEdit(const JournalTexts& t) {
+  m_callbook->reset(ReadStationLocator());
   m_before = t;
   setTexts(t);
 }
 
 void TfrmEditRecord::startNew(const JournalTexts& t) {
+  m_callbook->reset(ReadStationLocator());
   m_before.reset();
   setTexts(t);
 }
@@ -235,6 +251,8 @@ void TfrmEditRecord::btnOkClick() {
                  QCoreApplication::translate("EntryCheck", check.message), QMessageBox::Ok, "EntryCheckBox");
   field(check.column)->setFocus();
 }
+
+void TfrmEditRecord::btnCallbookClick() { m_callbook->refreshFromCallbook(); }
 
 void TfrmEditRecord::btnHelpClick() { ShowHelp(QString::fromLatin1(kHelpFile), 0); }
 

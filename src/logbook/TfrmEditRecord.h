@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class EditorCallbook;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -35,11 +36,14 @@ class TfrmEditRecord : public QDialog {
   using InfoSource = std::function<WorkedSummary(const QString& call, const QString& frequency)>;
   void setInfoSource(InfoSource source) { m_infoSource = std::move(source); }
   void refreshInfo();
+  // Name and QTH as the call is typed, from the journal and the callbook.
+  EditorCallbook* callbook() const { return m_callbook; }
 
   // Handlers.
   void Data3Change();
   void btnOkClick();
   void btnHelpClick();
+  void btnCallbookClick();
 
   QLabel* Data0 = nullptr;
   QLabel* Data1 = nullptr;
@@ -52,6 +56,8 @@ class TfrmEditRecord : public QDialog {
   QComboBox* Data8 = nullptr;
   QLineEdit* Data9 = nullptr;
   QLabel* NoteText = nullptr;
+  QLabel* CallbookText = nullptr;  // where the name and QTH came from, the locator, the QSL routes
+  QPushButton* btnCallbook = nullptr;
   QPushButton* btnHelp = nullptr;
   QPushButton* btnOk = nullptr;
   QPushButton* btnCancel = nullptr;
@@ -62,6 +68,7 @@ class TfrmEditRecord : public QDialog {
  private:
   QLineEdit* field(int column) const;
   InfoSource m_infoSource;
+  EditorCallbook* m_callbook = nullptr;
   std::optional<JournalTexts> m_before;  // the QSO being edited, as it came
   QString m_date, m_time;                 // as given, shown in Data0 and Data1
 };

@@ -17,8 +17,6 @@ namespace {
 constexpr qsizetype kHeadBytes = 1024;
 constexpr qsizetype kMaxPageBytes = 4 << 20;
 
-QString Tr(const char* text) { return QCoreApplication::translate("QslDownload", text); }
-
 // A reply's error text without the query of any address in it: Qt names the whole address in
 // some texts, and the query holds the password.
 QString WithoutQueries(QString text) {
@@ -47,7 +45,7 @@ QslDownload::~QslDownload() {
 }
 
 QString QslDownload::failure(const QString& reason) const {
-  return Tr("%1: %2; журнал не изменён.").arg(QslServiceName(m_service), reason);
+  return tr("%1: %2; журнал не изменён.").arg(QslServiceName(m_service), reason);
 }
 
 void QslDownload::start(QslService service, const QUrl& base, const QslLogin& login, const QString& since,
@@ -76,7 +74,7 @@ void QslDownload::get(const QUrl& url, bool page) {
   if (!page) {
     m_part.setFileName(m_saveTo + u".part"_s);
     if (!m_part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      const QString reason = Tr("не могу записать файл %1: %2").arg(m_part.fileName(), m_part.errorString());
+      const QString reason = tr("не могу записать файл %1: %2").arg(m_part.fileName(), m_part.errorString());
       m_part.setFileName(QString());
       QMetaObject::invokeMethod(this, [this, reason] { finish({false, false, false, failure(reason), {}}); },
                                 Qt::QueuedConnection);
@@ -116,19 +114,19 @@ void QslDownload::onFinished() {
   QslDownloadResult result;
   if (m_cancelled) {
     result.cancelled = true;
-    result.error = failure(Tr("загрузка отменена"));
+    result.error = failure(tr("загрузка отменена"));
   } else if (!m_onPage && m_part.error() != QFileDevice::NoError) {
-    result.error = failure(Tr("не могу записать файл %1: %2").arg(m_part.fileName(), m_part.errorString()));
+    result.error = failure(tr("не могу записать файл %1: %2").arg(m_part.fileName(), m_part.errorString()));
   } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-    result.error = failure(Tr("сервер не ответил за %1 с").arg(m_timeoutMs / 1000.0));
+    result.error = failure(tr("сервер не ответил за %1 с").arg(m_timeoutMs / 1000.0));
   } else if (reply->error() != QNetworkReply::NoError && status == 0) {
-    result.error = failure(Tr("ошибка связи: %1").arg(WithoutQueries(reply->errorString())));
+    result.error = failure(tr("ошибка связи: %1").arg(WithoutQueries(reply->errorString())));
   } else if (status != 200) {
-    result.error = failure(Tr("сервер ответил HTTP %1 %2")
+    result.error = failure(tr("сервер ответил HTTP %1 %2")
                                .arg(status)
                                .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
   } else if (reply->error() != QNetworkReply::NoError) {
-    result.error = failure(Tr("загрузка прервана: %1").arg(WithoutQueries(reply->errorString())));
+    result.error = failure(tr("загрузка прервана: %1").arg(WithoutQueries(reply->errorString())));
   } else if (m_onPage) {
     const EqslInboxPage page = ReadEqslInboxPage(m_page, reply->url());
     if (page.kind == EqslInboxPage::File) {
@@ -139,12 +137,12 @@ void QslDownload::onFinished() {
     if (page.kind == EqslInboxPage::NothingNew) {
       result.ok = result.nothingNew = true;
     } else {
-      result.error = failure(Tr("сервер отказал: %1").arg(page.reason));
+      result.error = failure(tr("сервер отказал: %1").arg(page.reason));
     }
   } else if (LooksLikeHtml(m_head)) {
-    result.error = failure(Tr("вместо файла ADIF пришла веб-страница (неверный логин или пароль?)"));
+    result.error = failure(tr("вместо файла ADIF пришла веб-страница (неверный логин или пароль?)"));
   } else if (m_service == QslService::Lotw && !LotwReportEnds(PartTail())) {
-    result.error = failure(Tr("файл пришёл не целиком (нет отметки конца отчёта)"));
+    result.error = failure(tr("файл пришёл не целиком (нет отметки конца отчёта)"));
   } else {
     result.ok = true;
   }
@@ -167,7 +165,7 @@ void QslDownload::finish(QslDownloadResult result) {
     QFile::remove(m_saveTo);
     if (!QFile::rename(part, m_saveTo)) {
       result.ok = false;
-      result.error = failure(Tr("не могу сохранить файл %1").arg(m_saveTo));
+      result.error = failure(tr("не могу сохранить файл %1").arg(m_saveTo));
     } else {
       result.path = m_saveTo;
     }

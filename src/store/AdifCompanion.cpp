@@ -4,6 +4,7 @@
 #include "platform/AppDir.h"
 #include "platform/RecordFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -305,11 +306,13 @@ bool CompanionReader::open(const QString& path) {
   m_file.setFileName(path);
   if (!m_file.exists()) return false;
   if (!m_file.open(QIODevice::ReadOnly)) {
-    m_problem = u"не могу открыть %1: %2"_s.arg(QDir::toNativeSeparators(path), m_file.errorString());
+    m_problem = QCoreApplication::translate("AdifCompanion",
+        "не могу открыть %1: %2").arg(QDir::toNativeSeparators(path), m_file.errorString());
     return false;
   }
   if (m_file.read(kHeaderSize) != QByteArray(kFileHeader, kHeaderSize)) {
-    m_problem = u"%1 не является файлом-спутником журнала"_s.arg(QDir::toNativeSeparators(path));
+    m_problem = QCoreApplication::translate("AdifCompanion",
+        "%1 не является файлом-спутником журнала").arg(QDir::toNativeSeparators(path));
     m_file.close();
     return false;
   }
@@ -402,13 +405,15 @@ bool MoveAsideIfForeign(const QString& path, QString* problem) {
     f.close();
     if (head == QByteArray(kFileHeader, kHeaderSize)) return true;
   } else if (QFileInfo(path).isFile()) {
-    *problem = u"не могу открыть %1: %2"_s.arg(QDir::toNativeSeparators(path), f.errorString());
+    *problem = QCoreApplication::translate("AdifCompanion",
+        "не могу открыть %1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
     return false;
   }
   const QString aside = path + u".damaged"_s;
   QFile::remove(aside);
   if (!RenameFileStep(path, aside)) {
-    *problem = FileProblem(u"не могу убрать испорченный %1"_s.arg(QDir::toNativeSeparators(path)));
+    *problem = FileProblem(QCoreApplication::translate("AdifCompanion",
+        "не могу убрать испорченный %1").arg(QDir::toNativeSeparators(path)));
     return false;
   }
   return true;
@@ -423,7 +428,8 @@ QString AddCompanionEntries(FileUnit& unit, const QByteArray& entries) {
   if (!MoveAsideIfForeign(path, &problem)) return problem;
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return u"%1 не является файлом"_s.arg(QDir::toNativeSeparators(path));
+    if (!S_ISREG(st.st_mode))
+      return QCoreApplication::translate("AdifCompanion", "%1 не является файлом").arg(QDir::toNativeSeparators(path));
     unit.write(path, qint64(st.st_size), entries);
   } else {
     // The header and the entries apart: the entries are not copied.
@@ -438,7 +444,7 @@ namespace {
 // A unit of the companion alone, made at once.
 QString CommitAlone(FileUnit& unit, const QString& problem) {
   if (!problem.isEmpty()) return problem;
-  if (!unit.commit()) return u"не могу записать %1"_s.arg(unit.errorText());
+  if (!unit.commit()) return QCoreApplication::translate("AdifCompanion", "не могу записать %1").arg(unit.errorText());
   return QString();
 }
 
@@ -487,7 +493,8 @@ QString RewriteCompanion(FileUnit& unit, const std::function<bool(CompanionRow&)
         return f.write(out.constData(), out.size());
       });
   if (prepared) return QString();
-  return u"не могу переписать %1: %2"_s.arg(QDir::toNativeSeparators(CompanionFilePath()), unit.errorText());
+  return QCoreApplication::translate("AdifCompanion",
+      "не могу переписать %1: %2").arg(QDir::toNativeSeparators(CompanionFilePath()), unit.errorText());
 }
 
 }  // namespace

@@ -19,14 +19,14 @@ namespace {
 
 constexpr qint64 kChunkRecords = 2048;
 
-QString Tr(const char* text) { return QCoreApplication::translate("QsoConfirm", text); }
-
 // Calls `each(index, record)` for every record of journal.dat in order; false with `error` set
 // when the file cannot be read.
 bool ForEachRecord(const std::function<void(qint64, const char*)>& each, QString* error) {
   QFile journal(JournalFilePath());
   if (!journal.open(QIODevice::ReadOnly)) {
-    *error = Tr("Не могу открыть файл журнала %1: %2").arg(QDir::toNativeSeparators(journal.fileName()), journal.errorString());
+    *error = QCoreApplication::translate("QsoConfirm",
+        "Не могу открыть файл журнала %1: %2")
+            .arg(QDir::toNativeSeparators(journal.fileName()), journal.errorString());
     return false;
   }
   const qint64 count = journal.size() / kJournalRecordSize;
@@ -34,7 +34,9 @@ bool ForEachRecord(const std::function<void(qint64, const char*)>& each, QString
   for (qint64 n = 0; n < count;) {
     const qint64 k = qMin(kChunkRecords, count - n);
     if (journal.read(buf.data(), k * kJournalRecordSize) != k * kJournalRecordSize) {
-      *error = Tr("Не могу прочитать файл журнала %1: %2").arg(QDir::toNativeSeparators(journal.fileName()), journal.errorString());
+      *error = QCoreApplication::translate("QsoConfirm",
+          "Не могу прочитать файл журнала %1: %2")
+              .arg(QDir::toNativeSeparators(journal.fileName()), journal.errorString());
       return false;
     }
     for (qint64 i = 0; i < k; ++i) each(n + i, buf.data() + i * kJournalRecordSize);
@@ -71,7 +73,8 @@ ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& ma
     return result;
   }
   if (const QString problem = RecoverFileUnit(); !problem.isEmpty()) {
-    result.error = Tr("Не могу завершить прерванное изменение журнала: %1").arg(problem);
+    result.error = QCoreApplication::translate("QsoConfirm",
+        "Не могу завершить прерванное изменение журнала: %1").arg(problem);
     return result;
   }
   const QByteArray received = route == QslRouteKind::Lotw ? "LOTW_QSL_RCVD" : "EQSL_QSL_RCVD";
@@ -120,16 +123,20 @@ ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& ma
   }
   if (!companionProblem.isEmpty()) {
     // A companion that cannot be read is not written over: its rows would be lost.
-    result.error = Tr("Не могу прочитать %1: %2").arg(QDir::toNativeSeparators(CompanionFilePath()), companionProblem);
+    result.error = QCoreApplication::translate("QsoConfirm",
+        "Не могу прочитать %1: %2")
+            .arg(QDir::toNativeSeparators(CompanionFilePath()), companionProblem);
     return result;
   }
   if (!prepared) {
-    result.error = Tr("Не могу записать %1: %2").arg(QDir::toNativeSeparators(CompanionFilePath()), unit.errorText());
+    result.error = QCoreApplication::translate("QsoConfirm",
+        "Не могу записать %1: %2").arg(QDir::toNativeSeparators(CompanionFilePath()), unit.errorText());
     return result;
   }
   if (beforeChange) beforeChange();
   if (!unit.commit()) {
-    result.error = Tr("Не могу записать %1; журнал не изменён.").arg(unit.errorText());
+    result.error = QCoreApplication::translate("QsoConfirm",
+        "Не могу записать %1; журнал не изменён.").arg(unit.errorText());
     return result;
   }
   result.ok = true;
