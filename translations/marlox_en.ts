@@ -210,39 +210,39 @@ The current files will be kept in a new backup.</translation>
     <message>
         <location line="+15"/>
         <source>в позывном недопустимые знаки</source>
-        <translation type="unfinished"></translation>
+        <translation>the callsign holds characters it may not have</translation>
     </message>
     <message>
         <location line="+37"/>
         <source>не заданы имя пользователя или пароль</source>
-        <translation type="unfinished"></translation>
+        <translation>no user name or password given</translation>
     </message>
     <message>
         <location line="+28"/>
         <location filename="../src/services/callbook/CallbookReply.cpp" line="+116"/>
         <source>ответ слишком длинный</source>
-        <translation type="unfinished"></translation>
+        <translation>the answer is too long</translation>
     </message>
     <message>
         <location line="+14"/>
         <location line="+47"/>
         <source>ошибка HTTP %1</source>
-        <translation type="unfinished"></translation>
+        <translation>HTTP error %1</translation>
     </message>
     <message>
         <location line="-37"/>
         <source>ответ без данных о позывном</source>
-        <translation type="unfinished"></translation>
+        <translation>the answer holds no data on the callsign</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>позывной не найден</source>
-        <translation type="unfinished"></translation>
+        <translation>callsign not found</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>неверное имя пользователя или пароль</source>
-        <translation type="unfinished"></translation>
+        <translation>wrong user name or password</translation>
     </message>
     <message>
         <location filename="../src/services/callbook/CallbookCommand.cpp" line="+34"/>
@@ -262,7 +262,7 @@ The current files will be kept in a new backup.</translation>
     <message>
         <location line="+1"/>
         <source>Локатор</source>
-        <translation type="unfinished"></translation>
+        <translation>Locator</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -272,27 +272,27 @@ The current files will be kept in a new backup.</translation>
     <message>
         <location line="+1"/>
         <source>DXCC</source>
-        <translation type="unfinished"></translation>
+        <translation>DXCC</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Зона CQ</source>
-        <translation type="unfinished"></translation>
+        <translation>CQ zone</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Зона ITU</source>
-        <translation type="unfinished"></translation>
+        <translation>ITU zone</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>почтой</source>
-        <translation type="unfinished"></translation>
+        <translation>by mail</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>через %1</source>
-        <translation type="unfinished"></translation>
+        <translation>via %1</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -302,32 +302,32 @@ The current files will be kept in a new backup.</translation>
     <message>
         <location line="+7"/>
         <source>справочник не выбран: [CALLBOOK] Primary= в options.ini</source>
-        <translation type="unfinished"></translation>
+        <translation>no callbook chosen: [CALLBOOK] Primary= in options.ini</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>в позывном недопустимые знаки: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>the callsign holds characters it may not have: %1</translation>
     </message>
     <message>
         <location line="+36"/>
         <source> (из кэша, %1)</source>
-        <translation type="unfinished"></translation>
+        <translation> (from the cache, %1)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Источник</source>
-        <translation type="unfinished"></translation>
+        <translation>Source</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>%1: не найден</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: not found</translation>
     </message>
     <message>
         <location filename="../src/services/callbook/CallbookLookup.cpp" line="+104"/>
         <source>%1: бесплатная учётная запись даёт не все поля, подписка даёт больше</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: a free account gives only some fields, a subscription gives more</translation>
     </message>
     <message>
         <location filename="../src/services/callbook/CallbookPage.cpp" line="+19"/>
@@ -337,17 +337,17 @@ The current files will be kept in a new backup.</translation>
     <message>
         <location filename="../src/services/callbook/CallbookReply.cpp" line="+2"/>
         <source>пустой ответ</source>
-        <translation type="unfinished"></translation>
+        <translation>empty answer</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>вместо ответа пришла веб-страница</source>
-        <translation type="unfinished"></translation>
+        <translation>a web page came instead of an answer</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>ответ не в формате справочника</source>
-        <translation type="unfinished"></translation>
+        <translation>the answer is not in the callbook&apos;s format</translation>
     </message>
 </context>
 <context>
@@ -355,37 +355,37 @@ The current files will be kept in a new backup.</translation>
     <message>
         <location filename="../src/services/callbook/CallbookPage.cpp" line="+20"/>
         <source>Справочник:</source>
-        <translation type="unfinished"></translation>
+        <translation>Callbook:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Если нет ответа:</source>
-        <translation type="unfinished"></translation>
+        <translation>If it does not answer:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>QRZ.com, пользователь:</source>
-        <translation type="unfinished"></translation>
+        <translation>QRZ.com user:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>QRZ.com, пароль:</source>
-        <translation type="unfinished"></translation>
+        <translation>QRZ.com password:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>HamQTH, пользователь:</source>
-        <translation type="unfinished"></translation>
+        <translation>HamQTH user:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>HamQTH, пароль:</source>
-        <translation type="unfinished"></translation>
+        <translation>HamQTH password:</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>не менять</source>
-        <translation type="unfinished"></translation>
+        <translation>keep as it is</translation>
     </message>
 </context>
 <context>
@@ -472,62 +472,62 @@ try again.</translation>
     <message>
         <location filename="../src/logbook/EditorCallbook.cpp" line="+37"/>
         <source>Пароль для QRZ.com</source>
-        <translation type="unfinished"></translation>
+        <translation>Password for QRZ.com</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Пароль для HamQTH</source>
-        <translation type="unfinished"></translation>
+        <translation>Password for HamQTH</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Пароль пользователя %1:</source>
-        <translation type="unfinished"></translation>
+        <translation>Password of the user %1:</translation>
     </message>
     <message>
         <location line="+89"/>
         <source>журнал, %1</source>
-        <translation type="unfinished"></translation>
+        <translation>log, %1</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Справочник не выбран: вкладка Callbook в настройках</source>
-        <translation type="unfinished"></translation>
+        <translation>No callbook chosen: the Callbook page of the options</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>В позывном недопустимые знаки</source>
-        <translation type="unfinished"></translation>
+        <translation>The callsign holds characters it may not have</translation>
     </message>
     <message>
         <location line="+18"/>
         <source>%1: нет в справочнике</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: not in the callbook</translation>
     </message>
     <message>
         <location line="+5"/>
         <source> (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation> (%1)</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>Обновить из справочника</source>
-        <translation type="unfinished"></translation>
+        <translation>Update from the callbook</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Заменить введённые имя и QTH данными справочника?</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace the name and QTH typed in with the callbook&apos;s?</translation>
     </message>
     <message>
         <location line="+20"/>
         <source> %1 км, азимут %2°</source>
-        <translation type="unfinished"></translation>
+        <translation> %1 km, bearing %2°</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>через %1</source>
-        <translation type="unfinished"></translation>
+        <translation>via %1</translation>
     </message>
 </context>
 <context>
@@ -826,11 +826,6 @@ The program will close.</translation>
     <name>LanguagePage</name>
     <message>
         <location filename="../src/app/LanguagePage.cpp" line="+14"/>
-        <source>Интерфейс</source>
-        <translation>Interface</translation>
-    </message>
-    <message>
-        <location line="+4"/>
         <source>Как в системе</source>
         <translation>As the system</translation>
     </message>
@@ -840,12 +835,12 @@ The program will close.</translation>
         <translation>Russian</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-4"/>
         <source>Язык интерфейса:</source>
         <translation>Interface language:</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+8"/>
         <source>Новый язык интерфейса вступит в силу при следующем запуске программы.</source>
         <translation>A new interface language takes effect the next time the program starts.</translation>
     </message>
@@ -1425,7 +1420,7 @@ The program will close.</translation>
     <message>
         <location line="+1"/>
         <source>Обновить из справочника</source>
-        <translation type="unfinished"></translation>
+        <translation>Update from the callbook</translation>
     </message>
     <message>
         <location line="+107"/>
@@ -1718,9 +1713,9 @@ The program will close.</translation>
 <context>
     <name>TfrmOptions</name>
     <message>
-        <location filename="../src/app/TfrmOptions.cpp" line="+429"/>
-        <source>Станция</source>
-        <translation>Station</translation>
+        <location filename="../src/app/TfrmOptions.cpp" line="+421"/>
+        <source>Общие</source>
+        <translation>General</translation>
     </message>
 </context>
 <context>
