@@ -181,8 +181,15 @@ QString CrowdedText(QWidget* w) {
   return {};
 }
 
+// With MARLOX_SHOTS=DIR the windows are saved there as PNG pictures too, to look at.
+void Shoot(QWidget* w, const QString& suffix) {
+  const QString dir = qEnvironmentVariable("MARLOX_SHOTS");
+  if (dir.isEmpty()) return;
+  w->grab().save(u"%1/%2-%3.png"_s.arg(dir, w->objectName(), suffix));
+}
+
 // Every text of the shown windows that is cut off, "path: text".
-QStringList CutTexts() {
+QStringList CutTexts(const QString& language) {
   QStringList cut;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (qobject_cast<QMenu*>(top)) continue;
@@ -192,12 +199,14 @@ QStringList CutTexts() {
       for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         QCoreApplication::processEvents();
+        Shoot(top, language + QString::number(i));
         for (QWidget* w : tabs->widget(i)->findChildren<QWidget*>())
           if (w->isVisible())
             for (const QString& text : {CutText(w), CrowdedText(w)})
               if (!text.isEmpty()) cut << PathOf(w) + u": "_s + text;
       }
     QCoreApplication::processEvents();
+    Shoot(top, language);
     for (QWidget* w : top->findChildren<QWidget*>()) {
       if (!w->isVisible()) continue;
       for (const QString& text : {CutText(w), CrowdedText(w)})
@@ -388,7 +397,7 @@ class TestLanguage : public QObject {
     QVERIFY(InstallLanguage(english ? UiLanguage::English : UiLanguage::Russian));
     Windows w;
     QVERIFY(w.ok);
-    const QStringList cut = CutTexts();
+    const QStringList cut = CutTexts(english ? u"en"_s : u"ru"_s);
     for (const QString& line : cut) qWarning().noquote() << "cut off:" << line;
     QVERIFY2(cut.isEmpty(), qPrintable(QString::number(cut.size())));
   }
