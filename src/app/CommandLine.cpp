@@ -29,6 +29,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The command line's texts, for Qt's translation tools.
+struct CommandLine {
+  Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
 struct Option {
   const char* name;
   bool takesValue;
@@ -112,27 +117,27 @@ std::optional<int> WindowOrFail(const QString& platformArg, std::optional<QCoreA
     app.reset();
     return std::nullopt;
   }
-  return Fail(u"для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). "
-              u"Без окна работают --export-adif, --import-adif, --apply-qsl, --lookup, --help и --version."_s);
+  return Fail(CommandLine::tr("для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). "
+                              "Без окна работают --export-adif, --import-adif, --apply-qsl, --lookup, --help и --version."));
 }
 
 // --apply-qsl: the file's confirmations applied to the journal, with a backup before a change.
 int ApplyQslJob(const QString& path, const QString& unmatchedPath) {
   if (!FileExists(JournalFilePath()))
-    return Fail(u"нет журнала %1"_s.arg(QDir::toNativeSeparators(JournalFilePath())));
+    return Fail(CommandLine::tr("нет журнала %1").arg(QDir::toNativeSeparators(JournalFilePath())));
   const QslApplyResult r = ApplyQslFile(path, UtcNow().date(), false, [] {
     const BackupOutcome backup = BackupIfChanged();
     if (!backup.ok)
-      Print(stderr, u"marlox: не удалось создать резервную копию в папке %1: %2"_s.arg(backup.folder, backup.reason));
+      Print(stderr, CommandLine::tr("marlox: не удалось создать резервную копию в папке %1: %2").arg(backup.folder, backup.reason));
   });
   if (!r.ok) return Fail(r.error);
-  if (!r.companionProblem.isEmpty()) Print(stderr, u"marlox: файл-спутник не прочитан: %1"_s.arg(r.companionProblem));
+  if (!r.companionProblem.isEmpty()) Print(stderr, CommandLine::tr("marlox: файл-спутник не прочитан: %1").arg(r.companionProblem));
   Print(stdout, QslSummaryText(r.file, r.plan));
   if (!unmatchedPath.isEmpty()) {
     QFile out(unmatchedPath);
     const QByteArray bytes = QslUnmatchedAdi(r.file, r.plan, UtcNow());
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush())
-      return Fail(u"Не могу записать файл %1: %2"_s.arg(QDir::toNativeSeparators(unmatchedPath), out.errorString()));
+      return Fail(CommandLine::tr("Не могу записать файл %1: %2").arg(QDir::toNativeSeparators(unmatchedPath), out.errorString()));
   }
   return 0;
 }
@@ -181,30 +186,30 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   InstallLanguageOf(QDir::currentPath());
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(u"Marlox: аппаратный журнал и управление трансивером FT-840."_s);
-  const QCommandLineOption exportOpt(u"export-adif"_s, u"Записать журнал в ФАЙЛ ADIF (ADX, если имя кончается на .adx)."_s, u"ФАЙЛ"_s);
-  const QCommandLineOption asciiOpt(u"ascii"_s, u"С --export-adif: только ASCII, кириллица латиницей."_s);
-  const QCommandLineOption importOpt(u"import-adif"_s, u"Добавить в журнал QSO из ФАЙЛА ADIF (ADI или ADX)."_s, u"ФАЙЛ"_s);
-  const QCommandLineOption dupOpt(u"allow-duplicates"_s, u"С --import-adif: добавлять и дубликаты."_s);
-  const QCommandLineOption dirOpt(u"data-dir"_s, u"Папка с Data/ (по умолчанию текущая)."_s, u"ПАПКА"_s);
-  const QCommandLineOption userOpt(u"user-data"_s, u"Папка данных пользователя: $XDG_DATA_HOME/marlox (~/.local/share/marlox), создаётся при первом запуске."_s);
-  const QCommandLineOption qslOpt(u"apply-qsl"_s, u"Применить к журналу подтверждения из ФАЙЛА: отчёт LoTW (lotwreport.adi) или входящие eQSL."_s, u"ФАЙЛ"_s);
-  const QCommandLineOption unmatchedOpt(u"qsl-unmatched"_s, u"С --apply-qsl: записать подтверждения, не найденные в журнале, в ФАЙЛ ADIF."_s, u"ФАЙЛ"_s);
-  const QCommandLineOption versionOpt(u"version"_s, u"Показать версию."_s);
-  const QCommandLineOption helpOpt(QStringList{u"h"_s, u"help"_s}, u"Показать эту справку."_s);
-  const QCommandLineOption lookupOpt(u"lookup"_s, u"Найти ПОЗЫВНОЙ в справочнике (QRZ.com, HamQTH)."_s, u"ПОЗЫВНОЙ"_s);
-  const QCommandLineOption passwordOpt(u"password-stdin"_s, u"С --lookup: пароль справочника со стандартного ввода."_s);
+  parser.setApplicationDescription(CommandLine::tr("Marlox: аппаратный журнал и управление трансивером FT-840."));
+  const QCommandLineOption exportOpt(u"export-adif"_s, CommandLine::tr("Записать журнал в ФАЙЛ ADIF (ADX, если имя кончается на .adx)."), CommandLine::tr("ФАЙЛ"));
+  const QCommandLineOption asciiOpt(u"ascii"_s, CommandLine::tr("С --export-adif: только ASCII, кириллица латиницей."));
+  const QCommandLineOption importOpt(u"import-adif"_s, CommandLine::tr("Добавить в журнал QSO из ФАЙЛА ADIF (ADI или ADX)."), CommandLine::tr("ФАЙЛ"));
+  const QCommandLineOption dupOpt(u"allow-duplicates"_s, CommandLine::tr("С --import-adif: добавлять и дубликаты."));
+  const QCommandLineOption dirOpt(u"data-dir"_s, CommandLine::tr("Папка с Data/ (по умолчанию текущая)."), CommandLine::tr("ПАПКА"));
+  const QCommandLineOption userOpt(u"user-data"_s, CommandLine::tr("Папка данных пользователя: $XDG_DATA_HOME/marlox (~/.local/share/marlox), создаётся при первом запуске."));
+  const QCommandLineOption qslOpt(u"apply-qsl"_s, CommandLine::tr("Применить к журналу подтверждения из ФАЙЛА: отчёт LoTW (lotwreport.adi) или входящие eQSL."), CommandLine::tr("ФАЙЛ"));
+  const QCommandLineOption unmatchedOpt(u"qsl-unmatched"_s, CommandLine::tr("С --apply-qsl: записать подтверждения, не найденные в журнале, в ФАЙЛ ADIF."), CommandLine::tr("ФАЙЛ"));
+  const QCommandLineOption versionOpt(u"version"_s, CommandLine::tr("Показать версию."));
+  const QCommandLineOption helpOpt(QStringList{u"h"_s, u"help"_s}, CommandLine::tr("Показать эту справку."));
+  const QCommandLineOption lookupOpt(u"lookup"_s, CommandLine::tr("Найти ПОЗЫВНОЙ в справочнике (QRZ.com, HamQTH)."), CommandLine::tr("ПОЗЫВНОЙ"));
+  const QCommandLineOption passwordOpt(u"password-stdin"_s, CommandLine::tr("С --lookup: пароль справочника со стандартного ввода."));
   for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, dirOpt, userOpt,
                                       versionOpt, helpOpt, lookupOpt, passwordOpt})
     parser.addOption(o);
   // Without an application object the parser cannot name the program.
   auto usage = [&parser] {
     QString help = parser.helpText();
-    help.replace(0, help.indexOf(u'\n'), u"Использование: marlox [параметры]"_s);
-    return help.replace(u"Options:"_s, u"Параметры:"_s);
+    help.replace(0, help.indexOf(u'\n'), CommandLine::tr("Использование: marlox [параметры]"));
+    return help.replace(u"Options:"_s, CommandLine::tr("Параметры:"));
   };
   if (!unknown.isEmpty()) {
-    Print(stderr, u"marlox: неизвестный параметр: %1\n\n"_s.arg(unknown) + usage());
+    Print(stderr, CommandLine::tr("marlox: неизвестный параметр: %1\n\n%2").arg(unknown, usage()));
     return 2;
   }
   if (!any) return WindowOrFail(platformArg, app);
@@ -221,10 +226,10 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   const bool exporting = parser.isSet(exportOpt), importing = parser.isSet(importOpt);
   const bool applyingQsl = parser.isSet(qslOpt);
   if (int(exporting) + int(importing) + int(applyingQsl) > 1)
-    return Fail(u"--export-adif, --import-adif и --apply-qsl нельзя давать вместе."_s);
-  if (parser.isSet(unmatchedOpt) && !applyingQsl) return Fail(u"--qsl-unmatched действует только с --apply-qsl."_s);
-  if (parser.isSet(asciiOpt) && !exporting) return Fail(u"--ascii действует только с --export-adif."_s);
-  if (parser.isSet(dupOpt) && !importing) return Fail(u"--allow-duplicates действует только с --import-adif."_s);
+    return Fail(CommandLine::tr("--export-adif, --import-adif и --apply-qsl нельзя давать вместе."));
+  if (parser.isSet(unmatchedOpt) && !applyingQsl) return Fail(CommandLine::tr("--qsl-unmatched действует только с --apply-qsl."));
+  if (parser.isSet(asciiOpt) && !exporting) return Fail(CommandLine::tr("--ascii действует только с --export-adif."));
+  if (parser.isSet(dupOpt) && !importing) return Fail(CommandLine::tr("--allow-duplicates действует только с --import-adif."));
 
   // File names are the caller's, taken before --data-dir moves to another folder.
   const QString exportPath = QFileInfo(parser.value(exportOpt)).absoluteFilePath();
@@ -233,20 +238,20 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   const QString unmatchedPath =
       parser.isSet(unmatchedOpt) ? QFileInfo(parser.value(unmatchedOpt)).absoluteFilePath() : QString();
   if (parser.isSet(dirOpt) && parser.isSet(userOpt))
-    return Fail(u"--data-dir и --user-data нельзя давать вместе."_s);
+    return Fail(CommandLine::tr("--data-dir и --user-data нельзя давать вместе."));
   if (parser.isSet(userOpt)) {
     // The desktop entry's folder: one fixed place per user, made on the first start.
     const QString dir = UserDataDir();
     if (!QDir().mkpath(dir) || !QDir::setCurrent(dir))
-      return Fail(u"не могу создать папку %1"_s.arg(QDir::toNativeSeparators(dir)));
+      return Fail(CommandLine::tr("не могу создать папку %1").arg(QDir::toNativeSeparators(dir)));
   }
   if (parser.isSet(dirOpt) && !QDir::setCurrent(parser.value(dirOpt)))
-    return Fail(u"нет такой папки: %1"_s.arg(QDir::toNativeSeparators(parser.value(dirOpt))));
+    return Fail(CommandLine::tr("нет такой папки: %1").arg(QDir::toNativeSeparators(parser.value(dirOpt))));
   if (parser.isSet(passwordOpt) && !parser.isSet(lookupOpt))
-    return Fail(u"--password-stdin действует только с --lookup."_s);
+    return Fail(CommandLine::tr("--password-stdin действует только с --lookup."));
   if (parser.isSet(lookupOpt)) {
     if (exporting || importing || applyingQsl)
-      return Fail(u"--lookup нельзя давать вместе с --export-adif, --import-adif и --apply-qsl."_s);
+      return Fail(CommandLine::tr("--lookup нельзя давать вместе с --export-adif, --import-adif и --apply-qsl."));
     AppDir = QDir::currentPath();
     InstallLanguageOf(AppDir);
     return RunCallbookLookup(parser.value(lookupOpt), parser.isSet(passwordOpt));
@@ -259,7 +264,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   // A change of the journal and its companion that a crash cut short is finished or undone
   // before the job reads or writes anything.
   if (const QString problem = RecoverFileUnit(); !problem.isEmpty())
-    return Fail(u"Не могу завершить прерванное изменение журнала: %1"_s.arg(problem));
+    return Fail(CommandLine::tr("Не могу завершить прерванное изменение журнала: %1").arg(problem));
   if (applyingQsl) return ApplyQslJob(qslPath, unmatchedPath);
   if (exporting) {
     AdifExportOptions options;
@@ -284,7 +289,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   if (!FileExists(JournalFilePath())) {
     const QString data = AppPath(u"/Data"_s);
     if (!QDir(data).exists() && !QDir().mkdir(data))
-      return Fail(u"Не могу создать папку %1: %2"_s.arg(QDir::toNativeSeparators(data), ErrnoText(errno)));
+      return Fail(CommandLine::tr("Не могу создать папку %1: %2").arg(QDir::toNativeSeparators(data), ErrnoText(errno)));
     if (CreateJournal() != JournalFailure::None)
       return Fail(JournalFailureText(JournalFailure::J4) + u"\n"_s +
                   QDir::toNativeSeparators(JournalFilePath()) + u": "_s + ErrnoText(errno));
@@ -296,7 +301,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   options.beforeChange = [] {
     const BackupOutcome backup = BackupIfChanged();
     if (!backup.ok)
-      Print(stderr, u"marlox: не удалось создать резервную копию в папке %1: %2"_s.arg(backup.folder, backup.reason));
+      Print(stderr, CommandLine::tr("marlox: не удалось создать резервную копию в папке %1: %2").arg(backup.folder, backup.reason));
   };
   const AdifImportResult r = ImportAdif(importPath, options);
   if (!r.ok) return Fail(r.error);

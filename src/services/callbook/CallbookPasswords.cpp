@@ -1,5 +1,6 @@
 #include "services/callbook/CallbookPasswords.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <memory>
@@ -62,7 +63,7 @@ std::optional<QString> CallbookPasswords::ReadStoreNow(CallbookService service, 
     QString why;
   };
   auto state = std::make_shared<State>();
-  state->why = QStringLiteral("хранилище паролей не ответило");
+  state->why = QCoreApplication::translate("CallbookPasswords", "хранилище паролей не ответило");
   std::weak_ptr<State> weak = state;
   ReadStore(service, user, [weak](std::optional<QString> pw, QString r) {
     const auto s = weak.lock();
