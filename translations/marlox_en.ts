@@ -389,6 +389,14 @@ The current files will be kept in a new backup.</translation>
     </message>
 </context>
 <context>
+    <name>CallbookPasswords</name>
+    <message>
+        <location filename="../src/services/callbook/CallbookPasswords.cpp" line="+66"/>
+        <source>хранилище паролей не ответило</source>
+        <translation>the password store did not answer</translation>
+    </message>
+</context>
+<context>
     <name>CatControl</name>
     <message>
         <location filename="../src/rig/CatControl.cpp" line="+130"/>
@@ -427,6 +435,192 @@ The program will close.</translation>
         <translation>No answer from the TRX %1 (CAT on %2).
 Make sure the TRX is connected, check the serial port and
 try again.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <location filename="../src/app/CommandLine.cpp" line="+120"/>
+        <source>для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). Без окна работают --export-adif, --import-adif, --apply-qsl, --lookup, --help и --version.</source>
+        <translation>the program window needs a display and there is none (DISPLAY is not set). Without a window, --export-adif, --import-adif, --apply-qsl, --lookup, --help and --version work.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>нет журнала %1</source>
+        <translation>no log %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+173"/>
+        <source>marlox: не удалось создать резервную копию в папке %1: %2</source>
+        <translation>marlox: could not create a backup in the folder %1: %2</translation>
+    </message>
+    <message>
+        <location line="-170"/>
+        <source>marlox: файл-спутник не прочитан: %1</source>
+        <translation>marlox: the companion file could not be read: %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Не могу записать файл %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>Marlox: аппаратный журнал и управление трансивером FT-840.</source>
+        <translation>Marlox: station logbook and FT-840 transceiver control.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Записать журнал в ФАЙЛ ADIF (ADX, если имя кончается на .adx).</source>
+        <translation>Write the log to the ADIF file FILE (ADX when the name ends in .adx).</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+2"/>
+        <location line="+4"/>
+        <location line="+1"/>
+        <source>ФАЙЛ</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>С --export-adif: только ASCII, кириллица латиницей.</source>
+        <translation>With --export-adif: ASCII only, Cyrillic in Latin letters.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Добавить в журнал QSO из ФАЙЛА ADIF (ADI или ADX).</source>
+        <translation>Add the QSOs of the ADIF file FILE (ADI or ADX) to the log.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>С --import-adif: добавлять и дубликаты.</source>
+        <translation>With --import-adif: add duplicates too.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Папка с Data/ (по умолчанию текущая).</source>
+        <translation>The folder that holds Data/ (the current one by default).</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ПАПКА</source>
+        <translation>FOLDER</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Папка данных пользователя: $XDG_DATA_HOME/marlox (~/.local/share/marlox), создаётся при первом запуске.</source>
+        <translation>The user&apos;s data folder: $XDG_DATA_HOME/marlox (~/.local/share/marlox), made at the first start.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Применить к журналу подтверждения из ФАЙЛА: отчёт LoTW (lotwreport.adi) или входящие eQSL.</source>
+        <translation>Apply the confirmations in FILE to the log: a LoTW report (lotwreport.adi) or an eQSL inbox.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>С --apply-qsl: записать подтверждения, не найденные в журнале, в ФАЙЛ ADIF.</source>
+        <translation>With --apply-qsl: write the confirmations not found in the log to the ADIF file FILE.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Показать версию.</source>
+        <translation>Show the version.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Показать эту справку.</source>
+        <translation>Show this help.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Найти ПОЗЫВНОЙ в справочнике (QRZ.com, HamQTH).</source>
+        <translation>Look up CALLSIGN in the callbook (QRZ.com, HamQTH).</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ПОЗЫВНОЙ</source>
+        <translation>CALLSIGN</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>С --lookup: пароль справочника со стандартного ввода.</source>
+        <translation>With --lookup: the callbook&apos;s password from standard input.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Использование: marlox [параметры]</source>
+        <translation>Usage: marlox [options]</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Параметры:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>marlox: неизвестный параметр: %1
+
+%2</source>
+        <translation>marlox: unknown option: %1
+
+%2</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>--export-adif, --import-adif и --apply-qsl нельзя давать вместе.</source>
+        <translation>--export-adif, --import-adif and --apply-qsl cannot be given together.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--qsl-unmatched действует только с --apply-qsl.</source>
+        <translation>--qsl-unmatched works only with --apply-qsl.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--ascii действует только с --export-adif.</source>
+        <translation>--ascii works only with --export-adif.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--allow-duplicates действует только с --import-adif.</source>
+        <translation>--allow-duplicates works only with --import-adif.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>--data-dir и --user-data нельзя давать вместе.</source>
+        <translation>--data-dir and --user-data cannot be given together.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>не могу создать папку %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>нет такой папки: %1</source>
+        <translation>no such folder: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--password-stdin действует только с --lookup.</source>
+        <translation>--password-stdin works only with --lookup.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>--lookup нельзя давать вместе с --export-adif, --import-adif и --apply-qsl.</source>
+        <translation>--lookup cannot be given together with --export-adif, --import-adif and --apply-qsl.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Не могу завершить прерванное изменение журнала: %1</source>
+        <translation>Cannot finish an interrupted change of the log: %1</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Не могу создать папку %1: %2</source>
+        <translation>Cannot create the folder %1: %2</translation>
     </message>
 </context>
 <context>
