@@ -1,6 +1,6 @@
 // The interface language: which one a setting and a locale give, the options dialog's choice,
 // the windows under each language (English: no Cyrillic left, every text fits; Russian: every
-// text as it was before there was a choice), and the command line's --help in both.
+// text as it was before there was a choice), the help page, and the command line's --help in both.
 #include "app/Forms.h"
 #include "app/LanguagePage.h"
 #include "app/TfrmOptions.h"
@@ -9,6 +9,7 @@
 #include "platform/Language.h"
 #include "platform/ProfileFile.h"
 #include "platform/Settings.h"
+#include "ui/HelpWindow.h"
 #include "ui/QtTranslations.h"
 
 #include <QAbstractButton>
@@ -27,6 +28,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTranslator>
@@ -400,6 +402,23 @@ class TestLanguage : public QObject {
     const QStringList cut = CutTexts(english ? u"en"_s : u"ru"_s);
     for (const QString& line : cut) qWarning().noquote() << "cut off:" << line;
     QVERIFY2(cut.isEmpty(), qPrintable(QString::number(cut.size())));
+  }
+
+  // The help page in the interface's language.
+  void helpPage() {
+    for (bool english : {false, true}) {
+      QVERIFY(InstallLanguage(english ? UiLanguage::English : UiLanguage::Russian));
+      ShowHelp(u"Marlox.hlp"_s, 0);
+      auto* help = qobject_cast<QTextBrowser*>(HelpWindow());
+      QVERIFY(help);
+      const QString text = help->toPlainText();
+      QVERIFY2(text.contains(english ? u"Connecting the transceiver"_s : u"Подключение трансивера"_s), qPrintable(text));
+      QCOMPARE(HasCyrillic(text), !english);
+      QCOMPARE(HasCyrillic(help->windowTitle()), !english);
+      help->close();
+      QCoreApplication::processEvents();
+      RemoveTranslators();
+    }
   }
 
   // --help and a message of the command line in each language, by the locale or options.ini.

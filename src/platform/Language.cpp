@@ -45,6 +45,11 @@ QList<QPointer<QTranslator>>& Installed() {
   return installed;
 }
 
+UiLanguage& Current() {
+  static UiLanguage current = UiLanguage::Russian;
+  return current;
+}
+
 bool Load(QTranslator* t, const QString& file, const QString& dir) {
   if (t->load(file, dir)) return QCoreApplication::installTranslator(t);
   delete t;
@@ -56,6 +61,7 @@ bool Load(QTranslator* t, const QString& file, const QString& dir) {
 bool InstallLanguage(UiLanguage language) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return false;
+  Current() = language;
   for (const QPointer<QTranslator>& t : Installed()) {
     if (!t) continue;
     QCoreApplication::removeTranslator(t);
@@ -83,6 +89,8 @@ bool InstallLanguage(UiLanguage language) {
   }
   return ok;
 }
+
+UiLanguage CurrentLanguage() { return Current(); }
 
 UiLanguage InstallLanguageOf(const QString& folder) {
   const UiLanguage language = LanguageFor(LanguageSetting(folder), MessagesLocaleName());

@@ -32,5 +32,9 @@ QString LanguageSetting(const QString& folder);
 // could not be loaded (the texts then stay as they are).
 bool InstallLanguage(UiLanguage language);
 
+// The language the last InstallLanguage installed (Russian before any call), for what is chosen
+// by language rather than looked up as a text: the help page.
+UiLanguage CurrentLanguage();
+
 // The language for the options file in `folder` and this process's locale, installed.
 UiLanguage InstallLanguageOf(const QString& folder);
