@@ -800,7 +800,7 @@ The program will close.</translation>
         <source>Файл базы частот не создан,
 <byte value="xd"/>попробуйте восстановить файл с резервной копии.</source>
         <translation>The frequency database file has not been created,
-</translation>
+<byte value="xd"/>try restoring the file from a backup.</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -873,7 +873,7 @@ The program will close.</translation>
 <context>
     <name>HelpWindow</name>
     <message>
-        <location filename="../src/ui/HelpWindow.cpp" line="+30"/>
+        <location filename="../src/ui/HelpWindow.cpp" line="+31"/>
         <source>Справка - Marlox FT-840</source>
         <translation>Help - Marlox FT-840</translation>
     </message>
@@ -900,7 +900,7 @@ The program will close.</translation>
         <source>Файл журнала не создан,
 <byte value="xd"/>попробуйте восстановить файл с резервной копии.</source>
         <translation>The log file has not been created,
-</translation>
+<byte value="xd"/>try restoring the file from a backup.</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -1526,7 +1526,8 @@ The program will close.</translation>
         <location line="+25"/>
         <source>Нельзя удалить категорию,<byte value="xd"/>
 если в ней есть записи.</source>
-        <translation>The category cannot be deleted,</translation>
+        <translation>The category cannot be deleted<byte value="xd"/>
+while it holds entries.</translation>
     </message>
     <message>
         <location line="+28"/>
