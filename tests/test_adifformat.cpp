@@ -10,6 +10,7 @@
 #include "adif/AdifText.h"
 #include "adif/AdifWriter.h"
 #include "adif/AdxReader.h"
+#include "store/JournalRecord.h"
 #include "rig/ft840/StatusDecode.h"
 #include "platform/CodePage.h"
 
@@ -540,6 +541,20 @@ void TestAdifFormat::modeFromReports() {
   QFETCH(QByteArray, rst2);
   QFETCH(QByteArray, mode);
   QCOMPARE(ModeFromReports(rst1, rst2), mode);
+  // The export of a journal record with these reports writes the same MODE.
+  JournalTexts t;
+  t[colDate] = QStringLiteral("5.1.24");
+  t[colTime] = QStringLiteral("12:00");
+  t[colCallsign] = QStringLiteral("UA3AA");
+  t[colRst1] = QString::fromLatin1(rst1);
+  t[colRst2] = QString::fromLatin1(rst2);
+  const JournalRecord record = PackRecord(t, false);
+  AdifRecord out;
+  AdifFieldsFromJournal(record.bytes.data(), out);
+  QByteArray exported;
+  for (const AdifField& f : out)
+    if (f.name == "MODE") exported = f.value;
+  QCOMPARE(exported, mode);
 }
 
 void TestAdifFormat::importMatchesTheEditorsPath() {

@@ -363,16 +363,19 @@ void TestAdifImport::duplicates() {
   QCOMPARE(Rows().size(), 60);
 
   // Within one file: the band decides only where both QSOs have one.
+  // A call in lower case from an old journal is the same call.
   TempAppDir other(TempAppDir::WithEmptyJournal);
+  PutRecords({Typed("1.1.2024", "12:00:30", "", "ua3b", "", "", "", "", false, "")});
   const QString file = other.path() + "/dupes.adi";
-  PutBytes(file, "<CALL:4>UA3A<QSO_DATE:8>20240101<TIME_ON:4>1200<BAND:3>20m<EOR>\n"
+  PutBytes(file, "<CALL:4>UA3B<QSO_DATE:8>20240101<TIME_ON:4>1200<EOR>\n"
+                 "<CALL:4>UA3A<QSO_DATE:8>20240101<TIME_ON:4>1200<BAND:3>20m<EOR>\n"
                  "<CALL:4>ua3a<QSO_DATE:8>20240101<TIME_ON:6>120059<FREQ:6>14.200<EOR>\n"  // same, same band
                  "<CALL:4>UA3A<QSO_DATE:8>20240101<TIME_ON:4>1200<BAND:3>40M<EOR>\n"       // other band
                  "<CALL:4>UA3A<QSO_DATE:8>20240101<TIME_ON:4>1200<EOR>\n"                  // no band
                  "<CALL:4>UA3A<QSO_DATE:8>20240101<TIME_ON:4>1201<BAND:3>20m<EOR>\n");     // next minute
   r = ImportAdif(file);
   QCOMPARE(r.summary.imported, qint64(3));
-  QCOMPARE(r.summary.duplicatesSkipped, qint64(2));
+  QCOMPARE(r.summary.duplicatesSkipped, qint64(3));
 }
 
 void TestAdifImport::skippedQsosAreCounted() {
@@ -849,6 +852,8 @@ void TestAdifImport::hostileFiles_data() {
   QTest::newRow("an eQSL inbox") << U("../eqsl_inbox.adi") << int(AdifFileKind::EqslInbox)
       << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
   QTest::newRow("LoTW fields without a header") << U("lotw_noheader.adi") << int(AdifFileKind::LotwReport)
+      << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
+  QTest::newRow("eQSL fields without a header") << U("eqsl_noheader.adi") << int(AdifFileKind::EqslInbox)
       << U("read 0 imported 0 dup 0 nocall 0 nodate 0 cut  replaced 0 warnings 0") << QString() << QStringList();
 }
 

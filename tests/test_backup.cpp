@@ -191,6 +191,12 @@ void BackupTest::backupOnRequestIsReported() {
   TempAppDir dir(TempAppDir::WithEmptyJournal);
   TestClock clock(QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC));
   auto w = Started();
+  // Every data file goes into the backup byte for byte, the companion too.
+  const QString data = dir.path() + "/Data/";
+  const QMap<QString, QByteArray> files{{"freq.dat", QByteArray(44, 'f')},
+                                        {"freq.cat", "\x03" "Cat"},
+                                        {"journal.companion", "companion bytes\n"}};
+  for (auto it = files.cbegin(); it != files.cend(); ++it) PutBytes(data + it.key(), it.value());
   ModalSeen seen;
   RecordAndPressInNextModal(&seen, "OK");
   w->findChild<QAction*>("mnuBackup")->trigger();
@@ -198,6 +204,8 @@ void BackupTest::backupOnRequestIsReported() {
   const QString folder = QDir::toNativeSeparators(dir.path() + "/BakUp/2024-05-01_120000");
   QCOMPARE(seen.text, u"Резервная копия сохранена в папке\n"_s + folder);
   QVERIFY(QFile::exists(folder + "/journal.dat"));
+  for (auto it = files.cbegin(); it != files.cend(); ++it)
+    QCOMPARE(Bytes(folder + "/" + it.key()), it.value());
 }
 
 void BackupTest::restoreBringsBackTheFilesAndBacksUpTheCurrentOnes() {
@@ -262,6 +270,22 @@ void BackupTest::restoreBringsBackTheFilesAndBacksUpTheCurrentOnes() {
   QCOMPARE(w->journal()->recordCount(), 4);
   QCOMPARE(w->journal()->text(0, colCallsign), u"OLD0"_s);
   QCOMPARE(w->statusPanel(1)->text(), u"QSO - 4"_s);
+
+  // Back to the newest: the files now differ from it, so they are backed up before they go.
+  WhenModalShows([&](QWidget*) {
+    dlg->lstBackups->selectRow(0);
+    PressInNextModal("Yes");
+    dlg->btnRestore->click();
+  });
+  w->findChild<QAction*>("mnuRestore")->trigger();
+  QCOMPARE(Bytes(app + "/Data/journal.dat"), newJournal);
+  QCOMPARE(Bytes(app + "/Data/freq.cat"), QByteArray("\x03" "Cat"));
+  QVERIFY(!QFile::exists(app + "/Data/freq.dat"));
+  const QStringList third = Backups(app);
+  QCOMPARE(third.size(), 3);
+  QCOMPARE(Bytes(app + "/BakUp/" + third.last() + "/journal.dat"), oldJournal);
+  QCOMPARE(Bytes(app + "/BakUp/" + third.last() + "/freq.dat"), oldFreq);
+  QCOMPARE(w->journal()->recordCount(), 7);
 }
 
 void BackupTest::restoreDialogWithoutBackups() {
@@ -290,6 +314,16 @@ void BackupTest::readOnlyBakUpIsReportedAndTheCloseGoesOn() {
   ReadOnlyFile locked(app + "/BakUp");
   auto unlock = qScopeGuard([&] { ::chmod(QFile::encodeName(app + "/BakUp").constData(), 0755); });
   if (!locked.isReadOnly()) QSKIP("this file system cannot make a folder read-only");
+
+  // A backup asked for from the menu says that it failed, where and why.
+  ModalSeen asked;
+  RecordAndPressInNextModal(&asked, "OK");
+  w->findChild<QAction*>("mnuBackup")->trigger();
+  QVERIFY(asked.seen);
+  QCOMPARE(asked.icon, int(QMessageBox::Warning));
+  QVERIFY2(asked.text.startsWith(u"Не удалось создать резервную копию в папке\n"_s +
+                                 QDir::toNativeSeparators(app + "/BakUp") + "\n"),
+           qPrintable(asked.text));
 
   // Yes to the question, then the failure box is read and closed.
   ModalSeen seen;

@@ -425,7 +425,7 @@ class TestDxcc : public QObject {
         {"UA3AA/123", "UA"},      {"UA3AA/A1", "UA"},         {"W1AW/KG4/P", "KG4"},
         // The exact call left when the suffixes are dropped, unless a digit moves the area.
         {"SV2ASP/Q", "SV/a"},     {"SV2ASP/JOTA/QRP", "SV/a"}, {"SV2ASP/9", "SV9"},
-        {"3D2AG/Q", "3D2"},       {"UA3AA/MM/P", ""},
+        {"3D2AG/Q", "3D2"},       {"UA3AA/MM/P", ""},         {"3D2AG/P/QRP", "3D2/r"},
     };
     const QString lists[] = {kSuffixFixture, kSystemDat};
     for (const QString& list : lists)

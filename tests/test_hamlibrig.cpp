@@ -137,8 +137,9 @@ class TestHamlibRig : public QObject {
     rig.request(RigRequest::Step(RigRequest::BandStep, true, true));
     QVERIFY(pollUntil([&] { return rig.state().frequencyHz == 15'195'000; }));
     rig.request(RigRequest::Step(RigRequest::DialStep, false));
+    // The dummy's finest step is 1 Hz; the dial moves by at least the display's 10 Hz.
     QVERIFY(pollUntil([&] { return rig.state().frequencyHz < 15'195'000; }));
-    QVERIFY(rig.state().frequencyHz > 15'190'000);
+    QCOMPARE(rig.state().frequencyHz, 15'194'990);
 
     QVERIFY(rig.close());
     QCOMPARE(rig.state().link, RigLink::Off);

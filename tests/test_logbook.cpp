@@ -835,11 +835,14 @@ class LogbookTest : public QObject {
     s.w->mnuSearchClick();
     s.w->findChild<QLineEdit*>("edtSearch")->setText("RA9");
     QCOMPARE(s.model()->rowCount(), 3);  // RA9XYZ, RA9XY
+    auto* qsl = s.w->findChild<QComboBox*>("cmbSearchQsl");
+    qsl->setCurrentIndex(1);  // confirmed only: the new, unconfirmed QSO must show all the same
     InEditor([](TfrmEditRecord* ed) {
       for (QLineEdit* e : {ed->Data3, ed->Data4, ed->Data5, ed->Data6, ed->Data7}) e->setText("N0NEW");
     });
     s.w->mnuAddRecordClick();
     QCOMPARE(s.w->findChild<QLineEdit*>("edtSearch")->text(), QString());
+    QCOMPARE(qsl->currentIndex(), 0);
     QCOMPARE(s.model()->rowCount(), 8);
     QCOMPARE(s.count(), U("QSO - 7"));
     QCOMPARE(s.currentRow(), 6);

@@ -197,7 +197,9 @@ void MainWindowTest::menuOrder() {
                         "mnuStatistics", "N3", "mnuExportAdif", "mnuImportAdif", "mnuApplyQsl", "mnuDownloadLotw", "mnuDownloadEqsl", "NRestore",
                         "mnuRestore"}));
   QCOMPARE(names(w.findChild<QMenu*>("mnuService")->actions()),
-           (QStringList{"mnuBaseFreq", "N2", "mnuFonetic", "NBackup", "mnuBackup"}));
+           (QStringList{"mnuBaseFreq", "N2", "mnuFonetic", "mnuCluster", "NBackup", "mnuBackup"}));
+  QCOMPARE(w.findChild<QAction*>("mnuCluster")->text(), u"DX-кластер"_s);
+  QCOMPARE(w.findChild<QAction*>("mnuCluster")->shortcut(), QKeySequence("Ctrl+K"));
   QCOMPARE(w.findChild<QAction*>("mnuRestore")->text(), u"Восстановить из копии..."_s);
   QCOMPARE(w.findChild<QAction*>("mnuBackup")->text(), u"Резервная копия"_s);
   QVERIFY(w.findChild<QAction*>("N2")->isSeparator());

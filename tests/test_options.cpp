@@ -160,9 +160,9 @@ class TestOptions : public QObject {
     QCOMPARE(dlg_->size(), QSize(463, 303));
     QCOMPARE(dlg_->minimumSize(), dlg_->maximumSize());
     auto* pages = W<QTabWidget>("PageControl1");
-    QCOMPARE(pages->count(), 5);  // the radio, the backups, WSJT-X / JTDX, the callbook, general
+    QCOMPARE(pages->count(), 6);  // the radio, the backups, WSJT-X / JTDX, the callbook, the DX cluster, general
     QCOMPARE(pages->tabText(3), u"Callbook"_s);
-    QCOMPARE(pages->widget(4)->objectName(), QString("TabSheetGeneral"));
+    QCOMPARE(pages->widget(5)->objectName(), QString("TabSheetGeneral"));
     QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet2"));
     QCOMPARE(pages->tabText(0), u"Трансивер"_s);
     auto* panel1 = W<QFrame>("Panel1");
@@ -803,6 +803,38 @@ class TestOptions : public QObject {
     enabled->setChecked(false);
     Ok()->click();
     QVERIFY2(Bytes().endsWith("[WSJTX]\r\nEnabled=0\r\nPort=2240\r\nForward=127.0.0.1:2238, 127.0.0.1:2239\r\n"),
+             Bytes().constData());
+  }
+
+  // The cluster page shows [CLUSTER]; a file without it gets none of its keys from a Save, and
+  // a key that was set is written from then on.
+  void clusterOnItsPage() {
+    PutBytes("[STATION]\r\nCallsign=RA3ABC\r\n");
+    ShowDialog();
+    auto* pages = W<QTabWidget>("PageControl1");
+    QCOMPARE(pages->tabText(4), u"DX-кластер"_s);
+    auto* host = W<QLineEdit>("edtClusterHost");
+    auto* login = W<QLineEdit>("edtClusterLogin");
+    QCOMPARE(host->text(), QString());
+    QCOMPARE(W<QSpinBox>("edtClusterPort")->value(), 7300);
+    QCOMPARE(login->placeholderText(), u"RA3ABC"_s);  // the station's own call by default
+    Port()->setCurrentIndex(1);
+    Ok()->click();
+    QVERIFY2(!Bytes().contains("[CLUSTER]"), Bytes().constData());
+    ShowDialog();
+    host = W<QLineEdit>("edtClusterHost");
+    QTest::keyClicks(host, "dx.example.net");
+    QVERIFY(Ok()->isEnabled());
+    W<QCheckBox>("chkClusterAutoConnect")->setChecked(true);
+    Ok()->click();
+    QVERIFY2(Bytes().endsWith("[CLUSTER]\r\nHost=dx.example.net\r\nAutoConnect=1\r\n"),
+             Bytes().constData());
+    ShowDialog();
+    QCOMPARE(W<QLineEdit>("edtClusterHost")->text(), u"dx.example.net"_s);
+    QVERIFY(W<QCheckBox>("chkClusterAutoConnect")->isChecked());
+    W<QCheckBox>("chkClusterAutoConnect")->setChecked(false);
+    Ok()->click();
+    QVERIFY2(Bytes().endsWith("[CLUSTER]\r\nHost=dx.example.net\r\nAutoConnect=0\r\n"),
              Bytes().constData());
   }
 

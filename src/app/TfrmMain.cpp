@@ -1,5 +1,7 @@
 #include "app/TfrmMain.h"
 
+#include "app/ClusterControl.h"
+
 #include "platform/AppDir.h"
 #include "platform/Fatal.h"
 #include "exchange/AdifDialogs.h"
@@ -197,6 +199,12 @@ void TfrmMain::buildMenus() {
   mnuService->addAction(mnuBaseFreq);
   mnuService->addSeparator()->setObjectName("N2");
   mnuService->addAction(mnuFonetic);
+  mnuCluster = new QAction(tr("DX-кластер"), this);
+  mnuCluster->setObjectName("mnuCluster");
+  mnuCluster->setShortcut(QKeySequence("Ctrl+K"));
+  mnuCluster->setStatusTip(tr("Споты DX-кластера: что ещё нужно журналу"));
+  connect(mnuCluster, &QAction::triggered, this, [this] { m_cluster->mnuClusterClick(); });
+  mnuService->addAction(mnuCluster);
   mnuBackup = new QAction(tr("Резервная копия"), this);
   mnuBackup->setObjectName("mnuBackup");
   mnuBackup->setStatusTip(tr("Сохраняет копию журнала и базы частот в папке BakUp"));
@@ -461,6 +469,7 @@ void TfrmMain::buildLogbook() {
   m_qsl->setBeforeChange([this] { return m_backup->BackupBeforeChange(); });
   m_wsjtx = new WsjtxControl(m_logbook, StatusBar, this);
   m_wsjtx->applySettings();
+  m_cluster = new ClusterControl(this, m_logbook, m_cat, this);
 }
 
 JournalModel* TfrmMain::journal() const { return m_logbook->model(); }
@@ -472,6 +481,7 @@ void TfrmMain::TimerTimer() {
   if (!m_logbook->LoadJournal()) return;  // the program has stopped
   ListRecordClick();
   ListRecord->setFocus();
+  m_cluster->startIfAutoConnect();
   // The clock's panels are filled at once: a record added in the first second gets a date.
   TimerTimeDateTimer();
   TimerTimeDate->start();

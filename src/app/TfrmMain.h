@@ -6,6 +6,7 @@ class AdifDialogs;
 class AudioScope;
 class BackupControl;
 class CatControl;
+class ClusterControl;
 class HintTracker;
 class JournalModel;
 class Logbook;
@@ -45,6 +46,7 @@ class TfrmMain : public QMainWindow {
   AdifDialogs* adif() const { return m_adif; }
   class QslDialogs* qsl() const { return m_qsl; }
   BackupControl* backup() const { return m_backup; }
+  ClusterControl* cluster() const { return m_cluster; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
   // The date of the country list read at start; empty before and when it has none.
   QString countryListVersion() const { return m_countryListVersion; }
@@ -108,6 +110,7 @@ class TfrmMain : public QMainWindow {
   AdifDialogs* m_adif = nullptr;
   class QslDialogs* m_qsl = nullptr;
   BackupControl* m_backup = nullptr;
+  ClusterControl* m_cluster = nullptr;
 
   // Menus.
   QMenu* mnuOperation = nullptr;
@@ -128,6 +131,7 @@ class TfrmMain : public QMainWindow {
   QAction* mnuOptions = nullptr;
   QAction* mnuExit = nullptr;
   QAction* mnuBackup = nullptr;
+  QAction* mnuCluster = nullptr;
   QAction* mnuRestore = nullptr;
   QAction* mnuPuAdd = nullptr;
   QAction* mnuPuEdit = nullptr;

@@ -1,4 +1,5 @@
 #include "app/TfrmOptions.h"
+#include "cluster/ClusterOptionsPage.h"
 
 #include "app/LanguagePage.h"
 #include "services/callbook/CallbookPage.h"
@@ -151,6 +152,9 @@ void TfrmOptions::BuildPage() {
   TabSheetCallbook = new CallbookPage;
   PageControl1->addTab(TabSheetCallbook, u"Callbook"_s);
   connect(TabSheetCallbook, &CallbookPage::changed, this, &TfrmOptions::TRXOp1Change);
+  m_clusterPage = new ClusterOptionsPage;
+  PageControl1->addTab(m_clusterPage, tr("DX-кластер"));
+  connect(m_clusterPage, &ClusterOptionsPage::changed, this, &TfrmOptions::TRXOp1Change);
   BuildLocatorEntry();
   m_language = new LanguagePage(TabSheetGeneral, 56, [this] { TRXOp1Change(); });
 }
@@ -347,6 +351,7 @@ void TfrmOptions::FormShow() {
   BackupKeep->setValue(BackupKeepSetting());
   m_wsjtx->show(ini);
   TabSheetCallbook->load();
+  m_clusterPage->showSettings(ini);
   m_language->show(ini);
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
@@ -394,6 +399,7 @@ void TfrmOptions::btnOkClick() {
     entries.append({kIniSectionBackup, kIniKeyBackupKeep, QString::number(BackupKeep->value())});
   AddLocatorEntry(entries);
   m_wsjtx->addEntries(ini, entries);
+  entries.append(m_clusterPage->entries(ini));
   m_language->addEntries(entries);
   // One rewrite of the file: a failure leaves the old settings whole.
   if (!ini.WriteStrings(entries)) {

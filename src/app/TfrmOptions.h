@@ -119,6 +119,9 @@ class TfrmOptions : public QDialog {
   // The WSJT-X / JTDX page ([WSJTX]).
   WsjtxOptionsPage* m_wsjtx = nullptr;
 
+  // The DX cluster page ([CLUSTER]).
+  class ClusterOptionsPage* m_clusterPage = nullptr;
+
   // The interface language on the general page ([INTERFACE] Language=).
   LanguagePage* m_language = nullptr;
 };

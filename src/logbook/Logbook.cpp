@@ -340,7 +340,8 @@ void Logbook::mnuAddRecordClick() {
   m_radioAtOpen = m_services.radio ? m_services.radio() : RigReading{};
   const quint64 hz = m_radioAtOpen.valid ? quint64(qMax<qint64>(0, m_radioAtOpen.hz)) : 0;
   const AdifMode mode{m_radioAtOpen.adifMode.toLatin1(), m_radioAtOpen.adifSubmode.toLatin1()};
-  const JournalTexts t = NewQsoTexts(m_openedAt, hz);
+  JournalTexts t = NewQsoTexts(m_openedAt, hz);
+  t[colCallsign] = std::exchange(m_nextCall, QString());
   m_editing = -1;
   m_ownLocator = ReadStationLocator();
   ed->startNew(t);

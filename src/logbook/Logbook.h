@@ -119,6 +119,10 @@ class Logbook : public QObject {
                           const QModelIndex& index) const;
   void ShowRecordCount();
   void mnuAddRecordClick();
+  // The callsign the next new QSO's editor starts with (a spot chosen in the cluster window);
+  // used once.
+  void setNextCall(const QString& call) { m_nextCall = call; }
+
   // ---- Countries and worked-before ----
   // The country list: null until read at start (after the journal), empty when it could not be.
   const std::shared_ptr<const CountryTable>& countries() const;
@@ -174,6 +178,7 @@ class Logbook : public QObject {
   qint64 m_editing = -1;  // the record in the editor; -1 for a new one
   RigReading m_radioAtOpen;  // the radio as the editor opened for a new QSO
   QDateTime m_openedAt;        // the clock then (UTC)
+  QString m_nextCall;        // the call the next new QSO starts with
   QString m_ownLocator;                // the station's square, read as the editor opens
   QObject* m_gridViewport = nullptr;
   int m_wheel = 0;

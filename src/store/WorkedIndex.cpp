@@ -321,3 +321,15 @@ JournalStatistics ComputeStatistics(std::shared_ptr<const CountryTable> countrie
   index.build(records, count);
   return index.statistics();
 }
+
+WorkedIndex::CountryQsos WorkedIndex::countryQsos(int country, Band band) const {
+  CountryQsos out;
+  if (country < 0 || size_t(country) >= m_worked.size()) return out;
+  const auto& worked = m_worked[size_t(country)];
+  for (const qint64 n : worked) out.all += n;
+  if (size_t(band) < worked.size()) {
+    out.onBand = worked[size_t(band)];
+    out.confirmedOnBand = m_confirmed[size_t(country)][size_t(band)];
+  }
+  return out;
+}

@@ -81,6 +81,14 @@ class WorkedIndex {
 
   JournalStatistics statistics() const;
 
+  // The QSOs with DXCC country `country` (an entity index, as CountryEntity::country gives it):
+  // on every band, on `band` and confirmed on `band`. No pass over the records: a spot list
+  // asks this for every spot.
+  struct CountryQsos {
+    qint64 all = 0, onBand = 0, confirmedOnBand = 0;
+  };
+  CountryQsos countryQsos(int country, Band band) const;
+
   const CountryTable& countries() const { return *m_countries; }
 
  private:
