@@ -438,6 +438,39 @@ try again.</translation>
     </message>
 </context>
 <context>
+    <name>ClusterOptionsPage</name>
+    <message>
+        <location filename="../src/cluster/ClusterOptionsPage.cpp" line="+15"/>
+        <source>Адрес узла DX-кластера (DXSpider, CC Cluster, AR-Cluster)</source>
+        <translation>Address of the DX cluster node (DXSpider, CC Cluster, AR-Cluster)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Пусто: позывной станции</source>
+        <translation>Empty: the station&apos;s callsign</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Подключаться при запуске</source>
+        <translation>Connect at start</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Узел:</source>
+        <translation>Node:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Порт:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Позывной для входа:</source>
+        <translation>Login callsign:</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <location filename="../src/app/CommandLine.cpp" line="+120"/>
@@ -1278,6 +1311,49 @@ The program will close.</translation>
     </message>
 </context>
 <context>
+    <name>SpotModel</name>
+    <message>
+        <location filename="../src/cluster/SpotModel.cpp" line="+166"/>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Частота</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Позывной</source>
+        <translation>Callsign</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Страна</source>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Конт.</source>
+        <translation>Cont.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Спотов</source>
+        <translation>Spots</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Комментарий</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Спотер</source>
+        <translation>Spotter</translation>
+    </message>
+</context>
+<context>
     <name>TTimedMsgForm</name>
     <message>
         <location filename="../src/app/TimedMsgForm.cpp" line="+37"/>
@@ -1536,6 +1612,124 @@ while it holds entries.</translation>
     </message>
 </context>
 <context>
+    <name>TfrmCluster</name>
+    <message>
+        <location filename="../src/cluster/TfrmCluster.cpp" line="+33"/>
+        <source>DX-кластер</source>
+        <translation>DX cluster</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Пароль:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Только если узел его спрашивает; нигде не сохраняется</source>
+        <translation>Only when the node asks for it; never stored</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Все диапазоны</source>
+        <translation>All bands</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Все виды</source>
+        <translation>All modes</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>CW</source>
+        <translation>CW</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Цифровые</source>
+        <translation>Digital</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Телефон</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Все континенты</source>
+        <translation>All continents</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Только нужные</source>
+        <translation>Needed only</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Новые страны и новые диапазоны</source>
+        <translation>New countries and new bands</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Команда узлу (SH/DX, SET/FILTER ...), Enter - отправить</source>
+        <translation>A command to the node (SH/DX, SET/FILTER ...), Enter sends it</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>не задан адрес узла (Настройка, DX-кластер)</source>
+        <translation>no node address set (Options, DX cluster)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>не задан позывной для входа (Настройка, DX-кластер)</source>
+        <translation>no login callsign set (Options, DX cluster)</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>нет соединения с узлом: команда не отправлена</source>
+        <translation>not connected to the node: the command was not sent</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Подключить</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Отключить</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Не подключено</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Не подключено: %1</source>
+        <translation>Not connected: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Подключение к %1...</source>
+        <translation>Connecting to %1...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Подключено к %1 как %2</source>
+        <translation>Connected to %1 as %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Нет связи с %1 (%2), новая попытка через %3 с</source>
+        <translation>No link to %1 (%2), trying again in %3 s</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>%1    [не спот: %2]</source>
+        <translation>%1    [not a spot: %2]</translation>
+    </message>
+</context>
+<context>
     <name>TfrmEditRecord</name>
     <message>
         <location filename="../src/logbook/TfrmEditRecord.cpp" line="+77"/>
@@ -1634,7 +1828,7 @@ while it holds entries.</translation>
 <context>
     <name>TfrmMain</name>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+67"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+69"/>
         <source>Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta</source>
         <translation>Marlox [Station logbook, CAT control of the YAESU FT-840] v.1.0 beta</translation>
     </message>
@@ -1657,42 +1851,42 @@ The program will close.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+68"/>
+        <location line="+74"/>
         <source>Добавить</source>
         <translation>Add</translation>
     </message>
     <message>
-        <location line="-67"/>
-        <location line="+105"/>
+        <location line="-73"/>
+        <location line="+111"/>
         <source>Добавляет новую запись в журнал</source>
         <translation>Adds a new entry to the log</translation>
     </message>
     <message>
-        <location line="-104"/>
-        <location line="+68"/>
+        <location line="-110"/>
+        <location line="+74"/>
         <source>Редактировать</source>
         <translation>Edit</translation>
     </message>
     <message>
-        <location line="-67"/>
-        <location line="+105"/>
+        <location line="-73"/>
+        <location line="+111"/>
         <source>Редактирует текущую запись в журнале</source>
         <translation>Edits the current log entry</translation>
     </message>
     <message>
-        <location line="-103"/>
-        <location line="+67"/>
+        <location line="-109"/>
+        <location line="+73"/>
         <source>Удалить</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location line="-66"/>
-        <location line="+104"/>
+        <location line="-72"/>
+        <location line="+110"/>
         <source>Удаляет текущую запись из журнала</source>
         <translation>Deletes the current entry from the log</translation>
     </message>
     <message>
-        <location line="-103"/>
+        <location line="-109"/>
         <source>Поиск...</source>
         <translation>Search...</translation>
     </message>
@@ -1788,17 +1982,27 @@ The program will close.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+66"/>
+        <location line="+72"/>
         <source>База данных частот</source>
         <translation>Database of frequencies</translation>
     </message>
     <message>
-        <location line="-65"/>
+        <location line="-71"/>
         <source>Фонетический алфавит</source>
         <translation>Phonetic alphabet</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>DX-кластер</source>
+        <translation>DX cluster</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Споты DX-кластера: что ещё нужно журналу</source>
+        <translation>DX cluster spots: what the log still needs</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Резервная копия</source>
         <translation>Backup</translation>
     </message>
@@ -1900,7 +2104,7 @@ The program will close.</translation>
         <translation>Wait...</translation>
     </message>
     <message>
-        <location line="+172"/>
+        <location line="+174"/>
         <source>Завершить работу?</source>
         <translation>Quit the program?</translation>
     </message>
@@ -1908,7 +2112,12 @@ The program will close.</translation>
 <context>
     <name>TfrmOptions</name>
     <message>
-        <location filename="../src/app/TfrmOptions.cpp" line="+421"/>
+        <location filename="../src/app/TfrmOptions.cpp" line="+156"/>
+        <source>DX-кластер</source>
+        <translation>DX cluster</translation>
+    </message>
+    <message>
+        <location line="+271"/>
         <source>Общие</source>
         <translation>General</translation>
     </message>
