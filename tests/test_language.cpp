@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -155,6 +156,12 @@ QString CutText(QWidget* w) {
       if (!v->isSectionHidden(i) && wide(title) > v->sectionSize(i)) cut << title;
     }
     return cut.join(u", "_s);
+  }
+  if (auto* t = qobject_cast<QTabWidget*>(w)) {
+    // Every page's title in view, without the scroll arrows.
+    const int wanted = t->tabBar()->sizeHint().width();
+    if (wanted > t->width()) return u"%1 px of page titles in %2 px"_s.arg(wanted).arg(t->width());
+    return {};
   }
   if (auto* g = qobject_cast<QGroupBox*>(w)) {
     if (g->title().isEmpty()) return {};

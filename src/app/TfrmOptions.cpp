@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSerialPortInfo>
 #include <QSpinBox>
@@ -39,6 +40,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QSvgRenderer>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -79,6 +81,15 @@ class PacingBox : public QSpinBox {
     bool ok = false;
     const int typed = input.trimmed().toInt(&ok);
     if (ok) input = QString::number(qBound(minimum(), typed, maximum()));
+  }
+};
+
+// The application's style with narrower room beside each tab's title.
+class CompactTabsStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    const int value = QProxyStyle::pixelMetric(metric, option, widget);
+    return metric == PM_TabBarTabHSpace ? value / 2 : value;
   }
 };
 
@@ -137,6 +148,10 @@ TfrmOptions::~TfrmOptions() {
 
 void TfrmOptions::BuildPage() {
   PageControl1 = Make<QTabWidget>(this, "PageControl1", 8, 8, kPageWidth, 257);
+  // Six page titles share the design's width: each tab keeps less room beside its title.
+  auto* compact = new CompactTabsStyle;
+  compact->setParent(PageControl1);
+  PageControl1->tabBar()->setStyle(compact);
   TabSheet2 = new QWidget;
   TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
   PageControl1->addTab(TabSheet2, u"Трансивер"_s);
