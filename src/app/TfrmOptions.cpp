@@ -129,8 +129,8 @@ bool HasKey(const ProfileFile& ini, const QString& key) {
 
 TfrmOptions::TfrmOptions(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmOptions"));
-  setWindowTitle(u"Настроки приложения"_s);
-  HintTracker::SetHint(this, u"Окно настроек"_s);
+  setWindowTitle(tr("Настроки приложения"));
+  HintTracker::SetHint(this, tr("Окно настроек"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
@@ -154,7 +154,7 @@ void TfrmOptions::BuildPage() {
   PageControl1->tabBar()->setStyle(compact);
   TabSheet2 = new QWidget;
   TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-  PageControl1->addTab(TabSheet2, u"Трансивер"_s);
+  PageControl1->addTab(TabSheet2, tr("Трансивер"));
   Panel1 = LoweredPanel(new QFrame(TabSheet2));
   Panel1->setObjectName(QStringLiteral("Panel1"));
   auto* fill = new QVBoxLayout(TabSheet2);
@@ -177,25 +177,25 @@ void TfrmOptions::BuildPage() {
 void TfrmOptions::BuildBackupPage() {
   TabSheetBackup = new QWidget;
   TabSheetBackup->setObjectName(QStringLiteral("TabSheetBackup"));
-  PageControl1->addTab(TabSheetBackup, u"Резервные копии"_s);
-  MakeLabel(TabSheetBackup, "LabBackupKeep", 16, 24, u"Хранить резервных копий:"_s);
+  PageControl1->addTab(TabSheetBackup, tr("Резервные копии"));
+  MakeLabel(TabSheetBackup, "LabBackupKeep", 16, 24, tr("Хранить резервных копий:"));
   BackupKeep = Make<QSpinBox>(TabSheetBackup, "BackupKeep", 176, 20, 65, 21);
   BackupKeep->setRange(1, 999);
-  HintTracker::SetHint(BackupKeep, u"Сколько последних копий хранить в папке BakUp"_s);
+  HintTracker::SetHint(BackupKeep, tr("Сколько последних копий хранить в папке BakUp"));
   connect(BackupKeep, &QSpinBox::valueChanged, this, &TfrmOptions::TRXOp1Change);
 }
 
 void TfrmOptions::BuildCatGroup(QWidget* parent) {
   TRXGroupBox1 = Make<QGroupBox>(parent, "TRXGroupBox1", 8, 8, kGroupWidth, 105);
   TRXGroupBox1->setTitle(
-      u" Настройки CAT (Computer Aided Transceiver)  Yaesu FT-840 "_s);
-  LabTRX1 = MakeLabel(TRXGroupBox1, "LabTRX1", 16, 32, u"Последовательный порт:"_s);
+      tr(" Настройки CAT (Computer Aided Transceiver)  Yaesu FT-840 "));
+  LabTRX1 = MakeLabel(TRXGroupBox1, "LabTRX1", 16, 32, tr("Последовательный порт:"));
   TRXOp1 = Make<QComboBox>(TRXGroupBox1, "TRXOp1", 152, 32, kPortBoxWidth, 21);
   // Editable: a port the system does not list (a pty, /dev/rfcomm0) can be typed in, and
   // Save keeps what the box shows. Enter must not add the typed text to the list.
   TRXOp1->setEditable(true);
   TRXOp1->setInsertPolicy(QComboBox::NoInsert);
-  LabTRX2 = MakeLabel(TRXGroupBox1, "LabTRX2", 16, 64, u"Задержка (Pacing):"_s);
+  LabTRX2 = MakeLabel(TRXGroupBox1, "LabTRX2", 16, 64, tr("Задержка (Pacing):"));
   TRXOp2 = Make<PacingBox>(TRXGroupBox1, "TRXOp2", 152, 64, 81, 22);
   TRXOp2->setRange(0, 10);
   TRXOp2->setValue(0);
@@ -216,12 +216,12 @@ void TfrmOptions::BuildCatGroup(QWidget* parent) {
 
 void TfrmOptions::BuildTrxGroup(QWidget* parent) {
   TRXGroupBox2 = Make<QGroupBox>(parent, "TRXGroupBox2", 8, 120, kGroupWidth, 97);
-  TRXGroupBox2->setTitle(u" Управление TRX "_s);
-  LabTRX3 = MakeLabel(TRXGroupBox2, "LabTRX3", 16, 32, u"DOWN/UP шаг перестройки: "_s);
+  TRXGroupBox2->setTitle(tr(" Управление TRX "));
+  LabTRX3 = MakeLabel(TRXGroupBox2, "LabTRX3", 16, 32, tr("DOWN/UP шаг перестройки: "));
   TRXOp3 = Make<QComboBox>(TRXGroupBox2, "TRXOp3", 176, 32, 73, 21);
   TRXOp3->setEditable(false);
   TRXOp3->addItems({QStringLiteral("100 kHz"), QStringLiteral("1 MHz")});
-  LabTRX4 = MakeLabel(TRXGroupBox2, "LabTRX4", 16, 64, u"Клавиша включения PTT: "_s);
+  LabTRX4 = MakeLabel(TRXGroupBox2, "LabTRX4", 16, 64, tr("Клавиша включения PTT: "));
   LabTRX4->setEnabled(false);
   TRXOp4 = Make<QKeySequenceEdit>(TRXGroupBox2, "TRXOp4", 176, 64, 73, 19);
   TRXOp4->setEnabled(false);
@@ -229,15 +229,15 @@ void TfrmOptions::BuildTrxGroup(QWidget* parent) {
   connect(TRXOp3, &QComboBox::currentIndexChanged, this, &TfrmOptions::TRXOp1Change);
 
   // The radio and its rate, to the right of the step and the hot key.
-  LabTRX5 = MakeLabel(TRXGroupBox2, "LabTRX5", 264, 14, u"Радиостанция:"_s);
+  LabTRX5 = MakeLabel(TRXGroupBox2, "LabTRX5", 264, 14, tr("Радиостанция:"));
   TRXOp5 = Make<QComboBox>(TRXGroupBox2, "TRXOp5", 264, 32, 153, 21);
   TRXOp5->setEditable(false);
   TRXOp5->setMaxVisibleItems(20);
   FillRigList();
-  LabTRX6 = MakeLabel(TRXGroupBox2, "LabTRX6", 264, 66, u"Скорость:"_s);
+  LabTRX6 = MakeLabel(TRXGroupBox2, "LabTRX6", 264, 66, tr("Скорость:"));
   TRXOp6 = Make<QComboBox>(TRXGroupBox2, "TRXOp6", 328, 64, 89, 21);
   TRXOp6->setEditable(false);
-  TRXOp6->addItem(u"своя"_s, 0);
+  TRXOp6->addItem(tr("своя"), 0);
   for (int baud : {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200})
     TRXOp6->addItem(QString::number(baud), baud);
   connect(TRXOp5, &QComboBox::currentIndexChanged, this, &TfrmOptions::TRXOp1Change);
@@ -265,13 +265,13 @@ void TfrmOptions::FollowRigChoice() {
 void TfrmOptions::BuildButtons() {
   // The same glyphs as the question dialog's buttons.
   btnHelp = Make<QPushButton>(this, "btnHelp", 8, 272, 89, 25);
-  btnHelp->setText(u"С&правка"_s);
+  btnHelp->setText(tr("С&правка"));
   btnHelp->setIcon(QIcon(QStringLiteral(":/glyphs/help.svg")));
   btnOk = Make<QPushButton>(this, "btnOk", 272, 272, 89, 25);
-  btnOk->setText(u"&Сохранить"_s);
+  btnOk->setText(tr("&Сохранить"));
   btnOk->setIcon(QIcon(QStringLiteral(":/glyphs/ok.svg")));
   btnCancel = Make<QPushButton>(this, "btnCancel", 368, 272, 91, 25);
-  btnCancel->setText(u"&Отмена"_s);
+  btnCancel->setText(tr("&Отмена"));
   btnCancel->setIcon(QIcon(QStringLiteral(":/glyphs/cancel.svg")));
   connect(btnHelp, &QPushButton::clicked, this, &TfrmOptions::btnHelpClick);
   connect(btnOk, &QPushButton::clicked, this, &TfrmOptions::btnOkClick);
@@ -440,12 +440,12 @@ void TfrmOptions::BuildLocatorEntry() {
   TabSheetGeneral = new QWidget;
   TabSheetGeneral->setObjectName(QStringLiteral("TabSheetGeneral"));
   PageControl1->addTab(TabSheetGeneral, tr("Общие"));
-  auto* label = MakeLabel(TabSheetGeneral, "LabLocator", 16, 24, u"Локатор станции:"_s);
+  auto* label = MakeLabel(TabSheetGeneral, "LabLocator", 16, 24, tr("Локатор станции:"));
   edtLocator = Make<QLineEdit>(TabSheetGeneral, "edtLocator", 176, 20, 57, 21);
   FitAfterLabel(label, edtLocator);
   edtLocator->setMaxLength(6);
-  edtLocator->setToolTip(u"Квадрат QTH станции, 4 или 6 знаков (KO85 или KO85ut): "
-                         u"азимут и расстояние до корреспондента"_s);
+  edtLocator->setToolTip(tr("Квадрат QTH станции, 4 или 6 знаков (KO85 или KO85ut): "
+                            "азимут и расстояние до корреспондента"));
   label->setBuddy(edtLocator);
   connect(edtLocator, &QLineEdit::textEdited, this, &TfrmOptions::TRXOp1Change);
 }
@@ -458,7 +458,7 @@ void TfrmOptions::ShowLocatorEntry(const ProfileFile& ini) {
 bool TfrmOptions::CheckLocatorEntry() {
   const QString error = LocatorEntryError(edtLocator->text());
   if (error.isEmpty()) return true;
-  ShowMessageBox(this, QMessageBox::Warning, u"Внимание"_s, error, QMessageBox::Ok, "LocatorCheckBox");
+  ShowMessageBox(this, QMessageBox::Warning, tr("Внимание"), error, QMessageBox::Ok, "LocatorCheckBox");
   PageControl1->setCurrentWidget(TabSheetGeneral);
   edtLocator->setFocus();
   edtLocator->selectAll();

@@ -18,7 +18,7 @@ ClusterClient::ClusterClient(QObject* parent) : QObject(parent) {
   m_connectTimeout = new QTimer(this);
   m_connectTimeout->setSingleShot(true);
   connect(m_connectTimeout, &QTimer::timeout, this,
-          [this] { lost(Tr("узел не отвечает")); });
+          [this] { lost(Tr(QT_TRANSLATE_NOOP("ClusterClient", "узел не отвечает"))); });
   m_more = new QTimer(this);
   m_more->setSingleShot(true);
   m_more->setInterval(0);
@@ -91,7 +91,7 @@ void ClusterClient::connectNow() {
   connect(m_socket, &QTcpSocket::disconnected, this, [this] {
     // The lines sent just before the close still count (at most the read buffer).
     while (m_socket && m_socket->bytesAvailable() > 0) readSome();
-    lost(Tr("узел закрыл соединение"));
+    lost(Tr(QT_TRANSLATE_NOOP("ClusterClient", "узел закрыл соединение")));
   });
   connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
     if (e == QAbstractSocket::RemoteHostClosedError) return;  // `disconnected` says it

@@ -136,12 +136,12 @@ bool ReadFrequencyAndCall(QByteArrayView& rest, Spot& spot, QString* reason) {
   const QByteArrayView freq = NextToken(rest);
   const std::optional<quint64> hz = HzFromKhzText(freq);
   if (!hz) {
-    *reason = Tr("не частота: \"%1\"").arg(NodeText(freq, 20));
+    *reason = Tr(QT_TRANSLATE_NOOP("SpotLine", "не частота: \"%1\"")).arg(NodeText(freq, 20));
     return false;
   }
   const QByteArrayView call = NextToken(rest);
   if (!LooksLikeCall(call)) {
-    *reason = Tr("не позывной: \"%1\"").arg(NodeText(call, 20));
+    *reason = Tr(QT_TRANSLATE_NOOP("SpotLine", "не позывной: \"%1\"")).arg(NodeText(call, 20));
     return false;
   }
   spot.hz = *hz;
@@ -153,10 +153,10 @@ bool ReadFrequencyAndCall(QByteArrayView& rest, Spot& spot, QString* reason) {
 SpotLine ParseDxDe(QByteArrayView line, QByteArrayView body) {
   SpotLine out;
   const qsizetype colon = body.indexOf(':');
-  if (colon < 0 || colon > 24) return Refuse(line, Tr("нет двоеточия после спотера"));
+  if (colon < 0 || colon > 24) return Refuse(line, Tr(QT_TRANSLATE_NOOP("SpotLine", "нет двоеточия после спотера")));
   const QByteArrayView spotter = Trimmed(body.first(colon));
   if (!LooksLikeSpotter(spotter))
-    return Refuse(line, Tr("не спотер: \"%1\"").arg(NodeText(spotter, 24)));
+    return Refuse(line, Tr(QT_TRANSLATE_NOOP("SpotLine", "не спотер: \"%1\"")).arg(NodeText(spotter, 24)));
   QByteArrayView rest = body.sliced(colon + 1);
   QString reason;
   if (!ReadFrequencyAndCall(rest, out.spot, &reason)) return Refuse(line, reason);

@@ -20,7 +20,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kAsciiFilter = u"ADI, только латиница (*.adi)"_s;
+// The file dialog answers with the filter's text; the same text tells which one was chosen.
+QString AsciiFilter() { return AdifDialogs::tr("ADI, только латиница (*.adi)"); }
 
 }  // namespace
 
@@ -36,7 +37,7 @@ void AdifDialogs::setChoices(const QString& path, bool asciiOnly, bool allowDupl
 template <typename Work>
 auto AdifDialogs::runWithProgress(const QString& title, Work work) {
   std::atomic_bool cancel{false};
-  QProgressDialog progress(title, u"Отмена"_s, 0, 1000, m_window);
+  QProgressDialog progress(title, tr("Отмена"), 0, 1000, m_window);
   progress.setObjectName("AdifProgress");
   progress.setWindowTitle(QString::fromLatin1(kAppTitle));
   progress.setWindowModality(Qt::WindowModal);
@@ -73,27 +74,25 @@ void AdifDialogs::mnuExportAdifClick() {
   if (path.isEmpty()) {
     QString filter;
     path = QFileDialog::getSaveFileName(
-        m_window, u"Экспорт журнала в ADIF"_s, QDir(AppDir).filePath(u"marlox.adi"_s),
-        u"ADI (*.adi);;"_s + kAsciiFilter + u";;ADX (*.adx)"_s, &filter);
+        m_window, tr("Экспорт журнала в ADIF"), QDir(AppDir).filePath(u"marlox.adi"_s),
+        u"ADI (*.adi);;"_s + AsciiFilter() + u";;ADX (*.adx)"_s, &filter);
     if (path.isEmpty()) return;
-    ascii = filter == kAsciiFilter;
+    ascii = filter == AsciiFilter();
     if (QFileInfo(path).suffix().isEmpty()) path += filter.startsWith(u"ADX"_s) ? u".adx"_s : u".adi"_s;
   }
   AdifExportOptions options;
   options.asciiOnly = ascii;
   options.countries = m_logbook->countries();
-  const AdifExportResult r = runWithProgress(u"Экспорт журнала в ADIF..."_s, [&](const AdifTaskControl& c) {
+  const AdifExportResult r = runWithProgress(tr("Экспорт журнала в ADIF..."), [&](const AdifTaskControl& c) {
     return ExportAdif(path, options, c);
   });
   if (r.cancelled) return;
   if (!r.ok) {
-    ShowErrorReport(u"Экспорт в %1 не выполнен:\n%2"_s.arg(QDir::toNativeSeparators(path), r.error),
-                    m_window);
+    ShowErrorReport(tr("Экспорт в %1 не выполнен:\n%2").arg(QDir::toNativeSeparators(path), r.error), m_window);
     return;
   }
   ShowMessageBox(m_window, QMessageBox::Information, QString::fromLatin1(kAppTitle),
-                 u"Журнал записан в %1.\n\n"_s.arg(QDir::toNativeSeparators(path)) +
-                     ExportSummaryText(r.summary),
+                 tr("Журнал записан в %1.\n\n%2").arg(QDir::toNativeSeparators(path), ExportSummaryText(r.summary)),
                  QMessageBox::Ok, "AdifSummaryBox");
 }
 
@@ -112,15 +111,15 @@ void AdifDialogs::mnuImportAdifClick() {
   QString path = m_path;
   bool duplicates = m_duplicates;
   if (path.isEmpty()) {
-    path = QFileDialog::getOpenFileName(m_window, u"Импорт ADIF в журнал"_s, AppDir,
+    path = QFileDialog::getOpenFileName(m_window, tr("Импорт ADIF в журнал"), AppDir,
                                         AdifFileFilter());
     if (path.isEmpty()) return;
     if (!importable(path)) return;
     QMessageBox ask(QMessageBox::Question, QString::fromLatin1(kAppTitle),
-                    u"Добавить в журнал QSO из файла %1?"_s.arg(QDir::toNativeSeparators(path)),
+                    tr("Добавить в журнал QSO из файла %1?").arg(QDir::toNativeSeparators(path)),
                     QMessageBox::Yes | QMessageBox::No, m_window);
     ask.setObjectName("AdifImportQuestion");
-    auto* box = new QCheckBox(u"Добавлять и повторы (тот же позывной, дата и время)"_s, &ask);
+    auto* box = new QCheckBox(tr("Добавлять и повторы (тот же позывной, дата и время)"), &ask);
     ask.setCheckBox(box);
     ask.setDefaultButton(QMessageBox::Yes);
     if (ask.exec() != QMessageBox::Yes) return;
@@ -143,20 +142,19 @@ void AdifDialogs::mnuImportAdifClick() {
     if (m_beforeImport) m_beforeImport();
     QMetaObject::invokeMethod(m_progress, [p = m_progress] { p->setLabelText(tr("Импорт ADIF в журнал...")); });
   };
-  const AdifImportResult r = runWithProgress(u"Импорт ADIF в журнал..."_s, [&](const AdifTaskControl& c) {
+  const AdifImportResult r = runWithProgress(tr("Импорт ADIF в журнал..."), [&](const AdifTaskControl& c) {
     return ImportAdif(path, options, c);
   });
   if (r.cancelled) return;
   if (!r.ok) {
     // The journal is as it was: the import writes it only whole.
-    ShowErrorReport(u"Импорт из %1 не выполнен, журнал не изменён:\n%2"_s.arg(
+    ShowErrorReport(tr("Импорт из %1 не выполнен, журнал не изменён:\n%2").arg(
                         QDir::toNativeSeparators(path), r.error),
                     m_window);
     return;
   }
   if (r.summary.imported > 0 && !m_logbook->ReloadJournal()) return;  // the program has stopped
   ShowMessageBox(m_window, QMessageBox::Information, QString::fromLatin1(kAppTitle),
-                 u"Импорт из %1 завершён.\n\n"_s.arg(QDir::toNativeSeparators(path)) +
-                     ImportSummaryText(r.summary),
+                 tr("Импорт из %1 завершён.\n\n%2").arg(QDir::toNativeSeparators(path), ImportSummaryText(r.summary)),
                  QMessageBox::Ok, "AdifSummaryBox");
 }

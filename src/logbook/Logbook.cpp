@@ -66,7 +66,7 @@ QString RecordCountText(qint64 count) {
 }
 
 QString RecordCountText(qint64 shown, qint64 total) {
-  return QStringLiteral("QSO - ") + Grouped(shown) + u" из "_s + Grouped(total);
+  return Logbook::tr("QSO - %1 из %2").arg(Grouped(shown), Grouped(total));
 }
 
 QColor ColorFromSetting(qint32 number) {
@@ -333,7 +333,7 @@ bool Logbook::eventFilter(QObject* watched, QEvent* e) {
 
 void Logbook::mnuAddRecordClick() {
   TfrmEditRecord* ed = m_editor;
-  ed->setWindowTitle(u"Добавление новой записи в журнал"_s);
+  ed->setWindowTitle(tr("Добавление новой записи в журнал"));
   // The QSO is the radio's and the clock's at this moment: retuning while the rest is typed
   // changes neither.
   m_openedAt = UtcNow().toUTC();
@@ -345,7 +345,7 @@ void Logbook::mnuAddRecordClick() {
   m_editing = -1;
   m_ownLocator = ReadStationLocator();
   ed->startNew(t);
-  ed->btnOk->setText(u"Добавить"_s);
+  ed->btnOk->setText(tr("Добавить"));
   ed->btnOk->setEnabled(false);
   ed->Data3->setFocus();
   if (ed->showModal() == 2) return;
@@ -380,15 +380,15 @@ void Logbook::mnuEditRecordClick() {
   const qint64 record = m_model->recordAt(row);
   if (m_model->recordText(record, colDate).isEmpty()) return;
   TfrmEditRecord* ed = m_editor;
-  ed->setWindowTitle(u"Редактирование записи"_s);
+  ed->setWindowTitle(tr("Редактирование записи"));
   m_editing = record;
   m_ownLocator = ReadStationLocator();
   ed->startEdit(m_model->texts(row));
-  ed->btnOk->setText(u"Сохранить"_s);
+  ed->btnOk->setText(tr("Сохранить"));
   ed->btnOk->setEnabled(false);
   ed->btnCancel->setFocus();
   if (ed->showModal() == 2) return;
-  if (m_services.ask(u"Сохранить изменения?"_s) == 7) return;
+  if (m_services.ask(tr("Сохранить изменения?")) == 7) return;
   Stopped(m_store->edit(record, ed->texts(), ed->confirmed()));
 }
 
@@ -396,7 +396,7 @@ void Logbook::mnuDelRecordClick() {
   const qint64 record = selectedRecord();
   if (record < 0) return;
   // Only Yes deletes: the close box of this question keeps the record.
-  if (m_services.ask(u"Удалить запись из журнала?"_s) != 6) return;
+  if (m_services.ask(tr("Удалить запись из журнала?")) != 6) return;
 
   stopWarmUp();  // the bytes move under it
   // A range of 0..0 would turn the bar into a busy indicator.

@@ -33,11 +33,11 @@ bool Logbook::LoadJournal() {
   // A change of the journal and its companion that a crash cut short is finished or undone
   // before anything reads them.
   if (const QString problem = QsoStore::Recover(); !problem.isEmpty()) {
-    FatalStop(u"Не могу завершить прерванное изменение журнала:\n%1"_s.arg(problem));
+    FatalStop(tr("Не могу завершить прерванное изменение журнала:\n%1").arg(problem));
     return false;
   }
   if (!QsoStore::JournalExists()) {
-    if (m_services.ask(u"Файл журнала не найден, создать новый?"_s) == 7) {
+    if (m_services.ask(tr("Файл журнала не найден, создать новый?")) == 7) {
       FatalStop(JournalFailureText(JournalFailure::J3));
       return false;
     }
@@ -92,7 +92,7 @@ void Logbook::watchForCutFile() {
   m_cutWatch = new QSocketNotifier(MappedFileCutNotifier(), QSocketNotifier::Read, this);
   connect(m_cutWatch, &QSocketNotifier::activated, this, [this] {
     m_cutWatch->setEnabled(false);
-    FatalStop(u"Файл журнала изменён другой программой: он стал короче."_s);
+    FatalStop(tr("Файл журнала изменён другой программой: он стал короче."));
   });
 }
 
