@@ -86,14 +86,82 @@
 <context>
     <name>AdifDialogs</name>
     <message>
-        <location filename="../src/exchange/AdifDialogs.cpp" line="+139"/>
+        <location filename="../src/exchange/AdifDialogs.cpp" line="+24"/>
+        <source>ADI, только латиница (*.adi)</source>
+        <translation>ADI, Latin letters only (*.adi)</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Экспорт журнала в ADIF</source>
+        <translation>Export the log to ADIF</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Экспорт журнала в ADIF...</source>
+        <translation>Exporting the log to ADIF...</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Экспорт в %1 не выполнен:
+%2</source>
+        <translation>The export to %1 failed:
+%2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Журнал записан в %1.
+
+%2</source>
+        <translation>The log was written to %1.
+
+%2</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Импорт ADIF в журнал</source>
+        <translation>Import ADIF into the log</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Добавить в журнал QSO из файла %1?</source>
+        <translation>Add the QSOs of the file %1 to the log?</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Добавлять и повторы (тот же позывной, дата и время)</source>
+        <translation>Add repeats too (the same callsign, date and time)</translation>
+    </message>
+    <message>
+        <location line="+16"/>
         <source>Резервная копия данных перед импортом...</source>
         <translation>Backing up the data before the import...</translation>
     </message>
     <message>
         <location line="+5"/>
+        <location line="+2"/>
         <source>Импорт ADIF в журнал...</source>
         <translation>Importing ADIF into the log...</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Импорт из %1 не выполнен, журнал не изменён:
+%2</source>
+        <translation>The import from %1 failed; the log is unchanged:
+%2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Импорт из %1 завершён.
+
+%2</source>
+        <translation>The import from %1 is done.
+
+%2</translation>
     </message>
 </context>
 <context>
@@ -435,6 +503,19 @@ The program will close.</translation>
         <translation>No answer from the TRX %1 (CAT on %2).
 Make sure the TRX is connected, check the serial port and
 try again.</translation>
+    </message>
+</context>
+<context>
+    <name>ClusterClient</name>
+    <message>
+        <location filename="../src/cluster/ClusterClient.cpp" line="+21"/>
+        <source>узел не отвечает</source>
+        <translation>the node does not answer</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <source>узел закрыл соединение</source>
+        <translation>the node closed the connection</translation>
     </message>
 </context>
 <context>
@@ -1097,6 +1178,58 @@ The program will close.</translation>
         <source>журнал не записан</source>
         <translation>the log was not written</translation>
     </message>
+    <message>
+        <location filename="../src/logbook/Logbook.cpp" line="+69"/>
+        <source>QSO - %1 из %2</source>
+        <translation>QSO - %1 of %2</translation>
+    </message>
+    <message>
+        <location line="+267"/>
+        <source>Добавление новой записи в журнал</source>
+        <translation>New log entry</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Редактирование записи</source>
+        <translation>Edit log entry</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Сохранить изменения?</source>
+        <translation>Save the changes?</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Удалить запись из журнала?</source>
+        <translation>Delete the entry from the log?</translation>
+    </message>
+    <message>
+        <location filename="../src/logbook/LogbookLoad.cpp" line="+36"/>
+        <source>Не могу завершить прерванное изменение журнала:
+%1</source>
+        <translation>Cannot finish an interrupted change of the log:
+%1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Файл журнала не найден, создать новый?</source>
+        <translation>The log file was not found. Create a new one?</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>Файл журнала изменён другой программой: он стал короче.</source>
+        <translation>Another program has changed the log file: it has become shorter.</translation>
+    </message>
 </context>
 <context>
     <name>ProfileFile</name>
@@ -1308,6 +1441,29 @@ The program will close.</translation>
         <location line="+6"/>
         <source>Не могу записать %1; журнал не изменён.</source>
         <translation>Cannot write %1; the log is unchanged.</translation>
+    </message>
+</context>
+<context>
+    <name>SpotLine</name>
+    <message>
+        <location filename="../src/cluster/SpotParser.cpp" line="+139"/>
+        <source>не частота: &quot;%1&quot;</source>
+        <translation>not a frequency: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>не позывной: &quot;%1&quot;</source>
+        <translation>not a callsign: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>нет двоеточия после спотера</source>
+        <translation>no colon after the spotter&apos;s call</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>не спотер: &quot;%1&quot;</source>
+        <translation>not a spotter: &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -2112,14 +2268,119 @@ The program will close.</translation>
 <context>
     <name>TfrmOptions</name>
     <message>
-        <location filename="../src/app/TfrmOptions.cpp" line="+156"/>
+        <location filename="../src/app/TfrmOptions.cpp" line="+132"/>
+        <source>Настроки приложения</source>
+        <translation>Program options</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Окно настроек</source>
+        <translation>Options window</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Трансивер</source>
+        <translation>Transceiver</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>DX-кластер</source>
         <translation>DX cluster</translation>
     </message>
     <message>
-        <location line="+271"/>
+        <location line="+9"/>
+        <source>Резервные копии</source>
+        <translation>Backups</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Хранить резервных копий:</source>
+        <translation>Backups to keep:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Сколько последних копий хранить в папке BakUp</source>
+        <translation>How many of the latest backups to keep in the BakUp folder</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source> Настройки CAT (Computer Aided Transceiver)  Yaesu FT-840 </source>
+        <translation> CAT (Computer Aided Transceiver) settings  Yaesu FT-840 </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Последовательный порт:</source>
+        <translation>Serial port:</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Задержка (Pacing):</source>
+        <translation>Pacing:</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source> Управление TRX </source>
+        <translation> TRX control </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DOWN/UP шаг перестройки: </source>
+        <translation>DOWN/UP tuning step: </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Клавиша включения PTT: </source>
+        <translation>PTT hot key: </translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Радиостанция:</source>
+        <translation>Radio:</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Скорость:</source>
+        <translation>Baud rate:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>своя</source>
+        <translation>default</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>С&amp;правка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&amp;Сохранить</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&amp;Отмена</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <location line="+168"/>
         <source>Общие</source>
         <translation>General</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Локатор станции:</source>
+        <translation>Station locator:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Квадрат QTH станции, 4 или 6 знаков (KO85 или KO85ut): азимут и расстояние до корреспондента</source>
+        <translation>The station&apos;s grid square, 4 or 6 characters (KO85 or KO85ut): bearing and distance to the other station</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Внимание</source>
+        <translation>Warning</translation>
     </message>
 </context>
 <context>
