@@ -2,10 +2,13 @@
 // duplicate check, journal written through a temporary file with fsync, companion rows
 // appended with fsync), export with the companion merged back, the memory export takes at
 // 100,000 and at 1,000,000 QSOs, and imports against a journal that holds a million already.
+// Exports go the command's own way: with the country fields (see Export). The floor to read
+// these figures against is adif_floor (run both with farm-bench, see the README).
 //
 //   bench_adif [QSOS]            default 1000000, in a folder under /tmp (a real disk: fsync counts)
 //   bench_adif --make FILE QSOS   only writes the test log (for looking at it, or importing by hand)
 //   bench_adif --export-peak DIR FILE   exports DIR's journal to FILE, prints the peak resident KiB
+#include "dxcc/CountryFile.h"
 #include "exchange/AdifExchange.h"
 #include "store/JournalRecord.h"
 #include "platform/AppDir.h"
@@ -110,6 +113,8 @@ Timed Import(const QString& file, bool allowDuplicates = false) {
   return r;
 }
 
+// The export as --export-adif makes it: the country fields from the list the program finds
+// (the data folder's, else the system's), the companion merged; the list's reading counted.
 Timed Export(const QString& file, long* memoryKb = nullptr) {
   Timed r;
   ResetPeak();
@@ -117,7 +122,9 @@ Timed Export(const QString& file, long* memoryKb = nullptr) {
   QElapsedTimer t;
   t.start();
   const double cpu = CpuSeconds();
-  const AdifExportResult res = ExportAdif(file);
+  AdifExportOptions options;
+  options.countries = LoadCountryFile().table;
+  const AdifExportResult res = ExportAdif(file, options);
   r.seconds = Seconds(t);
   r.cpu = CpuSeconds() - cpu;
   if (memoryKb) *memoryKb = ProcessStatusKb("VmHWM:") - before;
@@ -140,7 +147,9 @@ int main(int argc, char** argv) {
     return WriteLog(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong(), 0) ? 0 : 1;
   if (argc == 4 && QByteArray(argv[1]) == "--export-peak") {
     AppDir = QString::fromLocal8Bit(argv[2]);
-    if (!ExportAdif(QString::fromLocal8Bit(argv[3])).ok) return 1;
+    AdifExportOptions options;
+    options.countries = LoadCountryFile().table;
+    if (!ExportAdif(QString::fromLocal8Bit(argv[3]), options).ok) return 1;
     std::printf("%ld\n", ProcessStatusKb("VmHWM:"));
     return 0;
   }

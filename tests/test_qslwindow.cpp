@@ -1,6 +1,7 @@
 // "Журнал" -> "Применить подтверждения QSL..." in the real main window: the summary, the
 // unmatched saved from it, the backup before the change, and a refused file's box.
 #include "app/TfrmMain.h"
+#include "exchange/AdifDialogs.h"
 #include "exchange/AdifExchange.h"
 #include "fixtures/HttpStandIn.h"
 #include "fixtures/TempAppDir.h"
@@ -71,6 +72,53 @@ class TestQslWindow : public QObject {
     QVERIFY2(text.startsWith(u"LoTW: новых подтверждений: 1, уже подтверждённых: 0, не найдено в журнале: 29"_s), qPrintable(text));
     QCOMPARE(Backups(dir.path()), backups + 1);
     QCOMPARE(qint64(ReadQslFile(unmatched, QDate(2027, 1, 2)).confirmations.size()), 29);
+  }
+
+  // A LoTW report chosen for "Импорт ADIF..." is no log: the import offers to apply it as
+  // confirmations, and Yes does; No leaves the journal as it was.
+  void importOffersToApplyConfirmations() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi",
+          "<EOH>\r\n<CALL:6>IC8TEM<QSO_DATE:8>20260126<TIME_ON:4>1355<FREQ:8>2400.040<MODE:3>FT8<EOR>\r\n");
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    const QString companion = dir.path() + "/Data/journal.companion";
+    auto bytes = [](const QString& path) {
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+      const QByteArray before = bytes(companion);
+      w.adif()->setChoices(Sample(u"lotw_report.adi"_s), false, false);
+      QString offer, summary;
+      QTimer t;
+      t.setInterval(10);
+      QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (box->objectName() == "AdifKindBox" && offer.isEmpty()) {
+          offer = box->text();
+          box->button(answer)->click();
+        } else if (box->objectName() == "QslSummaryBox" && summary.isEmpty()) {
+          summary = box->text();
+          box->button(QMessageBox::Ok)->click();
+        }
+      });
+      t.start();
+      w.findChild<QAction*>("mnuImportAdif")->trigger();
+      t.stop();
+      QVERIFY2(offer.contains(u"отчёт LoTW"_s) && offer.contains(u"как подтверждения QSL"_s), qPrintable(offer));
+      if (answer == QMessageBox::No) {
+        QVERIFY(summary.isEmpty());
+        QCOMPARE(bytes(companion), before);
+      } else {
+        QVERIFY2(summary.startsWith(u"LoTW: новых подтверждений: 1"_s), qPrintable(summary));
+        QVERIFY(bytes(companion).contains("LOTW_QSL_RCVD"));
+      }
+    }
   }
 
   // A LoTW download from the menu: the login from options.ini, the password handed over (never

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -300,6 +301,67 @@ class TestQsoStore : public QObject {
                  row.fields.contains("<NAME:"),
              row.fields.constData());
     QVERIFY(!reader.next(row));
+  }
+
+  // An import is the store's own change: it holds the new journal at once (whether it maps the
+  // file or reads it), says so with a reset and `imported`, and does that on its own thread
+  // when the import runs on a worker, as the window runs it.
+  void importTellsItsWatchers_data() {
+    QTest::addColumn<bool>("mapping");
+    QTest::addColumn<bool>("onWorker");
+    QTest::newRow("mapped, on the store's thread") << true << false;
+    QTest::newRow("mapped, on a worker") << true << true;
+    QTest::newRow("read, on a worker") << false << true;
+  }
+  void importTellsItsWatchers() {
+    QFETCH(bool, mapping);
+    QFETCH(bool, onWorker);
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    QsoStore::SetMappingAllowed(mapping);
+    QsoStore store;
+    bool mapped = false;
+    QCOMPARE(int(store.map(&mapped)), int(JournalFailure::None));
+    if (!mapped) store.install(LargeBuffer());
+    const QDateTime at = Utc(2025, 7, 1, 18, 0, 0);
+    JournalTexts shown = NewQsoTexts(at, 7'050'000);
+    shown[colCallsign] = u"UA3AA"_s;
+    QVERIFY(!store.add(QsoOfNewRecord(shown, false, shown, at, 7'050'000, ModeOf(RigMode::Lsb)), shown, false).failed());
+
+    const QString file = dir.path() + u"/two.adi"_s;
+    PutBytes(file, "<EOH>\n<CALL:5>DL1AB <QSO_DATE:8>20250702 <TIME_ON:4>1200 <FREQ:6>14.074 <MODE:3>FT8 <EOR>\n"
+                   "<CALL:5>UA3AA <QSO_DATE:8>20250701 <TIME_ON:4>1800 <FREQ:5>7.050 <EOR>\n"
+                   "<CALL:5>K1ABC <QSO_DATE:8>20250703 <TIME_ON:4>0100 <FREQ:6>21.074 <MODE:3>FT8 <EOR>\n");
+    QStringList told;
+    const QThread* own = store.thread();
+    bool elsewhere = false;
+    auto note = [&](const QString& what) {
+      elsewhere = elsewhere || QThread::currentThread() != own;
+      told << what;
+    };
+    connect(&store, &QsoStore::aboutToReset, this, [&] { note(u"aboutToReset (%1)"_s.arg(store.count())); });
+    connect(&store, &QsoStore::wasReset, this, [&] { note(u"wasReset (%1)"_s.arg(store.count())); });
+    connect(&store, &QsoStore::imported, this, [&](qint64 first, qint64 n) { note(u"imported %1 %2"_s.arg(first).arg(n)); });
+    AdifImportResult r;
+    if (onWorker) {
+      bool done = false;
+      std::thread worker([&] {
+        r = store.importAdif(file);
+        done = true;
+      });
+      QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+      worker.join();
+    } else {
+      r = store.importAdif(file);
+    }
+    QsoStore::SetMappingAllowed(true);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.summary.imported, 2);  // the QSO with UA3AA is there already
+    QCOMPARE(told, QStringList({u"aboutToReset (1)"_s, u"wasReset (3)"_s, u"imported 1 2"_s}));
+    QVERIFY(!elsewhere);
+    QCOMPARE(store.count(), 3);
+    QCOMPARE(Bytes(JournalFilePath()), QByteArray(store.recordBytes(), 3 * kJournalRecordSize));
+    QCOMPARE(UnpackField(store.record(2), colCallsign), u"K1ABC"_s);
+    QCOMPARE(store.buffer().mapsFile(), mapping);
   }
 };
 

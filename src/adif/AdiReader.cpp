@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QStringDecoder>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +29,55 @@ struct NameChars {
 constexpr NameChars kNameChars;
 bool IsNameChar(char c) { return kNameChars.ok[static_cast<unsigned char>(c)]; }
 
+// The whole text's UTF-8 check and its count of <EOR> tags, in parts on a few threads when
+// it is large. A part begins at an ASCII byte, so that no character is split between parts;
+// a tag is counted in the part where its "<" is.
+struct TextScan {
+  bool validUtf8 = true;
+  char32_t maxCodePoint = 0;
+  qint64 eors = 0;
+};
+
+qint64 CountEors(const char* p, const char* partEnd, const char* end) {
+  qint64 n = 0;
+  while (p < partEnd && (p = static_cast<const char*>(std::memchr(p, '<', size_t(partEnd - p))))) {
+    if (end - p >= 5 && (p[1] | 0x20) == 'e' && (p[2] | 0x20) == 'o' && (p[3] | 0x20) == 'r' && p[4] == '>') ++n;
+    ++p;
+  }
+  return n;
+}
+
+TextScan ScanText(QByteArrayView text) {
+  constexpr qsizetype kPartMin = qsizetype(8) << 20;
+  const qsizetype threads = qBound(1, int(std::thread::hardware_concurrency()), 8);
+  const int parts = int(qBound<qsizetype>(1, text.size() / kPartMin, threads));
+  std::vector<qsizetype> from(size_t(parts) + 1, text.size());
+  from[0] = 0;
+  for (int i = 1; i < parts; ++i) {
+    qsizetype at = qMax(from[size_t(i) - 1], text.size() * i / parts);
+    while (at < text.size() && static_cast<unsigned char>(text[at]) >= 0x80) ++at;
+    from[size_t(i)] = at;
+  }
+  std::vector<TextScan> done(static_cast<size_t>(parts));
+  auto scan = [&](int i) {
+    const QByteArrayView part = text.sliced(from[size_t(i)], from[size_t(i) + 1] - from[size_t(i)]);
+    TextScan& t = done[size_t(i)];
+    t.validUtf8 = IsValidUtf8(part, &t.maxCodePoint);
+    t.eors = CountEors(part.data(), part.data() + part.size(), text.data() + text.size());
+  };
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < parts; ++i) helpers.emplace_back(scan, i);
+  scan(0);
+  for (std::thread& t : helpers) t.join();
+  TextScan all;
+  for (const TextScan& t : done) {
+    all.validUtf8 = all.validUtf8 && t.validUtf8;
+    all.maxCodePoint = qMax(all.maxCodePoint, t.maxCodePoint);
+    all.eors += t.eors;
+  }
+  return all;
+}
+
 bool IsEor(QByteArrayView name) { return name.compare("EOR", Qt::CaseInsensitive) == 0; }
 bool IsEoh(QByteArrayView name) { return name.compare("EOH", Qt::CaseInsensitive) == 0; }
 
@@ -35,17 +86,11 @@ bool IsEoh(QByteArrayView name) { return name.compare("EOH", Qt::CaseInsensitive
 AdiReader::AdiReader(QByteArrayView data) : m_data(data) {
   if (m_data.startsWith("\xEF\xBB\xBF")) m_start = 3;
   m_pos = m_start;
-  decideEncoding();
-
   // QSOs to expect: the <EOR> tags (a guess for the progress display: one inside a value
   // counts too).
-  const char* p = m_data.data() + m_start;
-  const char* end = m_data.data() + m_data.size();
-  while (p < end && (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))))) {
-    if (end - p >= 5 && (p[1] | 0x20) == 'e' && (p[2] | 0x20) == 'o' && (p[3] | 0x20) == 'r' && p[4] == '>')
-      ++m_expected;
-    ++p;
-  }
+  const TextScan scan = ScanText(m_data.sliced(m_start));
+  m_expected = scan.eors;
+  decideEncoding(scan.validUtf8, scan.maxCodePoint);
 
   // The header's free text: everything before the first tag.
   const qint64 first = findTag(m_start, m_data.size());
@@ -166,10 +211,8 @@ qint64 AdiReader::valueEnd(const Tag& field, qint64 start, bool charsFirst, Leng
   return trimmed(tag);
 }
 
-void AdiReader::decideEncoding() {
-  const QByteArrayView text = m_data.sliced(m_start);
-  char32_t max = 0;
-  if (!IsValidUtf8(text, &max)) {
+void AdiReader::decideEncoding(bool validUtf8, char32_t max) {
+  if (!validUtf8) {
     // A byte-order mark says UTF-8 all the same: broken sequences become U+FFFD.
     if (m_start > 0) {
       m_brokenUtf8 = true;

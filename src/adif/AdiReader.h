@@ -85,7 +85,8 @@ class AdiReader {
   bool isBoundary(qint64 at) const;
   // End of the value of `field` that starts at `start`.
   qint64 valueEnd(const Tag& field, qint64 start, bool charsFirst, LengthEvidence* evidence);
-  void decideEncoding();
+  // From the whole text's UTF-8 check: valid, and the highest code point in it.
+  void decideEncoding(bool validUtf8, char32_t maxCodePoint);
   void scanForEvidence(LengthEvidence* evidence);
   const QByteArray& internName(QByteArrayView raw);
   // `at` is the value's offset, for warnings; -1 for none (the header's free text).

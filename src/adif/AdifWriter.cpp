@@ -92,7 +92,47 @@ void AdiWriter::field(QByteArray& out, QByteArrayView name, QByteArrayView value
   p[value.size()] = ' ';
 }
 
+namespace {
+
+// "<NAME:LEN>value " at `p`; returns the end.
+char* PutField(char* p, QByteArrayView name, QByteArrayView value) {
+  *p++ = '<';
+  std::memcpy(p, name.data(), size_t(name.size()));
+  p += name.size();
+  *p++ = ':';
+  p = std::to_chars(p, p + 20, value.size()).ptr;
+  *p++ = '>';
+  std::memcpy(p, value.data(), size_t(value.size()));
+  p += value.size();
+  *p++ = ' ';
+  return p;
+}
+
+}  // namespace
+
 void AdiWriter::append(QByteArray& out, const AdifRecord& qso) {
+  if (!m_ascii) {
+    // The whole line in one step: room for the longest it can be, then cut to what it is.
+    qsizetype room = 7;
+    for (const AdifField& f : qso) room += f.name.size() + f.value.size() + 24;
+    const qsizetype at = out.size();
+    out.resize(at + room);
+    char* const begin = out.data() + at;
+    char* p = begin;
+    for (const AdifField& f : qso) {
+      if (f.value.isEmpty()) continue;
+      const qsizetype ns = f.name.size();
+      if (ns < 5 || std::memcmp(f.name.constData() + ns - 5, "_INTL", 5) != 0) {
+        p = PutField(p, f.name, f.value);
+        continue;
+      }
+      const QByteArrayView plain = QByteArrayView(f.name).chopped(5);
+      if (qso.value(plain).isEmpty()) p = PutField(p, plain, f.value);
+    }
+    std::memcpy(p, "<EOR>\r\n", 7);
+    out.resize(at + (p + 7 - begin));
+    return;
+  }
   for (const AdifField& f : qso) {
     if (!f.name.endsWith("_INTL")) {
       field(out, f.name, f.value);

@@ -283,6 +283,9 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     Print(stdout, AdifKindText(kind, importPath));
     return 0;
   }
+  if (kind == AdifFileKind::LotwReport || kind == AdifFileKind::EqslInbox)
+    return Fail(AdifKindText(kind, importPath) + u" Подтверждения из него вносит в журнал: marlox --apply-qsl %1"_s
+                                                     .arg(QDir::toNativeSeparators(importPath)));
   if (kind != AdifFileKind::Log) return Fail(AdifKindText(kind, importPath));
   // A new data directory gets its Data folder and an empty journal, as the window makes them
   // at its first start.

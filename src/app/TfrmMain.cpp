@@ -467,6 +467,7 @@ void TfrmMain::buildLogbook() {
   m_adif->setBeforeImport([this] { return m_backup->BackupBeforeChange(); });
   m_qsl = new QslDialogs(this, m_logbook, this);
   m_qsl->setBeforeChange([this] { return m_backup->BackupBeforeChange(); });
+  m_adif->setApplyConfirmations([this](const QString& path) { m_qsl->applyFile(path); });
   m_wsjtx = new WsjtxControl(m_logbook, StatusBar, this);
   m_wsjtx->applySettings();
   m_cluster = new ClusterControl(this, m_logbook, m_cat, this);

@@ -1,5 +1,7 @@
 #include "exchange/AdifDialogs.h"
 
+#include "store/QsoStore.h"
+
 #include "exchange/AdifExchange.h"
 #include "logbook/Logbook.h"
 #include "platform/AppDir.h"
@@ -84,7 +86,7 @@ void AdifDialogs::mnuExportAdifClick() {
   options.asciiOnly = ascii;
   options.countries = m_logbook->countries();
   const AdifExportResult r = runWithProgress(tr("Экспорт журнала в ADIF..."), [&](const AdifTaskControl& c) {
-    return ExportAdif(path, options, c);
+    return m_logbook->store()->exportAdif(path, options, c);
   });
   if (r.cancelled) return;
   if (!r.ok) {
@@ -102,6 +104,15 @@ bool AdifDialogs::importable(const QString& path) {
   QString unreadable;
   const AdifFileKind kind = InspectAdifFile(path, &unreadable);
   if (kind == AdifFileKind::Log || !unreadable.isEmpty()) return true;
+  const bool confirmations = kind == AdifFileKind::LotwReport || kind == AdifFileKind::EqslInbox;
+  if (confirmations && m_applyConfirmations) {
+    // The file holds confirmations: applying them is what the user most likely wants.
+    const int answer = ShowMessageBox(m_window, QMessageBox::Question, QString::fromLatin1(kAppTitle),
+                                      AdifKindText(kind, path) + u"\n\nПрименить его к журналу как подтверждения QSL?"_s,
+                                      QMessageBox::Yes | QMessageBox::No, "AdifKindBox");
+    if (answer == QMessageBox::Yes) m_applyConfirmations(path);
+    return false;
+  }
   ShowMessageBox(m_window, kind == AdifFileKind::NoQsos ? QMessageBox::Information : QMessageBox::Warning,
                  QString::fromLatin1(kAppTitle), AdifKindText(kind, path), QMessageBox::Ok, "AdifKindBox");
   return false;
@@ -143,7 +154,7 @@ void AdifDialogs::mnuImportAdifClick() {
     QMetaObject::invokeMethod(m_progress, [p = m_progress] { p->setLabelText(tr("Импорт ADIF в журнал...")); });
   };
   const AdifImportResult r = runWithProgress(tr("Импорт ADIF в журнал..."), [&](const AdifTaskControl& c) {
-    return ImportAdif(path, options, c);
+    return m_logbook->store()->importAdif(path, options, c);
   });
   if (r.cancelled) return;
   if (!r.ok) {
@@ -153,7 +164,7 @@ void AdifDialogs::mnuImportAdifClick() {
                     m_window);
     return;
   }
-  if (r.summary.imported > 0 && !m_logbook->ReloadJournal()) return;  // the program has stopped
+  // The store holds the new journal already, and the grid shows it.
   ShowMessageBox(m_window, QMessageBox::Information, QString::fromLatin1(kAppTitle),
                  tr("Импорт из %1 завершён.\n\n%2").arg(QDir::toNativeSeparators(path), ImportSummaryText(r.summary)),
                  QMessageBox::Ok, "AdifSummaryBox");

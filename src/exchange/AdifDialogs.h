@@ -20,6 +20,9 @@ class AdifDialogs : public QObject {
   // backup of them), on the import's worker thread while the progress window shows; what it
   // returns does not stop the import, which changes journal.dat only whole.
   void setBeforeImport(std::function<bool()> before) { m_beforeImport = std::move(before); }
+  // What applies a file of confirmations (a LoTW report, an eQSL inbox) that was chosen for an
+  // import: the import offers it instead.
+  void setApplyConfirmations(std::function<void(const QString&)> apply) { m_applyConfirmations = std::move(apply); }
 
   // Tests: the files and choices the dialogs would ask for. Empty path: ask the user.
   void setChoices(const QString& path, bool asciiOnly, bool allowDuplicates);
@@ -38,5 +41,6 @@ class AdifDialogs : public QObject {
   bool m_ascii = false;
   bool m_duplicates = false;
   std::function<bool()> m_beforeImport;
+  std::function<void(const QString&)> m_applyConfirmations;
   class QProgressDialog* m_progress = nullptr;  // while runWithProgress runs
 };

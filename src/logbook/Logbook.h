@@ -159,6 +159,10 @@ class Logbook : public QObject {
   bool readOnWorker();
   void startWarmUp();
   void stopWarmUp();
+  // The warm-up's thread ended, before the records it reads go.
+  void joinWarmUp();
+  // After an import: the grid shows the new journal as after a load (journalLoaded follows).
+  void followImport();
   void setLoading(bool loading);
   void watchForCutFile();
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -78,6 +78,23 @@ bool Logbook::ReloadJournal() {
   return true;
 }
 
+void Logbook::joinWarmUp() {
+  if (!m_warmUp.joinable()) return;
+  m_stopWarmUp = true;
+  m_warmUp.join();
+}
+
+void Logbook::followImport() {
+  m_loaded = false;
+  if (m_c.searchLine) {
+    const QSignalBlocker block(m_c.searchLine);
+    m_c.searchLine->clear();
+  }
+  installRecords();
+  startWarmUp();
+  ListRecordClick();
+}
+
 void Logbook::installRecords() {
   watchForCutFile();
   m_c.ProgressBar->setValue(0);

@@ -35,6 +35,8 @@ void QslDialogs::mnuApplyQslClick() {
   showResult(applyWithProgress(path, false));
 }
 
+void QslDialogs::applyFile(const QString& path) { showResult(applyWithProgress(path, false)); }
+
 QslApplyResult QslDialogs::applyWithProgress(const QString& path, bool requireComplete) {
   QProgressDialog progress(tr("Подтверждения QSL применяются к журналу..."), QString(), 0, 0, m_window);
   progress.setObjectName("QslProgress");

@@ -23,6 +23,8 @@ class QslDialogs : public QObject {
   QslDialogs(QWidget* window, Logbook* logbook, QObject* parent = nullptr);
 
   void mnuApplyQslClick();
+  // Applies the confirmations of `path` under the progress window and shows the summary.
+  void applyFile(const QString& path);
   void mnuDownloadLotwClick() { download(QslService::Lotw); }
   void mnuDownloadEqslClick() { download(QslService::Eqsl); }
 

@@ -39,6 +39,8 @@ quint64 StableHash(QByteArrayView bytes, quint64 seed = 0);
 // Fingerprints of a record's ten fields (the characters each holds, the QSL flag).
 using ColumnPrints = std::array<quint32, kJournalColumns>;
 ColumnPrints RecordPrints(const char* record);
+// One of them.
+quint32 ColumnPrint(const char* record, int column);
 
 struct CompanionRow {
   QByteArray date, time, call;  // the record's stored texts, Windows-1251
@@ -72,6 +74,9 @@ QByteArray WithCompanionField(QByteArrayView fields, QByteArrayView name, QByteA
 // `out` becomes the fields to export: `derived` with the row's fields put in (see above);
 // `now` are the fingerprints of the record as it is.
 void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const ColumnPrints& now, AdifRecord& out);
+// The same for the stored `record`, whose fingerprints are made only for the columns the row
+// keeps a field of (most rows keep a few).
+void MergeCompanion(const AdifRecord& derived, const CompanionRow& row, const char* record, AdifRecord& out);
 
 // ---- The file ----
 
@@ -93,8 +98,13 @@ class CompanionReader {
 
  private:
   bool fill(qint64 want);
+  void release();
+  // The entries after the header: mapped, or the part read so far.
+  QByteArrayView bytes() const { return m_mapped.isNull() ? QByteArrayView(m_buf) : m_mapped; }
   QFile m_file;
   QByteArray m_buf;
+  QByteArrayView m_mapped;
+  qint64 m_released = 0;  // the pages before it are given back (mapped)
   qint64 m_pos = 0;
   bool m_eof = false;
   qint64 m_damaged = 0;

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QThread>
 #include <cstring>
 #include <new>
 
@@ -59,7 +60,27 @@ QString QsoStore::Recover() { return RecoverFileUnit(); }
 
 bool QsoStore::JournalExists() { return FileExists(JournalFilePath()); }
 
-JournalFailure QsoStore::create() { return CreateJournal(); }
+JournalFailure QsoStore::create() {
+  const JournalFailure rc = CreateJournal();
+  if (rc == JournalFailure::None) m_installed = true;
+  return rc;
+}
+
+JournalFailure QsoStore::load() {
+  bool mapped = false;
+  if (const JournalFailure rc = map(&mapped); rc != JournalFailure::None || mapped) return rc;
+  LargeBuffer bytes;
+  if (const JournalFailure rc = ReadJournalInto(&bytes, {}, {}); rc != JournalFailure::None) return rc;
+  install(std::move(bytes));
+  return JournalFailure::None;
+}
+
+void QsoStore::onOwnThread(const std::function<void()>& work) {
+  if (QThread::currentThread() == thread())
+    work();
+  else
+    QMetaObject::invokeMethod(this, work, Qt::BlockingQueuedConnection);
+}
 
 JournalFailure QsoStore::map(bool* mapped) {
   *mapped = false;
@@ -79,6 +100,7 @@ void QsoStore::install(LargeBuffer&& bytes) {
   m_bytes = std::move(bytes);
   m_bytes.truncate(m_bytes.size() - m_bytes.size() % kJournalRecordSize);
   m_typed.clear();
+  m_installed = true;
   emit wasReset();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "qso/Qso.h"
+#include "store/AdifJob.h"
 #include "store/JournalFile.h"
 #include "store/JournalRecord.h"
 #include "store/JournalSearch.h"
@@ -71,6 +72,9 @@ class QsoStore : public QObject {
   // After a rewrite from memory: the file mapped anew in place of the same bytes, giving back
   // the memory that changes took. False leaves everything as it was.
   bool remap();
+  // journal.dat mapped, or read where the system cannot map it (for a store without a window:
+  // the command line's).
+  JournalFailure load();
   // Tests: read the file instead of mapping it, as on a system that cannot map.
   static void SetMappingAllowed(bool allowed);
   static bool MappingAllowed();
@@ -84,6 +88,19 @@ class QsoStore : public QObject {
   StoreFailure edit(qint64 index, const JournalTexts& shown, bool confirmed);
   // Record `index` removed; journal.dat is rewritten (`progress`: records written so far).
   StoreFailure remove(qint64 index, const std::function<void(qint64 written)>& progress = {});
+
+  // ---- ADIF ----
+  // The journal to an ADI or ADX file, with the companion's fields and, with a country list,
+  // the country fields (see AdifJob.h). Reads the records in place, so it may run on a
+  // worker while nothing changes the journal. A store that holds no journal yet loads it.
+  AdifExportResult exportAdif(const QString& path, const AdifExportOptions& options = {},
+                              const AdifTaskControl& control = {});
+  // The QSOs of an ADI or ADX file that the journal does not hold yet, after its records:
+  // journal.dat and the companion change together or not at all; then the store holds the new
+  // journal (a reset, then `imported`), on its own thread. May run on a worker (the watchers
+  // are told on the store's thread, which must be free to run them).
+  AdifImportResult importAdif(const QString& path, const AdifImportOptions& options = {},
+                              const AdifTaskControl& control = {});
 
   // ---- Countries and worked-before ----
   // Builds the index over every record on a worker (and reads the country list the first
@@ -109,6 +126,8 @@ class QsoStore : public QObject {
   // Around the removal of record `index`; the records after it move down by one.
   void aboutToRemove(qint64 index);
   void removed(qint64 index);
+  // An import added `n` records from `first` on; the reset before it brought them.
+  void imported(qint64 first, qint64 n);
   // The companion could not follow a change: what went wrong.
   void companionProblem(const QString& problem);
   // The country list was read (or not: `error` says why), once.
@@ -117,6 +136,8 @@ class QsoStore : public QObject {
   void workedChanged();
 
  private:
+  // `work` on the store's thread: at once there, else waiting for that thread to run it.
+  void onOwnThread(const std::function<void()>& work);
   void keepShown(qint64 index, const JournalTexts& shown);
   void reportCompanion(const QString& problem);
   // The journal's part of a change, with the companion's part in `unit` (prepared, with
@@ -126,6 +147,7 @@ class QsoStore : public QObject {
                       const std::function<JournalFailure()>& inUnit);
 
   LargeBuffer m_bytes;
+  bool m_installed = false;  // a journal was loaded (or made)
   std::map<qint64, JournalTexts> m_typed;
   std::shared_ptr<const CountryTable> m_countries;
   std::unique_ptr<WorkedIndex> m_worked;
