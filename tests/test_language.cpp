@@ -297,6 +297,11 @@ class TestLanguage : public QObject {
   }
 
   void messagesLocale() {
+    const QByteArray all = qgetenv("LC_ALL"), messages = qgetenv("LC_MESSAGES"), lang = qgetenv("LANG");
+    const auto restore = qScopeGuard([&] {
+      for (const auto& [name, value] : {std::pair{"LC_ALL", all}, {"LC_MESSAGES", messages}, {"LANG", lang}})
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    });
     qputenv("LC_ALL", "");
     qputenv("LC_MESSAGES", "de_DE");
     qputenv("LANG", "ru_RU.UTF-8");
@@ -308,7 +313,6 @@ class TestLanguage : public QObject {
     QCOMPARE(MessagesLocaleName(), u"ru_RU.UTF-8"_s);
     qunsetenv("LANG");
     QCOMPARE(MessagesLocaleName(), QString());
-    qputenv("LC_ALL", "C.UTF-8");  // as the test started
   }
 
   // The choice is written only once made, and shows again at the next showing.
