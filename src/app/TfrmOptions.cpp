@@ -13,6 +13,7 @@
 #include "platform/WinShortcut.h"
 #include "rig/HamlibRig.h"
 #include "wsjtx/WsjtxOptionsPage.h"
+#include "ui/CompactTabs.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
@@ -31,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QSerialPortInfo>
 #include <QSpinBox>
@@ -40,7 +40,6 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QSvgRenderer>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -81,15 +80,6 @@ class PacingBox : public QSpinBox {
     bool ok = false;
     const int typed = input.trimmed().toInt(&ok);
     if (ok) input = QString::number(qBound(minimum(), typed, maximum()));
-  }
-};
-
-// The application's style with narrower room beside each tab's title.
-class CompactTabsStyle : public QProxyStyle {
- public:
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-    const int value = QProxyStyle::pixelMetric(metric, option, widget);
-    return metric == PM_TabBarTabHSpace ? value / 2 : value;
   }
 };
 
@@ -148,10 +138,7 @@ TfrmOptions::~TfrmOptions() {
 
 void TfrmOptions::BuildPage() {
   PageControl1 = Make<QTabWidget>(this, "PageControl1", 8, 8, kPageWidth, 257);
-  // Six page titles share the design's width: each tab keeps less room beside its title.
-  auto* compact = new CompactTabsStyle;
-  compact->setParent(PageControl1);
-  PageControl1->tabBar()->setStyle(compact);
+  CompactTabTitles(PageControl1);  // six page titles share the design's width
   TabSheet2 = new QWidget;
   TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
   PageControl1->addTab(TabSheet2, tr("Трансивер"));
