@@ -11,6 +11,7 @@
 #include "ui/HintTracker.h"
 #include "ui/Messages.h"
 #include "ui/Resources.h"
+#include "ui/UniformTableView.h"
 #include "platform/Settings.h"
 #include "app/StatusTexts.h"
 #include "app/TfrmAbout.h"
@@ -358,14 +359,12 @@ void TfrmMain::buildSearchPanel(QWidget* central) {
 }
 
 void TfrmMain::buildGrid(QWidget* central) {
-  ListRecord = new QTableView(central);
+  // A million rows of one height: a view that holds nothing per row.
+  ListRecord = new UniformTableView(19, central);
   ListRecord->setObjectName("ListRecord");
   ListRecord->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListRecord->setSelectionMode(QAbstractItemView::SingleSelection);
   ListRecord->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListRecord->verticalHeader()->hide();
-  ListRecord->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  ListRecord->verticalHeader()->setDefaultSectionSize(19);
   ListRecord->horizontalHeader()->setDefaultSectionSize(kGridDefaultWidth);
   ListRecord->horizontalHeader()->setHighlightSections(false);
   ListRecord->setContextMenuPolicy(Qt::CustomContextMenu);

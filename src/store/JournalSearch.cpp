@@ -1,10 +1,12 @@
 #include "store/JournalSearch.h"
 
+#include "dxcc/Band.h"
 #include "platform/CodePage.h"
 #include "platform/RecordFile.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -120,7 +122,12 @@ int InParts(qint64 n, qint64 perThread, Work work) {
 // program by some megabytes a search.
 template <typename Test>
 std::vector<int> FindInParts(qint64 n, qint64 perThread, Test test) {
-  std::unique_ptr<int[]> scratch(new int[size_t(std::max<qint64>(n, 1))]);
+  // Straight from the system and back: freed to the heap, a block this big raised the heap's
+  // threshold for mapping blocks of their own, and later results stayed resident in the heap.
+  const size_t cells = size_t(std::max<qint64>(n, 1));
+  std::unique_ptr<int[], std::function<void(int*)>> scratch(
+      SystemBlockAllocator<int>().allocate(cells),
+      [cells](int* p) { SystemBlockAllocator<int>().deallocate(p, cells); });
   std::vector<qint64> ends(std::thread::hardware_concurrency() + 1);
   const int used = InParts(n, perThread, [&](qint64 from, qint64 to, int part) {
     qint64 at = from;
@@ -150,21 +157,31 @@ std::vector<int> SearchCalls(const CallColumn& calls, const TextPattern& pattern
   const quint32* rows = calls.rows();
   return FindInParts(calls.count(), 250000, [&](qint64, qint64 r) {
     const quint32 v = rows[r];
-    return (v & stateMask) == want && hit[v & ~CallColumn::kConfirmed];
+    return (v & stateMask) == want && hit[CallColumn::EntryOf(v)];
   });
 }
 
 }  // namespace
 
+static_assert(kBandSlots <= int(CallColumn::kBandMask) + 1, "a band slot fits its bits");
+
 quint32 CallColumn::row(const char* record, quint32 entry) const {
-  return entry | (RecordConfirmed(record) ? kConfirmed : 0);
+  const QByteArrayView freq = JournalFieldChars(record, colFrequency);
+  const auto band = quint32(BandFromFrequencyBytes(freq.data(), int(freq.size())));
+  return entry | band << kBandShift | (RecordConfirmed(record) ? kConfirmed : 0);
 }
 
 quint32 CallColumn::addEntry(const char* record) {
-  const size_t at = m_calls.size();
-  m_calls.resize(at + kEntry);
-  CallEntryOf(record, m_calls.data() + at);
-  return quint32(at / kEntry);
+  char entry[kEntry];
+  CallEntryOf(record, entry);
+  if (entries() > qint64(kEntryMask)) {
+    // Every number taken (tens of millions of edits in one session): an equal entry serves.
+    for (qint64 i = 0; i < entries(); ++i)
+      if (std::memcmp(this->entry(i), entry, kEntry) == 0) return quint32(i);
+    throw std::bad_alloc();
+  }
+  m_calls.insert(m_calls.end(), entry, entry + kEntry);
+  return quint32(entries() - 1);
 }
 
 void CallColumn::build(const char* records, qint64 count) {
@@ -177,7 +194,11 @@ void CallColumn::build(const char* records, qint64 count) {
   for (qint64 r = 0; r < count; ++r) {
     const char* record = records + r * kJournalRecordSize;
     if (r + 16 < count)
+    {
       __builtin_prefetch(records + (r + 16) * kJournalRecordSize + kCallField.offset);
+      __builtin_prefetch(records + (r + 16) * kJournalRecordSize + kJournalLayout[colFrequency].offset);
+      __builtin_prefetch(records + (r + 16) * kJournalRecordSize + kJournalLayout[colQsl].offset);
+    }
     CallEntryOf(record, entry);
     const quint32 fresh = quint32(entries());
     const quint32 id = table.findOrAdd(entry, fresh);

@@ -72,11 +72,13 @@ struct SystemBlockAllocator {
 template <typename T>
 using SystemBlockVector = std::vector<T, SystemBlockAllocator<T>>;
 
-// The callsign and QSL state of every record in compact form, for the callsign search: each
-// different stored callsign once, and per record the number of its callsign with the QSL state.
-// A search over a million QSOs then reads 4 MB in order instead of a cache line of each
-// 342-byte record. Built over the records once, then kept in step with every add, edit and
-// delete; a callsign changed by an edit takes a new entry (the old one stays, unused).
+// The callsign, band and QSL state of every record in compact form, for the callsign search and
+// the worked-before index (which keeps this column instead of columns of its own): each
+// different stored callsign once, and per record one 32-bit word with the number of its
+// callsign, its band and its QSL state. A search over a million QSOs then reads 4 MB in order
+// instead of a cache line of each 342-byte record. Built over the records once, then kept in
+// step with every add, edit and delete; a callsign changed by an edit takes a new entry (the
+// old one stays, unused).
 class CallColumn {
  public:
   // The `count` records at `records`.
@@ -90,9 +92,18 @@ class CallColumn {
   static constexpr int kEntry = 11;
   qint64 entries() const { return qint64(m_calls.size()) / kEntry; }
   const char* entry(qint64 i) const { return m_calls.data() + i * kEntry; }
-  // Per record: its entry's number, and kConfirmed when its QSL state is "Yes".
+  // Per record: its entry's number in the low bits, then its band (of the stored frequency),
+  // and kConfirmed when its QSL state is "Yes".
+  static constexpr int kEntryBits = 25;
+  static constexpr quint32 kEntryMask = (1u << kEntryBits) - 1;
+  static constexpr int kBandShift = kEntryBits;
+  static constexpr quint32 kBandMask = 0x3Fu;
   static constexpr quint32 kConfirmed = 0x80000000u;
+  static_assert(kBandShift + 6 == 31, "entry, band and QSL state fill the word");
   const quint32* rows() const { return m_rows.data(); }
+  static quint32 EntryOf(quint32 row) { return row & kEntryMask; }
+  static quint8 BandOf(quint32 row) { return quint8(row >> kBandShift & kBandMask); }
+  static bool ConfirmedOf(quint32 row) { return (row & kConfirmed) != 0; }
 
  private:
   quint32 row(const char* record, quint32 entry) const;

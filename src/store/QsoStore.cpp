@@ -6,6 +6,9 @@
 #include "store/WorkedIndex.h"
 #include "platform/RecordFile.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QByteArray>
 #include <QFileInfo>
 #include <QThread>
@@ -23,7 +26,6 @@ struct QsoStore::Indexed {
   std::shared_ptr<const CountryTable> countries;
   QString error;  // the list could not be read: why
   std::unique_ptr<WorkedIndex> index;
-  std::unique_ptr<CallColumn> calls;  // the search's callsign column
   bool listRead = false;  // the list was read by this build (the first)
 };
 
@@ -95,7 +97,6 @@ void QsoStore::install(LargeBuffer&& bytes) {
   // An index of other records is no index of these: the next build makes a new one.
   finishIndexing();
   m_worked.reset();
-  m_calls.reset();
   emit aboutToReset();
   m_bytes = std::move(bytes);
   m_bytes.truncate(m_bytes.size() - m_bytes.size() % kJournalRecordSize);
@@ -153,7 +154,6 @@ StoreFailure QsoStore::add(const Qso& qso, const JournalTexts& shown, bool confi
     return {rc != JournalFailure::None ? rc : JournalFailure::NoMemory, {}};
   }
   m_bytes.append(stored.bytes.data(), kJournalRecordSize);
-  if (m_calls) m_calls->append(stored.bytes.data());
   keepShown(index, shown);
   emit appended(index);
   if (m_worked) {
@@ -177,7 +177,6 @@ StoreFailure QsoStore::edit(qint64 index, const JournalTexts& shown, bool confir
   const QByteArray before(record(index), kJournalRecordSize);
   finishIndexing();
   std::memcpy(m_bytes.data() + index * kJournalRecordSize, stored.bytes.data(), kJournalRecordSize);
-  if (m_calls) m_calls->replace(index, stored.bytes.data());
   keepShown(index, shown);
   emit replaced(index);
   if (m_worked) {
@@ -200,7 +199,6 @@ StoreFailure QsoStore::remove(qint64 index, const std::function<void(qint64 writ
   const QByteArray deleted(record(index), kJournalRecordSize);
   emit aboutToRemove(index);
   m_bytes.erase(size_t(index) * kJournalRecordSize, kJournalRecordSize);
-  if (m_calls) m_calls->remove(index);
   std::map<qint64, JournalTexts> typed;
   for (auto& [r, t] : m_typed)
     if (r != index) typed.emplace(r > index ? r - 1 : r, std::move(t));
@@ -240,11 +238,18 @@ void QsoStore::startIndexing() {
     }
     done->index = std::make_unique<WorkedIndex>(done->countries);
     done->index->build(records, n);
-    done->calls = std::make_unique<CallColumn>();
-    done->calls->build(records, n);
     m_indexed = std::move(done);
+#ifdef __GLIBC__
+    // What the build only borrowed (the country file's text, the tables' growth) stays resident
+    // in this thread's heap unless handed back: some megabytes at a million QSOs.
+    malloc_trim(0);
+#endif
     QMetaObject::invokeMethod(this, [this] { finishIndexing(); }, Qt::QueuedConnection);
   });
+}
+
+const CallColumn* QsoStore::callColumn() const {
+  return m_worked && m_worked->count() == count() ? &m_worked->column() : nullptr;
 }
 
 void QsoStore::finishIndexing() {
@@ -253,8 +258,6 @@ void QsoStore::finishIndexing() {
   std::unique_ptr<Indexed> done = std::move(m_indexed);
   if (!done) return;
   m_worked = std::move(done->index);
-  m_calls = std::move(done->calls);
-  if (m_calls && m_calls->count() != count()) m_calls.reset();  // built over other records
   if (done->listRead) {
     m_countries = done->countries;
     emit countriesLoaded(done->error, m_countries->version());

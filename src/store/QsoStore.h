@@ -112,8 +112,9 @@ class QsoStore : public QObject {
   const std::shared_ptr<const CountryTable>& countries() const { return m_countries; }
   // Null while it is built, and before.
   const WorkedIndex* worked() const { return m_worked.get(); }
-  // The search's compact callsign column, built with the index; null until then.
-  const CallColumn* callColumn() const { return m_calls.get(); }
+  // The search's compact callsign column, the index's own; null until it is built, and when
+  // it was built over other records.
+  const CallColumn* callColumn() const;
 
  signals:
   // Around a change of every record (a load).
@@ -151,7 +152,6 @@ class QsoStore : public QObject {
   std::map<qint64, JournalTexts> m_typed;
   std::shared_ptr<const CountryTable> m_countries;
   std::unique_ptr<WorkedIndex> m_worked;
-  std::unique_ptr<CallColumn> m_calls;
   std::thread m_indexer;
   struct Indexed;
   std::unique_ptr<Indexed> m_indexed;  // the worker's result, taken after the join

@@ -91,43 +91,29 @@ int WorkedIndex::slotOf(qint32 country) const {
   return country >= 0 ? country : m_countries->entityCount();
 }
 
-quint32 WorkedIndex::callId(const char* normalized, int length) {
-  const std::string_view call(normalized, size_t(length));
-  if (const quint32 id = m_callIds.find(call); id != CallKeyMap::kNone) return id;
+WorkedIndex::CallEntry WorkedIndex::callEntry(const char* entry) {
+  char normalized[kMaxCallLength];
+  const int n = std::max(0, NormalizeCallBytes(entry + 1, int(quint8(entry[0])), normalized));
+  const std::string_view call(normalized, size_t(n));
+  if (const quint32 known = m_callIds.find(call); known != CallKeyMap::kNone) return m_entries[known];
   const quint32 base = m_baseIds.insert(BaseCallOf(call), quint32(m_baseIds.size()));
   const CountryMatch match = m_countries->lookupNormalized(call);
   const qint32 country = match.found() ? m_countries->entity(match.entity).country : -1;
-  const quint32 id = quint32(m_calls.size());
-  m_calls.push_back({base, country});
-  m_callIds.insert(call, id);
-  return id;
+  m_callIds.insert(call, quint32(m_entries.size()));
+  return {base, quint16(slotOf(country))};
 }
 
-namespace {
-
-// The record's callsign as the index keys it; its length.
-int RecordCall(const char* record, char* normalized) {
-  const std::string_view call = Field(record, colCallsign);
-  return std::max(0, NormalizeCallBytes(call.data(), int(call.size()), normalized));
-}
-
-}  // namespace
-
-WorkedIndex::Row WorkedIndex::rowOf(const char* record, const CallEntry& call) const {
-  const std::string_view freq = Field(record, colFrequency);
-  return {call.base, QsoWhen(record), quint16(slotOf(call.country)),
-          BandFromFrequencyBytes(freq.data(), int(freq.size())), RecordConfirmed(record)};
-}
-
-WorkedIndex::Row WorkedIndex::rowOf(const char* record) {
-  char normalized[kMaxCallLength];
-  const int n = RecordCall(record, normalized);
-  return rowOf(record, m_calls[callId(normalized, n)]);
+void WorkedIndex::addEntries() {
+  // Distinct callsigns are few beside the records: each is normalized and looked up once.
+  while (qint64(m_entries.size()) < m_column.entries())
+    m_entries.push_back(callEntry(m_column.entry(qint64(m_entries.size()))));
 }
 
 WorkedIndex::Row WorkedIndex::storedRow(qint64 index) const {
   const size_t i = size_t(index);
-  return {m_rowBase[i], m_rowWhen[i], m_rowSlot[i], m_rowBand[i], m_rowConfirmed[i] != 0};
+  const quint32 row = m_column.rows()[i];
+  return {m_rowWhen[i], m_entries[CallColumn::EntryOf(row)].slot, Band(CallColumn::BandOf(row)),
+          CallColumn::ConfirmedOf(row)};
 }
 
 void WorkedIndex::count(const Row& row, int sign) {
@@ -138,96 +124,53 @@ void WorkedIndex::count(const Row& row, int sign) {
   m_years[size_t(yearSlot)] += sign;
 }
 
-void WorkedIndex::setRow(qint64 index, const Row& row) {
-  const size_t i = size_t(index);
-  m_rowBase[i] = row.base;
-  m_rowWhen[i] = row.when;
-  m_rowSlot[i] = row.slot;
-  m_rowBand[i] = row.band;
-  m_rowConfirmed[i] = row.confirmed;
-}
-
-template <typename F>
-void WorkedIndex::forEachColumn(F f) {
-  f(m_rowBase);
-  f(m_rowWhen);
-  f(m_rowSlot);
-  f(m_rowBand);
-  f(m_rowConfirmed);
-}
-
 void WorkedIndex::build(const char* records, qint64 count) {
   m_callIds.clear();
-  m_calls.clear();
   m_baseIds.clear();
+  m_entries = {};
   const size_t slotCount = size_t(m_countries->entityCount()) + 1;
   m_worked.assign(slotCount, {});
   m_confirmed.assign(slotCount, {});
   m_years.assign(300, 0);  // 1900 to 2199
-  // Room for the adds of a session, so that adding does not move the columns. The columns'
-  // room is backed at once: a quarter more of a million rows would be 4 MB held for nothing.
-  const size_t rows = size_t(count), room = rows + 4096;
-  forEachColumn([&](auto& column) {
-    std::remove_reference_t<decltype(column)> fresh;
-    fresh.reserve(room);
+  m_column.build(records, count);
+  addEntries();
+  // Room for the adds of a session, so that adding does not move the column. The room is
+  // backed at once: a quarter more of a million rows would be 1 MB held for nothing.
+  const size_t rows = size_t(count);
+  {
+    BigVector<quint32> fresh;
+    fresh.reserve(rows + 4096);
     fresh.resize(rows);
-    column.swap(fresh);
-  });
-  // The call tables grow with the calls met: reserved for a guess of a quarter of the rows,
-  // they held 14 MB for a million QSOs of 10,000 calls.
-  // In batches: the calls of a batch are looked up together, so that their cache misses
-  // overlap instead of following each other.
-  constexpr int kBatch = 32;
-  char normalized[kBatch][kMaxCallLength];
-  int lengths[kBatch];
-  CallKeyMap::Probe probes[kBatch];
-  quint32 ids[kBatch];
-  for (qint64 first = 0; first < count; first += kBatch) {
-    const int n = int(std::min<qint64>(kBatch, count - first));
-    const char* batch = records + first * kJournalRecordSize;
-    // The next batch's records are on their way meanwhile.
-    const char* next = batch + kBatch * kJournalRecordSize;
-    for (int k = 0; k < std::min<qint64>(kBatch, count - first - kBatch); ++k) {
-      __builtin_prefetch(next + k * kJournalRecordSize);
-      __builtin_prefetch(next + k * kJournalRecordSize + kJournalLayout[colQsl].offset);
-    }
-    for (int k = 0; k < n; ++k) {
-      lengths[k] = RecordCall(batch + k * kJournalRecordSize, normalized[k]);
-      probes[k] = CallKeyMap::MakeProbe(std::string_view(normalized[k], size_t(lengths[k])));
-      m_callIds.prefetch(probes[k]);
-    }
-    for (int k = 0; k < n; ++k) {
-      ids[k] = m_callIds.find(probes[k]);
-      if (ids[k] != CallKeyMap::kNone) __builtin_prefetch(&m_calls[ids[k]]);
-    }
-    for (int k = 0; k < n; ++k) {
-      const quint32 id = ids[k] != CallKeyMap::kNone ? ids[k] : callId(normalized[k], lengths[k]);
-      const Row row = rowOf(batch + k * kJournalRecordSize, m_calls[id]);
-      setRow(first + k, row);
-      this->count(row, +1);
-    }
+    m_rowWhen.swap(fresh);
+  }
+  for (qint64 i = 0; i < count; ++i) {
+    if (i + 16 < count) __builtin_prefetch(records + (i + 16) * kJournalRecordSize);
+    m_rowWhen[size_t(i)] = QsoWhen(records + i * kJournalRecordSize);
+    this->count(storedRow(i), +1);
   }
 }
 
 void WorkedIndex::append(const char* record) {
-  const Row row = rowOf(record);
-  forEachColumn([](auto& column) { column.emplace_back(); });
-  setRow(count() - 1, row);
-  this->count(row, +1);
+  m_column.append(record);
+  addEntries();
+  m_rowWhen.push_back(QsoWhen(record));
+  count(storedRow(count() - 1), +1);
 }
 
 void WorkedIndex::replace(qint64 index, const char* record) {
   if (index < 0 || index >= count()) return;
   count(storedRow(index), -1);
-  const Row row = rowOf(record);
-  setRow(index, row);
-  count(row, +1);
+  m_column.replace(index, record);
+  addEntries();
+  m_rowWhen[size_t(index)] = QsoWhen(record);
+  count(storedRow(index), +1);
 }
 
 void WorkedIndex::remove(qint64 index) {
   if (index < 0 || index >= count()) return;
   count(storedRow(index), -1);
-  forEachColumn([index](auto& column) { column.erase(column.begin() + qptrdiff(index)); });
+  m_column.remove(index);
+  m_rowWhen.erase(m_rowWhen.begin() + qptrdiff(index));
 }
 
 WorkedInfo WorkedIndex::query(QStringView call, QStringView frequency, qint64 exclude) const {
@@ -241,8 +184,11 @@ WorkedInfo WorkedIndex::query(QStringView call, QStringView frequency, qint64 ex
   info.country = m_countries->describe(m_countries->lookupNormalized(typed));
 
   if (const quint32 id = m_baseIds.find(base); id != CallKeyMap::kNone) {
-    // One pass over a column of 4-byte ids: a few milliseconds for a million QSOs.
-    const quint32* rows = m_rowBase.data();
+    // Which callsigns have this base, then one pass over the column's 4-byte words: a few
+    // milliseconds for a million QSOs.
+    std::vector<unsigned char> hit(m_entries.size());
+    for (size_t e = 0; e < m_entries.size(); ++e) hit[e] = m_entries[e].base == id;
+    const quint32* rows = m_column.rows();
     const qint64 n = count();
     std::array<qint64, 3> last{-1, -1, -1};
     auto later = [this](qint64 a, qint64 c) {  // a later than c; the later record on equal times
@@ -250,7 +196,7 @@ WorkedInfo WorkedIndex::query(QStringView call, QStringView frequency, qint64 ex
              (m_rowWhen[size_t(a)] == m_rowWhen[size_t(c)] && a > c);
     };
     for (qint64 i = 0; i < n; ++i) {
-      if (rows[i] != id || i == exclude) continue;
+      if (!hit[CallColumn::EntryOf(rows[i])] || i == exclude) continue;
       ++info.qsos;
       if (!later(i, last[2])) continue;
       last[2] = i;
@@ -266,9 +212,12 @@ WorkedInfo WorkedIndex::query(QStringView call, QStringView frequency, qint64 ex
     qint64 onBand = 0, total = 0;
     for (int band = 0; band < kBandSlots; ++band) total += m_worked[slot][size_t(band)];
     if (int(info.band) < kHamBands) onBand = m_worked[slot][size_t(info.band)];
-    if (exclude >= 0 && exclude < count() && m_rowSlot[size_t(exclude)] == slot) {
-      --total;
-      if (m_rowBand[size_t(exclude)] == info.band) --onBand;
+    if (exclude >= 0 && exclude < count()) {
+      const Row excluded = storedRow(exclude);
+      if (excluded.slot == slot) {
+        --total;
+        if (excluded.band == info.band) --onBand;
+      }
     }
     info.newCountry = total == 0;
     info.newBand = !info.newCountry && int(info.band) < kHamBands && onBand == 0;

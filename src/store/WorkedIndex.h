@@ -2,6 +2,7 @@
 #include "dxcc/Band.h"
 #include "dxcc/CallKeyMap.h"
 #include "dxcc/CountryFile.h"
+#include "store/JournalSearch.h"
 
 #include <QStringList>
 #include <array>
@@ -73,7 +74,10 @@ class WorkedIndex {
   void append(const char* record);
   void replace(qint64 index, const char* record);
   void remove(qint64 index);
-  qint64 count() const { return qint64(m_rowBase.size()); }
+  qint64 count() const { return m_column.count(); }
+
+  // The callsign, band and QSL state per record, shared with the callsign search.
+  const CallColumn& column() const { return m_column; }
 
   // The callsign and frequency being typed. `exclude` is the record being edited (-1 for a new
   // one): it is not counted, so that editing a QSO does not find the QSO itself.
@@ -92,36 +96,32 @@ class WorkedIndex {
   const CountryTable& countries() const { return *m_countries; }
 
  private:
+  // What a callsign leads to: its base call and its country slot (entity index of its DXCC
+  // country, or the last slot for no country).
   struct CallEntry {
     quint32 base;
-    qint32 country;  // entity index of its DXCC country; -1: none
+    quint16 slot;
   };
   struct Row {
-    quint32 base;
     quint32 when;
-    quint16 slot;  // country slot: entity index, or the last slot for no country
+    quint16 slot;
     Band band;
     bool confirmed;
   };
-  Row rowOf(const char* record);
-  Row rowOf(const char* record, const CallEntry& call) const;
   Row storedRow(qint64 index) const;
-  quint32 callId(const char* normalized, int length);
+  CallEntry callEntry(const char* entry);
+  void addEntries();
   void count(const Row& row, int sign);
-  void setRow(qint64 index, const Row& row);
   int slotOf(qint32 country) const;
-  template <typename F>
-  void forEachColumn(F f);
 
   std::shared_ptr<const CountryTable> m_countries;
-  // Per record, as parallel columns: the base-call column is what a query scans.
-  BigVector<quint32> m_rowBase, m_rowWhen;
-  BigVector<quint16> m_rowSlot;
-  BigVector<Band> m_rowBand;
-  BigVector<quint8> m_rowConfirmed;
-  // Every callsign met, and every base call.
+  // Per record 8 bytes: its word in the column and when it was made.
+  CallColumn m_column;
+  BigVector<quint32> m_rowWhen;
+  // Per entry of the column: what its callsign leads to.
+  BigVector<CallEntry> m_entries;
+  // Every callsign met (as the index keys it: its entry's number), and every base call.
   CallKeyMap m_callIds;
-  BigVector<CallEntry> m_calls;
   CallKeyMap m_baseIds;
   // QSOs per country slot (entity index; the last slot: no country) and band slot.
   std::vector<std::array<qint64, kBandSlots>> m_worked, m_confirmed;
