@@ -1950,7 +1950,7 @@ while it holds entries.</translation>
 <context>
     <name>TfrmMain</name>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+69"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+70"/>
         <source>Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta</source>
         <translation>Marlox [Station logbook, CAT control of the YAESU FT-840] v.1.0 beta</translation>
     </message>
@@ -2211,7 +2211,7 @@ The program will close.</translation>
         <translation>QSO search: Esc shows all entries</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+15"/>
         <source>Marlox [Аппаратный журнал YAESU FT-840] v.1.0 beta</source>
         <translation>Marlox [Station logbook, YAESU FT-840] v.1.0 beta</translation>
     </message>
@@ -2234,7 +2234,7 @@ The program will close.</translation>
 <context>
     <name>TfrmOptions</name>
     <message>
-        <location filename="../src/app/TfrmOptions.cpp" line="+132"/>
+        <location filename="../src/app/TfrmOptions.cpp" line="+122"/>
         <source>Настроки приложения</source>
         <translation>Program options</translation>
     </message>
@@ -2244,7 +2244,7 @@ The program will close.</translation>
         <translation>Options window</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+21"/>
         <source>Трансивер</source>
         <translation>Transceiver</translation>
     </message>
