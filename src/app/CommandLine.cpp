@@ -284,8 +284,8 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     return 0;
   }
   if (kind == AdifFileKind::LotwReport || kind == AdifFileKind::EqslInbox)
-    return Fail(AdifKindText(kind, importPath) + u" Подтверждения из него вносит в журнал: marlox --apply-qsl %1"_s
-                                                     .arg(QDir::toNativeSeparators(importPath)));
+    return Fail(CommandLine::tr("%1 Подтверждения из него вносит в журнал: marlox --apply-qsl %2")
+                    .arg(AdifKindText(kind, importPath), QDir::toNativeSeparators(importPath)));
   if (kind != AdifFileKind::Log) return Fail(AdifKindText(kind, importPath));
   // A new data directory gets its Data folder and an empty journal, as the window makes them
   // at its first start.

@@ -90,7 +90,8 @@ void AdifDialogs::mnuExportAdifClick() {
   });
   if (r.cancelled) return;
   if (!r.ok) {
-    ShowErrorReport(tr("Экспорт в %1 не выполнен:\n%2").arg(QDir::toNativeSeparators(path), r.error), m_window);
+    ShowErrorReport(tr("Экспорт в %1 не выполнен:\n%2").arg(QDir::toNativeSeparators(path), r.error),
+                    m_window);
     return;
   }
   ShowMessageBox(m_window, QMessageBox::Information, QString::fromLatin1(kAppTitle),
@@ -108,7 +109,8 @@ bool AdifDialogs::importable(const QString& path) {
   if (confirmations && m_applyConfirmations) {
     // The file holds confirmations: applying them is what the user most likely wants.
     const int answer = ShowMessageBox(m_window, QMessageBox::Question, QString::fromLatin1(kAppTitle),
-                                      AdifKindText(kind, path) + u"\n\nПрименить его к журналу как подтверждения QSL?"_s,
+                                      tr("%1\n\nПрименить его к журналу как подтверждения QSL?")
+                                          .arg(AdifKindText(kind, path)),
                                       QMessageBox::Yes | QMessageBox::No, "AdifKindBox");
     if (answer == QMessageBox::Yes) m_applyConfirmations(path);
     return false;

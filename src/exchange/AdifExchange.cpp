@@ -2,51 +2,73 @@
 
 #include "platform/CountText.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The summaries' texts, for Qt's translation tools.
+struct AdifExchange {
+  Q_DECLARE_TR_FUNCTIONS(AdifExchange)
+};
+
+}  // namespace
+
 QString AdifFileFilter() {
-  return u"Файлы ADIF (*.adi *.adx);;ADI (*.adi);;ADX (*.adx);;Все файлы (*)"_s;
+  return AdifExchange::tr("Файлы ADIF (*.adi *.adx);;ADI (*.adi);;ADX (*.adx);;Все файлы (*)");
 }
 
 // ---- Summaries ----
 
 namespace {
 
-const char* const kColumnTitles[kJournalColumns] = {"дата", "время", "частота", "позывной", "имя", "RST 1",
-                                                    "RST 2", "QTH", "QSL", "примечание"};
+// Looked up in the context "AdifExchange" where a summary names them.
+const char* const kColumnTitles[kJournalColumns] = {
+    QT_TRANSLATE_NOOP("AdifExchange", "дата"),     QT_TRANSLATE_NOOP("AdifExchange", "время"),
+    QT_TRANSLATE_NOOP("AdifExchange", "частота"),  QT_TRANSLATE_NOOP("AdifExchange", "позывной"),
+    QT_TRANSLATE_NOOP("AdifExchange", "имя"),      QT_TRANSLATE_NOOP("AdifExchange", "RST 1"),
+    QT_TRANSLATE_NOOP("AdifExchange", "RST 2"),    QT_TRANSLATE_NOOP("AdifExchange", "QTH"),
+    QT_TRANSLATE_NOOP("AdifExchange", "QSL"),      QT_TRANSLATE_NOOP("AdifExchange", "примечание")};
 
 }  // namespace
 
 QString ImportSummaryText(const AdifImportSummary& s) {
   QStringList lines;
-  lines << u"Прочитано QSO из файла: %1"_s.arg(CountText(s.read));
-  lines << u"Импортировано: %1"_s.arg(CountText(s.imported));
-  if (s.duplicatesImported > 0) lines << u"  из них дубликатов: %1"_s.arg(CountText(s.duplicatesImported));
-  lines << u"Пропущено дубликатов: %1"_s.arg(CountText(s.duplicatesSkipped));
-  lines << u"Пропущено без позывного: %1, без даты: %2"_s.arg(CountText(s.skippedNoCall)).arg(CountText(s.skippedNoDate));
+  lines << AdifExchange::tr("Прочитано QSO из файла: %1").arg(CountText(s.read));
+  lines << AdifExchange::tr("Импортировано: %1").arg(CountText(s.imported));
+  if (s.duplicatesImported > 0)
+    lines << AdifExchange::tr("  из них дубликатов: %1").arg(CountText(s.duplicatesImported));
+  lines << AdifExchange::tr("Пропущено дубликатов: %1").arg(CountText(s.duplicatesSkipped));
+  lines << AdifExchange::tr("Пропущено без позывного: %1, без даты: %2")
+      .arg(CountText(s.skippedNoCall), CountText(s.skippedNoDate));
   QStringList cuts;
   for (int c = 0; c < kJournalColumns; ++c)
     if (s.cut[size_t(c)] > 0)
-      cuts << u"%1 %2"_s.arg(QString::fromUtf8(kColumnTitles[c])).arg(CountText(s.cut[size_t(c)]));
-  lines << u"Обрезано текстов по полю журнала: %1"_s.arg(cuts.isEmpty() ? u"нет"_s : cuts.join(u", "));
-  lines << u"Заменено символов на «?»: %1"_s.arg(CountText(s.charactersReplaced));
-  if (s.timeUnread > 0) lines << u"Без времени (TIME_ON нет или не читается): %1"_s.arg(CountText(s.timeUnread));
-  if (s.frequencyUnread > 0) lines << u"Без частоты (FREQ не число): %1"_s.arg(CountText(s.frequencyUnread));
-  lines << u"Предупреждений: %1"_s.arg(CountText(s.warningCount));
+      cuts << u"%1 %2"_s.arg(AdifExchange::tr(kColumnTitles[c]), CountText(s.cut[size_t(c)]));
+  lines << AdifExchange::tr("Обрезано текстов по полю журнала: %1")
+      .arg(cuts.isEmpty() ? AdifExchange::tr("нет") : cuts.join(u", "));
+  lines << AdifExchange::tr("Заменено символов на «?»: %1").arg(CountText(s.charactersReplaced));
+  if (s.timeUnread > 0)
+    lines << AdifExchange::tr("Без времени (TIME_ON нет или не читается): %1").arg(CountText(s.timeUnread));
+  if (s.frequencyUnread > 0)
+    lines << AdifExchange::tr("Без частоты (FREQ не число): %1").arg(CountText(s.frequencyUnread));
+  lines << AdifExchange::tr("Предупреждений: %1").arg(CountText(s.warningCount));
   for (const QString& w : s.warnings) lines << u"  "_s + w;
   if (s.warningCount > s.warnings.size()) lines << u"  ..."_s;
   if (!s.companionProblem.isEmpty())
-    lines << u"Остальные поля не сохранены (файл-спутник): %1"_s.arg(s.companionProblem);
+    lines << AdifExchange::tr("Остальные поля не сохранены (файл-спутник): %1").arg(s.companionProblem);
   return lines.join(u'\n');
 }
 
 QString ExportSummaryText(const AdifExportSummary& s) {
   QStringList lines;
-  lines << u"Экспортировано QSO: %1"_s.arg(CountText(s.exported));
-  lines << u"Без читаемой даты или времени: %1"_s.arg(CountText(s.dateOrTimeUnread));
-  lines << u"С полями из файла-спутника: %1"_s.arg(CountText(s.withCompanion));
-  if (s.transliterated > 0) lines << u"Символов записано латиницей: %1"_s.arg(CountText(s.transliterated));
+  lines << AdifExchange::tr("Экспортировано QSO: %1").arg(CountText(s.exported));
+  lines << AdifExchange::tr("Без читаемой даты или времени: %1").arg(CountText(s.dateOrTimeUnread));
+  lines << AdifExchange::tr("С полями из файла-спутника: %1").arg(CountText(s.withCompanion));
+  if (s.transliterated > 0)
+    lines << AdifExchange::tr("Символов записано латиницей: %1").arg(CountText(s.transliterated));
   if (!s.companionProblem.isEmpty())
-    lines << u"Файл-спутник: %1; поля взяты только из журнала"_s.arg(s.companionProblem);
+    lines << AdifExchange::tr("Файл-спутник: %1; поля взяты только из журнала").arg(s.companionProblem);
   return lines.join(u'\n');
 }

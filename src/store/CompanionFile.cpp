@@ -4,6 +4,7 @@
 #include "platform/AppDir.h"
 #include "platform/RecordFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
@@ -181,11 +182,13 @@ bool CompanionReader::open(const QString& path) {
   m_file.setFileName(path);
   if (!m_file.exists()) return false;
   if (!m_file.open(QIODevice::ReadOnly)) {
-    m_problem = u"не могу открыть %1: %2"_s.arg(QDir::toNativeSeparators(path), m_file.errorString());
+    m_problem = QCoreApplication::translate("AdifCompanion",
+        "не могу открыть %1: %2").arg(QDir::toNativeSeparators(path), m_file.errorString());
     return false;
   }
   if (m_file.read(kHeaderSize) != QByteArray(kFileHeader, kHeaderSize)) {
-    m_problem = u"%1 не является файлом-спутником журнала"_s.arg(QDir::toNativeSeparators(path));
+    m_problem = QCoreApplication::translate("AdifCompanion",
+        "%1 не является файлом-спутником журнала").arg(QDir::toNativeSeparators(path));
     m_file.close();
     return false;
   }
@@ -300,13 +303,15 @@ bool MoveAsideIfForeign(const QString& path, QString* problem) {
     f.close();
     if (head == QByteArray(kFileHeader, kHeaderSize)) return true;
   } else if (QFileInfo(path).isFile()) {
-    *problem = u"не могу открыть %1: %2"_s.arg(QDir::toNativeSeparators(path), f.errorString());
+    *problem = QCoreApplication::translate("AdifCompanion",
+        "не могу открыть %1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
     return false;
   }
   const QString aside = path + u".damaged"_s;
   QFile::remove(aside);
   if (!RenameFileStep(path, aside)) {
-    *problem = FileProblem(u"не могу убрать испорченный %1"_s.arg(QDir::toNativeSeparators(path)));
+    *problem = FileProblem(QCoreApplication::translate("AdifCompanion",
+        "не могу убрать испорченный %1").arg(QDir::toNativeSeparators(path)));
     return false;
   }
   return true;
@@ -321,7 +326,8 @@ QString AddCompanionEntries(FileUnit& unit, const QByteArray& entries) {
   if (!MoveAsideIfForeign(path, &problem)) return problem;
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return u"%1 не является файлом"_s.arg(QDir::toNativeSeparators(path));
+    if (!S_ISREG(st.st_mode))
+      return QCoreApplication::translate("AdifCompanion", "%1 не является файлом").arg(QDir::toNativeSeparators(path));
     unit.write(path, qint64(st.st_size), entries);
   } else {
     // The header and the entries apart: the entries are not copied.
@@ -340,7 +346,7 @@ namespace companion {
 
 QString CommitAlone(FileUnit& unit, const QString& problem) {
   if (!problem.isEmpty()) return problem;
-  if (!unit.commit()) return u"не могу записать %1"_s.arg(unit.errorText());
+  if (!unit.commit()) return QCoreApplication::translate("AdifCompanion", "не могу записать %1").arg(unit.errorText());
   return QString();
 }
 

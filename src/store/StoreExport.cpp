@@ -46,14 +46,14 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
   AdifExportResult res;
   AdifExportSummary& sum = res.summary;
   if (const QString problem = RecoverFileUnit(); !problem.isEmpty()) {
-    res.error = u"Не могу завершить прерванное изменение журнала: %1"_s.arg(problem);
+    res.error = QsoStore::tr("Не могу завершить прерванное изменение журнала: %1").arg(problem);
     return res;
   }
   // The records in place when the store holds them; a store that holds none (the command
   // line's) reads them from the file a few at a time, so that the export's memory stays flat.
   QFile journal(JournalFilePath());
   if (!m_installed && !journal.open(QIODevice::ReadOnly)) {
-    res.error = u"Не могу открыть файл журнала %1: %2"_s.arg(Shown(journal.fileName()), journal.errorString());
+    res.error = QsoStore::tr("Не могу открыть файл журнала %1: %2").arg(Shown(journal.fileName()), journal.errorString());
     return res;
   }
   const qint64 count = m_installed ? this->count() : journal.size() / kJournalRecordSize;
@@ -63,7 +63,7 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
   for (const QString& own : {JournalFilePath(), CompanionFilePath(), JournalTempPath(), CompanionTempPath()}) {
     if (target == QFileInfo(own).absoluteFilePath() ||
         (QFileInfo::exists(path) && QFileInfo(path).canonicalFilePath() == QFileInfo(own).canonicalFilePath())) {
-      res.error = u"ADIF нельзя записать в файл журнала %1"_s.arg(Shown(path));
+      res.error = QsoStore::tr("ADIF нельзя записать в файл журнала %1").arg(Shown(path));
       return res;
     }
   }
@@ -76,7 +76,7 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
   const QString temp = direct ? written : written + u".tmp"_s;
   QFile out(temp);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    res.error = u"Не могу создать файл %1: %2"_s.arg(Shown(temp), out.errorString());
+    res.error = QsoStore::tr("Не могу создать файл %1: %2").arg(Shown(temp), out.errorString());
     return res;
   }
   auto giveUp = [&](const QString& error) {
@@ -103,7 +103,7 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
     const qint64 k = qMin(kChunkRecords, count - n);
     const char* records = m_installed ? record(n) : buf.data();
     if (!m_installed && journal.read(buf.data(), k * kJournalRecordSize) != k * kJournalRecordSize)
-      return giveUp(u"Не могу прочитать файл журнала %1: %2"_s.arg(Shown(journal.fileName()), journal.errorString()));
+      return giveUp(QsoStore::tr("Не могу прочитать файл журнала %1: %2").arg(Shown(journal.fileName()), journal.errorString()));
     for (qint64 i = 0; i < k; ++i) {
       const char* r = records + i * kJournalRecordSize;
       AdifFieldsFromJournal(r, derived, &status);
@@ -123,7 +123,7 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
     n += k;
     if (text.size() >= kOutChunk) {
       if (out.write(text) != text.size())
-        return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
+        return giveUp(QsoStore::tr("Не могу записать файл %1: %2").arg(Shown(temp), out.errorString()));
       text.resize(0);  // the buffer is kept for the next chunk
     }
     if (n % kTick == 0 || n == count) {
@@ -137,16 +137,16 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
   }
   if (adx) xml.end();
   if (out.write(text) != text.size() || !out.flush() || xml.hasError())
-    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
+    return giveUp(QsoStore::tr("Не могу записать файл %1: %2").arg(Shown(temp), out.errorString()));
   out.close();
   if (out.error() != QFileDevice::NoError)
-    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(temp), out.errorString()));
+    return giveUp(QsoStore::tr("Не могу записать файл %1: %2").arg(Shown(temp), out.errorString()));
   if (!direct && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(written).constData()) != 0)
-    return giveUp(u"Не могу записать файл %1: %2"_s.arg(Shown(written), ErrnoText()));
+    return giveUp(QsoStore::tr("Не могу записать файл %1: %2").arg(Shown(written), ErrnoText()));
 
   sum.transliterated = adi.transliterated();
   if (rows.damaged() > 0 && sum.companionProblem.isEmpty())
-    sum.companionProblem = u"в файле-спутнике пропущено испорченных мест: %1"_s.arg(rows.damaged());
+    sum.companionProblem = QsoStore::tr("в файле-спутнике пропущено испорченных мест: %1").arg(rows.damaged());
   res.ok = true;
   return res;
 }

@@ -42,11 +42,11 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
 
   const QString journalPath = JournalFilePath();
   if (const QString problem = RecoverFileUnit(); !problem.isEmpty()) {
-    res.error = u"Не могу завершить прерванное изменение журнала: %1"_s.arg(problem);
+    res.error = QsoStore::tr("Не могу завершить прерванное изменение журнала: %1").arg(problem);
     return res;
   }
   if (!FileExists(journalPath)) {
-    res.error = u"Журнал не найден: %1"_s.arg(Shown(journalPath));
+    res.error = QsoStore::tr("Журнал не найден: %1").arg(Shown(journalPath));
     return res;
   }
 
@@ -134,10 +134,11 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
         std::vector<qint64> wheres[2] = {std::vector<qint64>(size_t(kBatch)), std::vector<qint64>(size_t(kBatch))};  // for the messages of skipped QSOs
         Mapper mapper;  // after the batches: its threads end before the batches go
         int cur = 0;
-        auto skipped = [&](int i, const char* why, const QString& withCall = u"QSO с %1 пропущено: %2"_s) {
+        // `why` is marked with QT_TRANSLATE_NOOP in the context "QsoStore".
+        auto skipped = [&](int i, const char* why, const QString& withCall = QsoStore::tr("QSO с %1 пропущено: %2")) {
           const QString call = batches[cur][size_t(i)].text("CALL");
-          input.warnAt(wheres[cur][size_t(i)], call.isEmpty() ? u"QSO пропущено: %1"_s.arg(QString::fromUtf8(why))
-                                                              : withCall.arg(call, QString::fromUtf8(why)));
+          input.warnAt(wheres[cur][size_t(i)], call.isEmpty() ? QsoStore::tr("QSO пропущено: %1").arg(QsoStore::tr(why))
+                                                              : withCall.arg(call, QsoStore::tr(why)));
         };
         auto read = [&](int b) {
           int n = 0;
@@ -163,12 +164,12 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
             const Mapper::Mapped& m = mapper.at(cur, i);
             if (m.skip == ImportSkip::NoCall) {
               ++sum.skippedNoCall;
-              skipped(i, "нет позывного (CALL)");
+              skipped(i, QT_TRANSLATE_NOOP("QsoStore", "нет позывного (CALL)"));
               continue;
             }
             if (m.skip == ImportSkip::NoDate) {
               ++sum.skippedNoDate;
-              skipped(i, "нет даты (QSO_DATE нет или не читается)");
+              skipped(i, QT_TRANSLATE_NOOP("QsoStore", "нет даты (QSO_DATE нет или не читается)"));
               continue;
             }
             quint64& seen = dupes[m.dupeKey];
@@ -185,7 +186,8 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
             const char* r = m.import.record.bytes.data();
             const quint32 occ = quint32(occurrences[m.exactKey]++);
             if (m.fields.size() > kMaxCompanionFields)
-              skipped(i, "поля, которых нет в журнале, вместе длиннее 16 МБ; они не сохранены", u"QSO с %1: %2"_s);
+              skipped(i, QT_TRANSLATE_NOOP("QsoStore", "поля, которых нет в журнале, вместе длиннее 16 МБ; они не сохранены"),
+                      QsoStore::tr("QSO с %1: %2"));
             else if (!m.fields.isEmpty())
               AppendCompanionEntry(companion, r, m.prints, index, occ, m.fields);
             std::memcpy(buf.data() + fill * kJournalRecordSize, r, kJournalRecordSize);
@@ -244,7 +246,7 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
         default: res.journalFailure = JournalFailure::J12; break;
       }
     }
-    res.error = JournalFailureText(res.journalFailure) + u"\n"_s + where + u"\nЖурнал не изменён."_s;
+    res.error = QsoStore::tr("%1\n%2\nЖурнал не изменён.").arg(JournalFailureText(res.journalFailure), where);
     return res;
   };
   if (!prepared) {
@@ -253,20 +255,20 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
   }
   // What the journal cannot hold goes with it, or the import does not happen.
   if (const QString problem = AddCompanionEntries(unit, companion); !problem.isEmpty()) {
-    res.error = u"Не могу записать файл-спутник: %1\nЖурнал не изменён."_s.arg(problem);
+    res.error = QsoStore::tr("Не могу записать файл-спутник: %1\nЖурнал не изменён.").arg(problem);
     return res;
   }
   if (options.beforeChange) options.beforeChange();
   if (!unit.commit()) {
     if (QFileInfo(unit.failedPath()).fileName() == QFileInfo(CompanionFilePath()).fileName()) {
-      res.error = u"Не могу записать файл-спутник %1\nЖурнал не изменён."_s.arg(unit.errorText());
+      res.error = QsoStore::tr("Не могу записать файл-спутник %1\nЖурнал не изменён.").arg(unit.errorText());
       return res;
     }
     return fail(*unit.failedStep(), unit.errorText());
   }
   if (unit.folderUnflushed()) {
     // The new journal is in place; only the folder's flush failed.
-    sum.warnings << u"не удалось сбросить на диск папку Data: %1"_s.arg(ErrnoText());
+    sum.warnings << QsoStore::tr("не удалось сбросить на диск папку Data: %1").arg(ErrnoText());
     ++sum.warningCount;
   }
   // A store that holds the journal takes the new one and tells its watchers, on its own thread.
