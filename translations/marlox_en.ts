@@ -50,6 +50,35 @@
     </message>
 </context>
 <context>
+    <name>AdifCompanion</name>
+    <message>
+        <location filename="../src/store/CompanionFile.cpp" line="+185"/>
+        <location line="+121"/>
+        <source>не могу открыть %1: %2</source>
+        <translation>cannot open %1: %2</translation>
+    </message>
+    <message>
+        <location line="-116"/>
+        <source>%1 не является файлом-спутником журнала</source>
+        <translation>%1 is not a companion file of the log</translation>
+    </message>
+    <message>
+        <location line="+123"/>
+        <source>не могу убрать испорченный %1</source>
+        <translation>cannot set aside the damaged %1</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>%1 не является файлом</source>
+        <translation>%1 is not a file</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>не могу записать %1</source>
+        <translation>cannot write %1</translation>
+    </message>
+</context>
+<context>
     <name>AdifDialogs</name>
     <message>
         <location filename="../src/exchange/AdifDialogs.cpp" line="+26"/>
@@ -79,7 +108,7 @@
 %2</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Журнал записан в %1.
 
 %2</source>
@@ -88,7 +117,16 @@
 %2</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+14"/>
+        <source>%1
+
+Применить его к журналу как подтверждения QSL?</source>
+        <translation>%1
+
+Apply it to the log as QSL confirmations?</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>Импорт ADIF в журнал</source>
         <translation>Import ADIF into the log</translation>
     </message>
@@ -128,6 +166,149 @@
         <translation>The import from %1 is done.
 
 %2</translation>
+    </message>
+</context>
+<context>
+    <name>AdifExchange</name>
+    <message>
+        <location filename="../src/exchange/AdifExchange.cpp" line="+19"/>
+        <source>Файлы ADIF (*.adi *.adx);;ADI (*.adi);;ADX (*.adx);;Все файлы (*)</source>
+        <translation>ADIF files (*.adi *.adx);;ADI (*.adi);;ADX (*.adx);;All files (*)</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>дата</source>
+        <translation>date</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>время</source>
+        <translation>time</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>частота</source>
+        <translation>frequency</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>позывной</source>
+        <translation>callsign</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>имя</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>RST 1</source>
+        <translation>Rcvd</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RST 2</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>QTH</source>
+        <translation>QTH</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>QSL</source>
+        <translation>QSL</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>примечание</source>
+        <translation>comment</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Прочитано QSO из файла: %1</source>
+        <translation>QSOs read from the file: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Импортировано: %1</source>
+        <translation>Imported: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>  из них дубликатов: %1</source>
+        <translation>  of them duplicates: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Пропущено дубликатов: %1</source>
+        <translation>Duplicates skipped: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Пропущено без позывного: %1, без даты: %2</source>
+        <translation>Skipped without a callsign: %1, without a date: %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Обрезано текстов по полю журнала: %1</source>
+        <translation>Texts cut to the log field: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Заменено символов на «?»: %1</source>
+        <translation>Characters replaced by &quot;?&quot;: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Без времени (TIME_ON нет или не читается): %1</source>
+        <translation>Without a time (TIME_ON missing or unreadable): %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Без частоты (FREQ не число): %1</source>
+        <translation>Without a frequency (FREQ not a number): %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Предупреждений: %1</source>
+        <translation>Warnings: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Остальные поля не сохранены (файл-спутник): %1</source>
+        <translation>The other fields were not kept (companion file): %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Экспортировано QSO: %1</source>
+        <translation>QSOs exported: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Без читаемой даты или времени: %1</source>
+        <translation>Without a readable date or time: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>С полями из файла-спутника: %1</source>
+        <translation>With fields from the companion file: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Символов записано латиницей: %1</source>
+        <translation>Characters written in Latin letters: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Файл-спутник: %1; поля взяты только из журнала</source>
+        <translation>Companion file: %1; the fields come from the log alone</translation>
     </message>
 </context>
 <context>
@@ -698,7 +879,12 @@ try again.</translation>
         <translation>Cannot finish an interrupted change of the log: %1</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+20"/>
+        <source>%1 Подтверждения из него вносит в журнал: marlox --apply-qsl %2</source>
+        <translation>%1 Its confirmations go into the log with: marlox --apply-qsl %2</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Не могу создать папку %1: %2</source>
         <translation>Cannot create the folder %1: %2</translation>
     </message>
@@ -1407,6 +1593,111 @@ The program will close.</translation>
         <location line="+6"/>
         <source>Не могу записать %1; журнал не изменён.</source>
         <translation>Cannot write %1; the log is unchanged.</translation>
+    </message>
+</context>
+<context>
+    <name>QsoStore</name>
+    <message>
+        <location filename="../src/store/StoreExport.cpp" line="+49"/>
+        <location filename="../src/store/StoreImport.cpp" line="+45"/>
+        <source>Не могу завершить прерванное изменение журнала: %1</source>
+        <translation>Cannot finish an interrupted change of the log: %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Не могу открыть файл журнала %1: %2</source>
+        <translation>Cannot open the log file %1: %2</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>ADIF нельзя записать в файл журнала %1</source>
+        <translation>ADIF cannot be written into the log file %1</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Не могу создать файл %1: %2</source>
+        <translation>Cannot create the file %1: %2</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Не могу прочитать файл журнала %1: %2</source>
+        <translation>Cannot read the log file %1: %2</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <location line="+14"/>
+        <location line="+3"/>
+        <location line="+2"/>
+        <source>Не могу записать файл %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>в файле-спутнике пропущено испорченных мест: %1</source>
+        <translation>damaged parts skipped in the companion file: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/store/StoreImport.cpp" line="+4"/>
+        <source>Журнал не найден: %1</source>
+        <translation>Log not found: %1</translation>
+    </message>
+    <message>
+        <location line="+89"/>
+        <source>QSO с %1 пропущено: %2</source>
+        <translation>QSO with %1 skipped: %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>QSO пропущено: %1</source>
+        <translation>QSO skipped: %1</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>нет позывного (CALL)</source>
+        <translation>no callsign (CALL)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>нет даты (QSO_DATE нет или не читается)</source>
+        <translation>no date (QSO_DATE missing or unreadable)</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>поля, которых нет в журнале, вместе длиннее 16 МБ; они не сохранены</source>
+        <translation>the fields the log has no room for are longer than 16 MB together; they were not kept</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>QSO с %1: %2</source>
+        <translation>QSO with %1: %2</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>%1
+%2
+Журнал не изменён.</source>
+        <translation>%1
+%2
+The log is unchanged.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Не могу записать файл-спутник: %1
+Журнал не изменён.</source>
+        <translation>Cannot write the companion file: %1
+The log is unchanged.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Не могу записать файл-спутник %1
+Журнал не изменён.</source>
+        <translation>Cannot write the companion file %1
+The log is unchanged.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>не удалось сбросить на диск папку Data: %1</source>
+        <translation>could not flush the Data folder to disk: %1</translation>
     </message>
 </context>
 <context>
