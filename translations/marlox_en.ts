@@ -77,6 +77,11 @@
         <source>не могу записать %1</source>
         <translation>cannot write %1</translation>
     </message>
+    <message>
+        <location filename="../src/store/AdifCompanion.cpp" line="+54"/>
+        <source>не могу переписать %1: %2</source>
+        <translation>cannot rewrite %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>AdifDialogs</name>

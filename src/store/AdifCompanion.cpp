@@ -4,6 +4,7 @@
 #include "platform/AppDir.h"
 #include "platform/RecordFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 using namespace Qt::StringLiterals;
@@ -50,7 +51,8 @@ QString RewriteCompanion(FileUnit& unit, const std::function<bool(CompanionRow&)
         return f.write(out.constData(), out.size());
       });
   if (prepared) return QString();
-  return u"не могу переписать %1: %2"_s.arg(QDir::toNativeSeparators(CompanionFilePath()), unit.errorText());
+  return QCoreApplication::translate("AdifCompanion",
+      "не могу переписать %1: %2").arg(QDir::toNativeSeparators(CompanionFilePath()), unit.errorText());
 }
 
 }  // namespace
