@@ -160,8 +160,9 @@ class TestOptions : public QObject {
     QCOMPARE(dlg_->size(), QSize(463, 303));
     QCOMPARE(dlg_->minimumSize(), dlg_->maximumSize());
     auto* pages = W<QTabWidget>("PageControl1");
-    QCOMPARE(pages->count(), 5);  // the radio, the backups, WSJT-X / JTDX, the callbook, the DX cluster
+    QCOMPARE(pages->count(), 6);  // the radio, the backups, WSJT-X / JTDX, the callbook, the DX cluster, general
     QCOMPARE(pages->tabText(3), u"Callbook"_s);
+    QCOMPARE(pages->widget(5)->objectName(), QString("TabSheetGeneral"));
     QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet2"));
     QCOMPARE(pages->tabText(0), u"Трансивер"_s);
     auto* panel1 = W<QFrame>("Panel1");

@@ -11,6 +11,7 @@
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
 #include "platform/FileUnit.h"
+#include "platform/Language.h"
 #include "services/QslApply.h"
 #include "services/QslJournal.h"
 #include "services/QslSettings.h"
@@ -111,9 +112,13 @@ int Fail(const QString& message) {
   return 1;
 }
 
-// The window is to start: only when it can.
-std::optional<int> WindowOrFail(const QString& platformArg) {
-  if (DisplayAvailable(platformArg)) return std::nullopt;
+// The window is to start: only when it can. The command line's application object goes
+// first, for the window's own.
+std::optional<int> WindowOrFail(const QString& platformArg, std::optional<QCoreApplication>& app) {
+  if (DisplayAvailable(platformArg)) {
+    app.reset();
+    return std::nullopt;
+  }
   return Fail(CommandLine::tr("для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). "
                               "Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --lookup, --help и --version."));
 }
@@ -189,6 +194,14 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     if (o->takesValue && !arg.contains(u'=') && i + 1 < argc) ours << QString::fromLocal8Bit(argv[++i]);
   }
 
+  // A plain start of the window needs nothing of what follows.
+  if (!any && unknown.isEmpty() && DisplayAvailable(platformArg)) return std::nullopt;
+  // The command line speaks the interface's language, and a translation needs an application
+  // object; the jobs run under it too.
+  std::optional<QCoreApplication> app;
+  app.emplace(argc, argv);
+  InstallLanguageOf(QDir::currentPath());
+
   QCommandLineParser parser;
   parser.setApplicationDescription(CommandLine::tr("Marlox: аппаратный журнал и управление трансивером FT-840."));
   const QCommandLineOption exportOpt(u"export-adif"_s, CommandLine::tr("Записать журнал в ФАЙЛ ADIF (ADX, если имя кончается на .adx)."), CommandLine::tr("ФАЙЛ"));
@@ -217,7 +230,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     Print(stderr, CommandLine::tr("marlox: неизвестный параметр: %1\n\n%2").arg(unknown, usage()));
     return 2;
   }
-  if (!any) return WindowOrFail(platformArg);
+  if (!any) return WindowOrFail(platformArg, app);
   if (!parser.parse(ours)) return Fail(parser.errorText());
 
   if (parser.isSet(helpOpt)) {
@@ -257,15 +270,15 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   if (parser.isSet(lookupOpt)) {
     if (exporting || importing || applyingQsl || uploadingLotw)
       return Fail(CommandLine::tr("--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl и --upload-lotw."));
-    QCoreApplication app(argc, argv);
     AppDir = QDir::currentPath();
+    InstallLanguageOf(AppDir);
     return RunCallbookLookup(parser.value(lookupOpt), parser.isSet(passwordOpt));
   }
-  if (!exporting && !importing && !applyingQsl && !uploadingLotw) return WindowOrFail(platformArg);  // the window, in that folder
+  if (!exporting && !importing && !applyingQsl && !uploadingLotw) return WindowOrFail(platformArg, app);  // the window, in that folder
 
-  // The work needs no window and no display.
-  QCoreApplication app(argc, argv);
+  // The work needs no window and no display; its messages are in the data folder's language.
   AppDir = QDir::currentPath();
+  InstallLanguageOf(AppDir);
   // A change of the journal and its companion that a crash cut short is finished or undone
   // before the job reads or writes anything.
   if (const QString problem = RecoverFileUnit(); !problem.isEmpty())

@@ -1,6 +1,7 @@
 #include "app/TfrmOptions.h"
 #include "cluster/ClusterOptionsPage.h"
 
+#include "app/LanguagePage.h"
 #include "services/callbook/CallbookPage.h"
 
 #include "dxcc/Locator.h"
@@ -12,6 +13,7 @@
 #include "platform/WinShortcut.h"
 #include "rig/HamlibRig.h"
 #include "wsjtx/WsjtxOptionsPage.h"
+#include "ui/CompactTabs.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
@@ -136,6 +138,7 @@ TfrmOptions::~TfrmOptions() {
 
 void TfrmOptions::BuildPage() {
   PageControl1 = Make<QTabWidget>(this, "PageControl1", 8, 8, kPageWidth, 257);
+  CompactTabTitles(PageControl1);  // six page titles share the design's width
   TabSheet2 = new QWidget;
   TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
   PageControl1->addTab(TabSheet2, tr("Трансивер"));
@@ -146,7 +149,6 @@ void TfrmOptions::BuildPage() {
   fill->addWidget(Panel1);
   BuildCatGroup(Panel1);
   BuildTrxGroup(Panel1);
-  BuildLocatorEntry(TRXGroupBox2);
   BuildBackupPage();
   m_wsjtx = new WsjtxOptionsPage(PageControl1, [this] { TRXOp1Change(); });
   TabSheetCallbook = new CallbookPage;
@@ -155,6 +157,8 @@ void TfrmOptions::BuildPage() {
   m_clusterPage = new ClusterOptionsPage;
   PageControl1->addTab(m_clusterPage, tr("DX-кластер"));
   connect(m_clusterPage, &ClusterOptionsPage::changed, this, &TfrmOptions::TRXOp1Change);
+  BuildLocatorEntry();
+  m_language = new LanguagePage(TabSheetGeneral, 56, [this] { TRXOp1Change(); });
 }
 
 void TfrmOptions::BuildBackupPage() {
@@ -350,6 +354,7 @@ void TfrmOptions::FormShow() {
   m_wsjtx->show(ini);
   TabSheetCallbook->load();
   m_clusterPage->showSettings(ini);
+  m_language->show(ini);
   // Last: filling the controls above has raised their change events.
   btnOk->setEnabled(false);
 }
@@ -397,6 +402,7 @@ void TfrmOptions::btnOkClick() {
   AddLocatorEntry(entries);
   m_wsjtx->addEntries(ini, entries);
   entries.append(m_clusterPage->entries(ini));
+  m_language->addEntries(entries);
   // One rewrite of the file: a failure leaves the old settings whole.
   if (!ini.WriteStrings(entries)) {
     ShowErrorReport(ProfileFile::WriteErrorText(ini.path()), this);
@@ -415,11 +421,15 @@ void TfrmOptions::btnOkClick() {
 
 // ---- The station page ----
 
-// On the right of the TRX group, beside the step and the hot key.
-void TfrmOptions::BuildLocatorEntry(QWidget* group) {
-  auto* label = MakeLabel(group, "LabLocator", 264, 32, tr("Локатор станции:"));
-  edtLocator = Make<QLineEdit>(group, "edtLocator", std::max(352, label->geometry().right() + 6),
-                               30, 57, 21);
+// On the general page, above the interface language: the TRX group's right side holds the
+// radio and its rate.
+void TfrmOptions::BuildLocatorEntry() {
+  TabSheetGeneral = new QWidget;
+  TabSheetGeneral->setObjectName(QStringLiteral("TabSheetGeneral"));
+  PageControl1->addTab(TabSheetGeneral, tr("Общие"));
+  auto* label = MakeLabel(TabSheetGeneral, "LabLocator", 16, 24, tr("Локатор станции:"));
+  edtLocator = Make<QLineEdit>(TabSheetGeneral, "edtLocator", 176, 20, 57, 21);
+  FitAfterLabel(label, edtLocator);
   edtLocator->setMaxLength(6);
   edtLocator->setToolTip(tr("Квадрат QTH станции, 4 или 6 знаков (KO85 или KO85ut): "
                             "азимут и расстояние до корреспондента"));
@@ -436,6 +446,7 @@ bool TfrmOptions::CheckLocatorEntry() {
   const QString error = LocatorEntryError(edtLocator->text());
   if (error.isEmpty()) return true;
   ShowMessageBox(this, QMessageBox::Warning, tr("Внимание"), error, QMessageBox::Ok, "LocatorCheckBox");
+  PageControl1->setCurrentWidget(TabSheetGeneral);
   edtLocator->setFocus();
   edtLocator->selectAll();
   return false;

@@ -15,6 +15,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
+class LanguagePage;
 class WsjtxOptionsPage;
 
 // The options dialog: the radio (the built-in FT-840 link or a Hamlib model) with its port,
@@ -71,7 +72,8 @@ class TfrmOptions : public QDialog {
   void FollowRigChoice();
 
   // ---- The station's own square, "[STATION] Locator=" ----
-  void BuildLocatorEntry(QWidget* group);
+  void BuildLocatorEntry();
+  QWidget* TabSheetGeneral = nullptr;  // the station's locator and the interface language
   void ShowLocatorEntry(const ProfileFile& ini);
   bool CheckLocatorEntry();  // false (and says why) when the square cannot be saved
   void AddLocatorEntry(QList<ProfileFile::Entry>& entries);
@@ -119,4 +121,7 @@ class TfrmOptions : public QDialog {
 
   // The DX cluster page ([CLUSTER]).
   class ClusterOptionsPage* m_clusterPage = nullptr;
+
+  // The interface language on the general page ([INTERFACE] Language=).
+  LanguagePage* m_language = nullptr;
 };

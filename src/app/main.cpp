@@ -3,9 +3,10 @@
 #include "app/Forms.h"
 #include "app/TfrmMain.h"
 #include "ui/Messages.h"
-#include "ui/QtTranslations.h"
+#include "platform/Language.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QIcon>
 
@@ -13,7 +14,9 @@ int main(int argc, char** argv) {
   // Export, import, --version and --help end here, without a window or a display.
   if (const std::optional<int> rc = RunCommandLine(argc, argv)) return *rc;
   QApplication app(argc, argv);
-  InstallQtRussian(&app);  // Qt's own buttons and dialogs in the program's language
+  // The program's texts and Qt's own buttons and dialogs in the language options.ini names
+  // (or the locale's); the options dialog changes it for the next start.
+  InstallLanguageOf(QDir::currentPath());
   QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
   QApplication::setWindowIcon(QIcon(":/images/marlox.svg"));
   QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));

@@ -110,6 +110,7 @@ void TfrmBaseFreq::buildControls() {
   Op2->setCurrentIndex(-1);
   Label3 = MakeLabel(Panel1, "Label3", 16, 315, tr("Описание:"));
   Op3 = Make<QLineEdit>(Panel1, "Op3", 72, 312, 393, 21);
+  FitAfterLabel(Label3, Op3);
   Op3->setMaxLength(255);
   btnAdd = MakeButton(Panel1, "btnAdd", 472, 312, 89, tr("До&бавить"), ":/images/add.svg");
   btnClear = MakeButton(Panel1, "btnClear", 568, 312, 89, tr("&Очистить"), ":/glyphs/retry.svg");

@@ -1,5 +1,6 @@
 #include "ui/HelpWindow.h"
 
+#include "platform/Language.h"
 #include "ui/Resources.h"
 
 #include <QApplication>
@@ -31,7 +32,8 @@ void ShowHelp(const QString& helpFile, int context) {
     g_help->setOpenExternalLinks(true);
     g_help->resize(560, 480);
   }
-  g_help->setSource(QUrl(QStringLiteral("qrc:/help/index.html")));
+  g_help->setSource(QUrl(CurrentLanguage() == UiLanguage::English ? QStringLiteral("qrc:/help/index_en.html")
+                                                                   : QStringLiteral("qrc:/help/index.html")));
   if (context != 0) g_help->scrollToAnchor(QStringLiteral("ctx%1").arg(context));
   g_help->show();
   g_help->raise();
