@@ -706,33 +706,36 @@ try again.</translation>
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../src/app/CommandLine.cpp" line="+120"/>
-        <source>для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). Без окна работают --export-adif, --import-adif, --apply-qsl, --lookup, --help и --version.</source>
-        <translation>the program window needs a display and there is none (DISPLAY is not set). Without a window, --export-adif, --import-adif, --apply-qsl, --lookup, --help and --version work.</translation>
+        <location filename="../src/app/CommandLine.cpp" line="+122"/>
+        <source>для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --lookup, --help и --version.</source>
+        <translation>the program window needs a display, and there is none (DISPLAY is not set). Without a window, --export-adif, --import-adif, --apply-qsl, --upload-lotw, --lookup, --help and --version work.</translation>
     </message>
     <message>
         <location line="+7"/>
+        <location line="+21"/>
         <source>нет журнала %1</source>
         <translation>no log %1</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <location line="+176"/>
+        <location line="-17"/>
+        <location line="+21"/>
+        <location line="+172"/>
         <source>marlox: не удалось создать резервную копию в папке %1: %2</source>
         <translation>marlox: could not create a backup in the folder %1: %2</translation>
     </message>
     <message>
-        <location line="-173"/>
+        <location line="-190"/>
+        <location line="+20"/>
         <source>marlox: файл-спутник не прочитан: %1</source>
         <translation>marlox: the companion file could not be read: %1</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-14"/>
         <source>Не могу записать файл %1: %2</source>
         <translation>Cannot write the file %1: %2</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+64"/>
         <source>Marlox: аппаратный журнал и управление трансивером FT-840.</source>
         <translation>Marlox: station logbook and FT-840 transceiver control.</translation>
     </message>
@@ -791,6 +794,11 @@ try again.</translation>
     </message>
     <message>
         <location line="+1"/>
+        <source>Передать в LoTW через TQSL (tqsl) QSO, ещё не отправленные или изменённые после отправки; место станции TQSL берётся из [LOTW] Location=.</source>
+        <translation>Upload to LoTW through TQSL (tqsl) the QSOs not yet sent or changed since they were sent; the TQSL station location comes from [LOTW] Location=.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Показать версию.</source>
         <translation>Show the version.</translation>
     </message>
@@ -835,11 +843,16 @@ try again.</translation>
     </message>
     <message>
         <location line="+17"/>
-        <source>--export-adif, --import-adif и --apply-qsl нельзя давать вместе.</source>
-        <translation>--export-adif, --import-adif and --apply-qsl cannot be given together.</translation>
+        <source>--export-adif, --import-adif, --apply-qsl и --upload-lotw нельзя давать вместе.</source>
+        <translation>--export-adif, --import-adif, --apply-qsl and --upload-lotw cannot be given together.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+25"/>
+        <source>--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl и --upload-lotw.</source>
+        <translation>--lookup cannot be given together with --export-adif, --import-adif, --apply-qsl and --upload-lotw.</translation>
+    </message>
+    <message>
+        <location line="-24"/>
         <source>--qsl-unmatched действует только с --apply-qsl.</source>
         <translation>--qsl-unmatched works only with --apply-qsl.</translation>
     </message>
@@ -874,17 +887,12 @@ try again.</translation>
         <translation>--password-stdin works only with --lookup.</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>--lookup нельзя давать вместе с --export-adif, --import-adif и --apply-qsl.</source>
-        <translation>--lookup cannot be given together with --export-adif, --import-adif and --apply-qsl.</translation>
-    </message>
-    <message>
-        <location line="+13"/>
+        <location line="+16"/>
         <source>Не могу завершить прерванное изменение журнала: %1</source>
         <translation>Cannot finish an interrupted change of the log: %1</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>%1 Подтверждения из него вносит в журнал: marlox --apply-qsl %2</source>
         <translation>%1 Its confirmations go into the log with: marlox --apply-qsl %2</translation>
     </message>
@@ -1389,6 +1397,124 @@ The program will close.</translation>
     </message>
 </context>
 <context>
+    <name>LotwUpload</name>
+    <message>
+        <location filename="../src/services/lotw/LotwUpload.cpp" line="+29"/>
+        <source>QSO подписаны и переданы в LoTW</source>
+        <translation>QSOs signed and uploaded to LoTW</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>отменено пользователем</source>
+        <translation>cancelled by the user</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>LoTW отклонил файл</source>
+        <translation>LoTW rejected the file</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>неожиданный ответ сервера LoTW</source>
+        <translation>unexpected answer from the LoTW server</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ошибка TQSL</source>
+        <translation>TQSL error</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ошибка библиотеки TQSL</source>
+        <translation>TQSL library error</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TQSL не может открыть входной файл</source>
+        <translation>TQSL cannot open the input file</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TQSL не может записать выходной файл</source>
+        <translation>TQSL cannot write the output file</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ничего не передано: все QSO уже были переданы или вне дат сертификата</source>
+        <translation>nothing uploaded: every QSO was uploaded before or is outside the certificate's dates</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>часть QSO передана, часть пропущена (уже переданы или вне дат сертификата)</source>
+        <translation>some QSOs uploaded, some skipped (uploaded before or outside the certificate's dates)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ошибка в параметрах TQSL (есть ли место станции [LOTW] Location=?)</source>
+        <translation>error in the TQSL arguments (is the station location [LOTW] Location= set?)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>нет связи с LoTW</source>
+        <translation>no connection to LoTW</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>TQSL завершилась с кодом %1</source>
+        <translation>TQSL ended with code %1</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>LoTW: не задано место станции TQSL ([LOTW] Location= в options.ini); ничего не передано.</source>
+        <translation>LoTW: no TQSL station location is set ([LOTW] Location= in options.ini); nothing uploaded.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>LoTW: новых QSO для передачи нет.</source>
+        <translation>LoTW: no new QSOs to upload.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>LoTW: не могу записать временный файл %1: %2; ничего не передано.</source>
+        <translation>LoTW: cannot write the temporary file %1: %2; nothing uploaded.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>LoTW: не могу запустить %1 (%2); установите TrustedQSL (пакет trustedqsl). Ничего не передано.</source>
+        <translation>LoTW: cannot start %1 (%2); install TrustedQSL (package trustedqsl). Nothing uploaded.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>LoTW: TQSL не закончила работу за %1 мин и остановлена; QSO не отмечены.</source>
+        <translation>LoTW: TQSL did not finish within %1 min and was stopped; no QSOs marked.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>LoTW: TQSL передано QSO: %1; ответ TQSL (%2): %3.</source>
+        <translation>LoTW: QSOs handed to TQSL: %1; TQSL answered (%2): %3.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Итог TQSL: &quot;%1&quot;.</source>
+        <translation>TQSL final status: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>QSO не отмечены как отправленные.</source>
+        <translation>No QSOs marked as sent.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Но отметить их в журнале не удалось: %1</source>
+        <translation>But marking them in the log failed: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Отмечено как отправленные: %1.</source>
+        <translation>Marked as sent: %1.</translation>
+    </message>
+</context>
+<context>
     <name>ProfileFile</name>
     <message>
         <location filename="../src/platform/ProfileFile.cpp" line="+265"/>
@@ -1417,7 +1543,7 @@ The program will close.</translation>
 <context>
     <name>QslDialogs</name>
     <message>
-        <location filename="../src/services/QslDialogs.cpp" line="+31"/>
+        <location filename="../src/services/QslDialogs.cpp" line="+33"/>
         <source>Подтверждения QSL: отчёт LoTW или входящие eQSL</source>
         <translation>QSL confirmations: a LoTW report or an eQSL inbox</translation>
     </message>
@@ -1433,11 +1559,12 @@ The program will close.</translation>
     </message>
     <message>
         <location line="+32"/>
+        <location line="+138"/>
         <source>Файл-спутник не прочитан: %1</source>
         <translation>The companion file could not be read: %1</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="-133"/>
         <source>Сохранить ненайденные...</source>
         <translation>Save the unmatched...</translation>
     </message>
@@ -1462,12 +1589,17 @@ The program will close.</translation>
         <translation>%1 login:</translation>
     </message>
     <message>
-        <location line="+10"/>
-        <source>Пароль %1 для %2 (нигде не сохраняется):</source>
-        <translation>%1 password for %2 (never stored):</translation>
+        <location line="+15"/>
+        <source>Пароль %1 для %2:</source>
+        <translation>%1 password for %2:</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+68"/>
+        <source>QSO передаются в LoTW через TQSL...</source>
+        <translation>Uploading QSOs to LoTW through TQSL...</translation>
+    </message>
+    <message>
+        <location line="-52"/>
         <source>Загрузка подтверждений %1...</source>
         <translation>Downloading the %1 confirmations...</translation>
     </message>
@@ -1477,7 +1609,7 @@ The program will close.</translation>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+40"/>
         <source>%1: новых подтверждений нет.</source>
         <translation>%1: no new confirmations.</translation>
     </message>
@@ -1568,6 +1700,14 @@ The program will close.</translation>
     </message>
 </context>
 <context>
+    <name>QslSecrets</name>
+    <message>
+        <location filename="../src/services/QslSecrets.cpp" line="+45"/>
+        <source>хранилище паролей не ответило</source>
+        <translation>the password store did not answer</translation>
+    </message>
+</context>
+<context>
     <name>QsoConfirm</name>
     <message>
         <location filename="../src/store/QsoConfirm.cpp" line="+27"/>
@@ -1580,12 +1720,12 @@ The program will close.</translation>
         <translation>Cannot read the log file %1: %2</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+45"/>
         <source>Не могу завершить прерванное изменение журнала: %1</source>
         <translation>Cannot finish an interrupted change of the log: %1</translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+38"/>
         <source>Не могу прочитать %1: %2</source>
         <translation>Cannot read %1: %2</translation>
     </message>
@@ -2269,42 +2409,42 @@ The program will close.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+74"/>
+        <location line="+77"/>
         <source>Добавить</source>
         <translation>Add</translation>
     </message>
     <message>
-        <location line="-73"/>
-        <location line="+111"/>
+        <location line="-76"/>
+        <location line="+114"/>
         <source>Добавляет новую запись в журнал</source>
         <translation>Adds a new entry to the log</translation>
     </message>
     <message>
-        <location line="-110"/>
-        <location line="+74"/>
+        <location line="-113"/>
+        <location line="+77"/>
         <source>Редактировать</source>
         <translation>Edit</translation>
     </message>
     <message>
-        <location line="-73"/>
-        <location line="+111"/>
+        <location line="-76"/>
+        <location line="+114"/>
         <source>Редактирует текущую запись в журнале</source>
         <translation>Edits the current log entry</translation>
     </message>
     <message>
-        <location line="-109"/>
-        <location line="+73"/>
+        <location line="-112"/>
+        <location line="+76"/>
         <source>Удалить</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location line="-72"/>
-        <location line="+110"/>
+        <location line="-75"/>
+        <location line="+113"/>
         <source>Удаляет текущую запись из журнала</source>
         <translation>Deletes the current entry from the log</translation>
     </message>
     <message>
-        <location line="-109"/>
+        <location line="-112"/>
         <source>Поиск...</source>
         <translation>Search...</translation>
     </message>
@@ -2372,6 +2512,16 @@ The program will close.</translation>
         <location line="+1"/>
         <source>Загружает входящие eQSL после прошлой загрузки и отмечает QSO</source>
         <translation>Downloads the eQSL inbox since the last download and marks the QSOs</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Передать QSO в LoTW...</source>
+        <translation>Upload QSOs to LoTW...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Передаёт в LoTW через TQSL QSO, ещё не отправленные или изменённые после отправки</source>
+        <translation>Uploads to LoTW through TQSL the QSOs not yet sent or changed since they were sent</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -2522,7 +2672,7 @@ The program will close.</translation>
         <translation>Wait...</translation>
     </message>
     <message>
-        <location line="+175"/>
+        <location line="+176"/>
         <source>Завершить работу?</source>
         <translation>Quit the program?</translation>
     </message>
