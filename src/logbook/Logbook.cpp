@@ -359,16 +359,7 @@ void Logbook::mnuAddRecordClick() {
   if (const QString grid = CanonicalLocator(ed->callbook()->entry().grid); qso.dxGrid.isEmpty() && !grid.isEmpty())
     qso.dxGrid = grid;
   // A new QSO shows among all the others.
-  const bool wasFiltered = m_model->filtered();
-  if (wasFiltered) {
-    const QSignalBlocker block(m_c.searchLine);
-    m_c.searchLine->clear();
-    if (m_c.searchQsl) {
-      const QSignalBlocker blockQsl(m_c.searchQsl);
-      m_c.searchQsl->setCurrentIndex(0);
-    }
-    m_model->clearFilter();
-  }
+  const bool wasFiltered = clearFilterForNewQso();
   if (Stopped(m_store->add(qso, shown, ed->confirmed()))) return;
   ShowRecordCount();
   if (wasFiltered)

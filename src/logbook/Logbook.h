@@ -150,6 +150,8 @@ class Logbook : public QObject {
   void mnuDelRecordClick();
 
  private:
+  // Drops the search filter (and its QSL choice) so that a new QSO shows; whether one was on.
+  bool clearFilterForNewQso();
   qint64 selectedRow() const;
   qint64 selectedRecord() const;
   void selectEmptyLastRow();

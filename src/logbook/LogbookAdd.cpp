@@ -12,6 +12,19 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+bool Logbook::clearFilterForNewQso() {
+  const bool wasFiltered = m_model->filtered();
+  if (!wasFiltered) return false;
+  const QSignalBlocker block(m_c.searchLine);
+  m_c.searchLine->clear();
+  if (m_c.searchQsl) {
+    const QSignalBlocker blockQsl(m_c.searchQsl);
+    m_c.searchQsl->setCurrentIndex(0);
+  }
+  m_model->clearFilter();
+  return true;
+}
+
 qint64 Logbook::addQso(const Qso& qso, QString* problem) {
   if (qso.callsign.trimmed().isEmpty() || !qso.start.isValid()) {
     if (problem)
@@ -23,16 +36,7 @@ qint64 Logbook::addQso(const Qso& qso, QString* problem) {
   const JournalRecord record = RecordFromQso(qso);
   const JournalTexts shown = UnpackRecord(record.bytes.data());
   // A new QSO shows among all the others.
-  const bool wasFiltered = m_model->filtered();
-  if (wasFiltered) {
-    const QSignalBlocker block(m_c.searchLine);
-    m_c.searchLine->clear();
-    if (m_c.searchQsl) {
-      const QSignalBlocker blockQsl(m_c.searchQsl);
-      m_c.searchQsl->setCurrentIndex(0);
-    }
-    m_model->clearFilter();
-  }
+  const bool wasFiltered = clearFilterForNewQso();
   if (Stopped(m_store->add(qso, shown, qso.paperQslReceived))) {
     if (problem) *problem = QCoreApplication::translate("Logbook", "журнал не записан");
     return -1;
