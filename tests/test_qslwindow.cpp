@@ -6,7 +6,7 @@
 #include "fixtures/HttpStandIn.h"
 #include "fixtures/TempAppDir.h"
 #include "logbook/Logbook.h"
-#include "services/QslDialogs.h"
+#include "exchange/QslDialogs.h"
 #include "services/QslFile.h"
 
 #include <QAbstractButton>

@@ -5,7 +5,7 @@
 #include "platform/AppDir.h"
 #include "platform/Fatal.h"
 #include "exchange/AdifDialogs.h"
-#include "services/QslDialogs.h"
+#include "exchange/QslDialogs.h"
 #include "app/AudioScope.h"
 #include "app/Forms.h"
 #include "ui/HintTracker.h"

@@ -1,4 +1,4 @@
-#include "services/QslDialogs.h"
+#include "exchange/QslDialogs.h"
 
 #include "logbook/Logbook.h"
 #include "platform/AppDir.h"
