@@ -86,7 +86,7 @@ class TestWsjtx : public QObject {
 void TestWsjtx::decodesQsoLogged_data() {
   QTest::addColumn<int>("fields");
   QTest::addColumn<quint32>("schema");
-  QTest::addColumn<int>("spec");
+  QTest::addColumn<int>("timeSpec");
   QTest::addColumn<int>("offset");
   QTest::newRow("WSJT-X 2.6, schema 2") << 17 << 2u << 1 << 0;
   QTest::newRow("schema 3") << 17 << 3u << 1 << 0;
@@ -99,11 +99,11 @@ void TestWsjtx::decodesQsoLogged_data() {
 void TestWsjtx::decodesQsoLogged() {
   QFETCH(int, fields);
   QFETCH(quint32, schema);
-  QFETCH(int, spec);
+  QFETCH(int, timeSpec);
   QFETCH(int, offset);
   WsjtxQsoFields f;
   f.fields = fields;
-  f.spec = quint8(spec);
+  f.timeSpec = quint8(timeSpec);
   f.offset = offset;
   f.exSent = QStringLiteral("599 001");
   f.prop = QStringLiteral("ES");
@@ -112,7 +112,7 @@ void TestWsjtx::decodesQsoLogged() {
   QCOMPARE(m.type, WsjtxType::QsoLogged);
   QCOMPARE(m.id, f.id);
   QCOMPARE(m.qso.fieldsRead, fields);
-  QCOMPARE(m.qso.timeOff, f.off);  // UTC whatever the spec
+  QCOMPARE(m.qso.timeOff, f.off);  // UTC whatever the timespec says
   QCOMPARE(m.qso.dxCall, f.call);
   if (fields < 17) {
     QVERIFY(m.qso.propMode.isEmpty());
@@ -155,9 +155,9 @@ void TestWsjtx::refusesHostile_data() {
   QTest::newRow("call length past the end")
       << WsjtxEncoder(5).dateTime(QDateTime::currentDateTimeUtc()).u32(0x7ffffff0).raw("DL1ABC").bytes()
       << WsjtxRefusal::Truncated;
-  QTest::newRow("named time zone") << EncodeQsoLogged([] { WsjtxQsoFields f; f.spec = 3; return f; }())
+  QTest::newRow("named time zone") << EncodeQsoLogged([] { WsjtxQsoFields f; f.timeSpec = 3; return f; }())
                                    << WsjtxRefusal::BadDateTime;
-  QTest::newRow("time spec 7") << EncodeQsoLogged([] { WsjtxQsoFields f; f.spec = 7; return f; }())
+  QTest::newRow("timespec 7") << EncodeQsoLogged([] { WsjtxQsoFields f; f.timeSpec = 7; return f; }())
                                << WsjtxRefusal::BadDateTime;
   QTest::newRow("milliseconds past the day")
       << WsjtxEncoder(5).u64(2460000).u32(90'000'000).u8(1).text("DL1ABC").bytes() << WsjtxRefusal::BadDateTime;

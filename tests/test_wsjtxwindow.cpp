@@ -161,7 +161,7 @@ void TestWsjtxWindow::jtdxLocalTimeAlone() {
   Station st;
   WsjtxQsoFields f;
   f.id = QStringLiteral("JTDX");
-  f.spec = 0;
+  f.timeSpec = 0;
   f.fields = 14;
   f.mode = QStringLiteral("FT8");
   st.send(EncodeQsoLogged(f));

@@ -46,7 +46,7 @@ constexpr bool HamlibBitsAgree() {
       {RigMode::Dpmr, RIG_MODE_DPMR},       {RigMode::NxdnVn, RIG_MODE_NXDNVN},
       {RigMode::NxdnN, RIG_MODE_NXDN_N},    {RigMode::Dcr, RIG_MODE_DCR},
       {RigMode::Dd, RIG_MODE_DD},           {RigMode::IsbUsb, RIG_MODE_ISBUSB},
-      {RigMode::IsbLsb, RIG_MODE_ISBLSB},   {RigMode::Spec, RIG_MODE_SPEC},
+      {RigMode::IsbLsb, RIG_MODE_ISBLSB},   {RigMode::Spectrum, RIG_MODE_SPEC},
       {RigMode::Iq, RIG_MODE_IQ},
   };
   if (std::size(kCheck) + 1 != std::size_t(kRigModeCount)) return false;

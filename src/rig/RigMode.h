@@ -19,7 +19,7 @@ enum class RigMode : std::uint8_t {
   Wfm, FmN,
   Fax, Psk, PskR,
   DStar, C4fm, P25, Dpmr, NxdnVn, NxdnN, Dcr, Dd,
-  IsbUsb, IsbLsb, Spec, Iq,
+  IsbUsb, IsbLsb, Spectrum, Iq,
 };
 
 // One mode.
@@ -103,7 +103,7 @@ inline constexpr RigModeRow kRigModes[] = {
     NamedMode(RigMode::Dd, 32, "DD", "PKT", ""),
     NamedMode(RigMode::IsbUsb, 38, "ISB-U", "SSB", "USB"),
     NamedMode(RigMode::IsbLsb, 39, "ISB-L", "SSB", "LSB"),
-    NamedMode(RigMode::Spec, 35, "SPEC", "", ""),
+    NamedMode(RigMode::Spectrum, 35, "SPEC", "", ""),
     NamedMode(RigMode::Iq, 37, "IQ", "", ""),
 };
 inline constexpr int kRigModeCount = int(std::size(kRigModes));

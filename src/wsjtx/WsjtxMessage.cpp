@@ -61,18 +61,18 @@ class FieldReader {
   bool dateTime(QDateTime& v, bool& bad) {
     qint64 jd = 0;
     quint32 ms = 0;
-    quint8 spec = 0;
-    if (!number(jd) || !number(ms) || !number(spec)) return false;
+    quint8 timeSpec = 0;
+    if (!number(jd) || !number(ms) || !number(timeSpec)) return false;
     qint32 offset = 0;
-    if (spec == 2 && !number(offset)) return false;
+    if (timeSpec == 2 && !number(offset)) return false;
     const QDate date = QDate::fromJulianDay(jd);
-    if (spec > 2 || !date.isValid() || ms >= 86'400'000u) {
+    if (timeSpec > 2 || !date.isValid() || ms >= 86'400'000u) {
       bad = true;
       v = QDateTime();
       return true;
     }
     v = QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
-    if (spec == 2) v = v.addSecs(-qint64(offset));
+    if (timeSpec == 2) v = v.addSecs(-qint64(offset));
     // A Julian day far outside any log's years is no date of a QSO (and an offset applied to
     // one at the end of the calendar leaves no valid time at all).
     if (!v.isValid() || v.date().year() < kFirstYear || v.date().year() > kLastYear) {

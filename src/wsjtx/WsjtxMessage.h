@@ -9,7 +9,7 @@
 // stream: quint32 magic, quint32 schema (2 or 3: the stream is read with the Qt version the
 // schema names), quint32 type, the sender's Id, then the fields of that type. Texts are UTF-8
 // (quint32 length and bytes, 0xffffffff for none); a date-time is qint64 Julian day, quint32
-// milliseconds since midnight and quint8 time spec (0 local, 1 UTC, 2 with a qint32 offset in
+// milliseconds since midnight and quint8 timespec (0 local, 1 UTC, 2 with a qint32 offset in
 // seconds, 3 a named time zone).
 //
 // Decoding is a pure function: bytes in, a message or a reason out. No length in a datagram is
@@ -47,7 +47,7 @@ enum class WsjtxRefusal {
   BadSchema,
   UnknownType,
   Truncated,     // a field cut short, or a length past the end
-  BadDateTime,   // an unknown time spec, a named time zone, or no valid date
+  BadDateTime,   // an unknown timespec, a named time zone, or no valid date
   NoCall,        // a logged QSO without a DX call
 };
 // A short text for the counters and the log ("wrong magic").
