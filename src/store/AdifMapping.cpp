@@ -252,8 +252,6 @@ struct Stored {
   qint64 chars = 0;
   int replaced = 0;
 };
-qsizetype CodePoints(const QString& text);
-int Unstorable(const QString& text, int capacity);
 Stored StoreUtf8(char* field, int capacity, QByteArrayView text) {
   Stored s;
   if (IsAscii(text)) {
@@ -265,8 +263,8 @@ Stored StoreUtf8(char* field, int capacity, QByteArrayView text) {
   }
   const QString decoded = Utf8Text(text);
   PackTextField(field, capacity, decoded);
-  s.chars = CodePoints(decoded);
-  s.replaced = Unstorable(decoded, capacity);
+  s.chars = TextCodePoints(decoded);
+  s.replaced = UnstorableChars(decoded, capacity);
   return s;
 }
 
@@ -408,16 +406,14 @@ JournalImport JournalRecordFromAdif(const AdifRecord& qso) {
   return r;
 }
 
-namespace {
-
-qsizetype CodePoints(const QString& text) {
+qsizetype TextCodePoints(const QString& text) {
   qsizetype n = 0;
   for (QChar c : text)
     if (!c.isLowSurrogate()) ++n;
   return n;
 }
 
-int Unstorable(const QString& text, int capacity) {
+int UnstorableChars(const QString& text, int capacity) {
   const QByteArray bytes = ToCp1251(text);
   int n = 0, i = 0;
   for (const uint cp : text.toUcs4()) {
@@ -427,8 +423,6 @@ int Unstorable(const QString& text, int capacity) {
   }
   return n;
 }
-
-}  // namespace
 
 int JournalColumnOfField(QByteArrayView name) {
   auto is = [&](const char* s) { return std::memcmp(name.data(), s, size_t(name.size())) == 0; };

@@ -80,6 +80,10 @@ struct JournalImport {
   int band = -1;                            // index into kBandPlan: from FREQ, else BAND
 };
 JournalImport JournalRecordFromAdif(const AdifRecord& qso);
+// The characters of `text` (a pair of surrogates counts once), as a field's capacity counts them.
+qsizetype TextCodePoints(const QString& text);
+// How many of the first `capacity` characters of `text` the code page stores as "?".
+int UnstorableChars(const QString& text, int capacity);
 
 // The journal columns an ADIF field is stored in (-1: it has none, the companion keeps it).
 int JournalColumnOfField(QByteArrayView name);
