@@ -1,0 +1,134 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QtGlobal>
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+// Prefix or exact call -> number, for the country list's some 26,000 keys. An export looks up
+// every QSO's call, and most of those lookups find nothing (a call that is no exact call of
+// the list, a prefix longer than the one that matches), so a miss must be cheap: beside the
+// slots a byte per slot holds a few bits of the key's hash (0: empty). A lookup reads those
+// bytes, a few kilobytes that stay in the processor's cache while an export streams hundreds
+// of megabytes past it, and reads a slot only when its byte matches. Open addressing, at most
+// half full. Keys longer than a slot holds (a handful of exact calls such as "9A/DL9CHR/LH")
+// are kept apart.
+class CountryKeyMap {
+ public:
+  static constexpr int kNone = -1;
+
+  int find(std::string_view key) const {
+    if (key.size() > size_t(kMaxKey)) return findLong(key);
+    return findShort(MakeKey(key));
+  }
+
+  // The value of the longest key that `text` begins with, looking at no key longer than
+  // `longest`; kNone when none. One key is made and cut shorter step by step.
+  int findLongestPrefix(std::string_view text, size_t longest) const {
+    size_t n = std::min(text.size(), longest);
+    for (; n > size_t(kMaxKey); --n)
+      if (const int v = findLong(text.substr(0, n)); v != kNone) return v;
+    if (n == 0 || m_tags.empty()) return kNone;
+    unsigned char bytes[12] = {};
+    std::memcpy(bytes + 1, text.data(), n);
+    for (; n > 0; --n) {
+      bytes[0] = static_cast<unsigned char>(n);
+      Key k;
+      std::memcpy(&k, bytes, sizeof k);
+      if (const int v = findShort(k); v != kNone) return v;
+      bytes[n] = 0;
+    }
+    return kNone;
+  }
+
+  // Adds `key` with `value`; false, changing nothing, when the key is there already.
+  bool insert(std::string_view key, int value) {
+    if (key.size() > size_t(kMaxKey)) {
+      const QByteArray k(key.data(), qsizetype(key.size()));
+      if (m_long.contains(k)) return false;
+      m_long.insert(k, value);
+      return true;
+    }
+    if (find(key) != kNone) return false;
+    if ((m_count + 1) * 2 > m_tags.size()) grow(m_tags.empty() ? 256 : m_tags.size() * 2);
+    place({MakeKey(key), value});
+    ++m_count;
+    return true;
+  }
+
+  size_t size() const { return m_count + size_t(m_long.size()); }
+
+ private:
+  static constexpr int kMaxKey = 11;
+  struct Key {
+    // As bytes: the length, then the characters, zero filled.
+    quint32 a = 0, b = 0, c = 0;
+    bool operator==(const Key& o) const { return a == o.a && b == o.b && c == o.c; }
+  };
+  struct Slot {
+    Key key;
+    int value = kNone;
+  };
+  static_assert(sizeof(Key) == 12 && sizeof(Slot) == 16);
+
+  int findLong(std::string_view key) const {
+    if (m_long.isEmpty()) return kNone;
+    return m_long.value(QByteArray::fromRawData(key.data(), qsizetype(key.size())), kNone);
+  }
+  int findShort(const Key& k) const {
+    if (m_tags.empty()) return kNone;
+    const quint64 h = Hash(k);
+    const quint8 tag = TagOf(h);
+    for (size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+      const quint8 t = m_tags[i];
+      if (t == 0) return kNone;
+      if (t == tag && m_slots[i].key == k) return m_slots[i].value;
+    }
+  }
+  static Key MakeKey(std::string_view key) {
+    unsigned char bytes[12] = {};
+    bytes[0] = static_cast<unsigned char>(key.size());
+    if (!key.empty()) std::memcpy(bytes + 1, key.data(), key.size());
+    Key k;
+    std::memcpy(&k.a, bytes, 4);
+    std::memcpy(&k.b, bytes + 4, 4);
+    std::memcpy(&k.c, bytes + 8, 4);
+    return k;
+  }
+  static quint64 Hash(const Key& k) {
+    // The finalizer of splitmix64: every character reaches both the low bits the mask keeps
+    // and the high bits the tag takes.
+    quint64 z = (quint64(k.a) | quint64(k.b) << 32) ^ (k.c * 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  static quint8 TagOf(quint64 hash) {
+    const quint8 t = quint8(hash >> 56);
+    return t == 0 ? 1 : t;
+  }
+  void place(const Slot& s) {
+    const quint64 h = Hash(s.key);
+    size_t i = h & m_mask;
+    while (m_tags[i] != 0) i = (i + 1) & m_mask;
+    m_tags[i] = TagOf(h);
+    m_slots[i] = s;
+  }
+  void grow(size_t slotCount) {
+    const std::vector<quint8> oldTags = std::move(m_tags);
+    const std::vector<Slot> oldSlots = std::move(m_slots);
+    m_tags.assign(slotCount, 0);
+    m_slots.assign(slotCount, Slot{});
+    m_mask = slotCount - 1;
+    for (size_t i = 0; i < oldTags.size(); ++i)
+      if (oldTags[i] != 0) place(oldSlots[i]);
+  }
+
+  std::vector<quint8> m_tags;  // a power of two in size; m_slots beside it
+  std::vector<Slot> m_slots;
+  size_t m_mask = 0;
+  size_t m_count = 0;
+  QHash<QByteArray, int> m_long;
+};
