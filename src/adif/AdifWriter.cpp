@@ -110,11 +110,31 @@ char* PutField(char* p, QByteArrayView name, QByteArrayView value) {
 
 }  // namespace
 
-void AdiWriter::append(QByteArray& out, const AdifRecord& qso) {
+namespace {
+
+// The value of `name` among the QSO's fields and the ones written after them.
+QByteArrayView ValueOf(const AdifRecord& qso, std::span<const AdifFieldView> more, QByteArrayView name) {
+  if (const QByteArrayView v = qso.value(name); !v.isEmpty()) return v;
+  for (const AdifFieldView& f : more)
+    if (f.name == name) return f.value;
+  return {};
+}
+
+bool HasField(const AdifRecord& qso, std::span<const AdifFieldView> more, QByteArrayView name) {
+  if (qso.has(name)) return true;
+  for (const AdifFieldView& f : more)
+    if (f.name == name) return true;
+  return false;
+}
+
+}  // namespace
+
+void AdiWriter::append(QByteArray& out, const AdifRecord& qso, std::span<const AdifFieldView> more) {
   if (!m_ascii) {
     // The whole line in one step: room for the longest it can be, then cut to what it is.
     qsizetype room = 7;
     for (const AdifField& f : qso) room += f.name.size() + f.value.size() + 24;
+    for (const AdifFieldView& f : more) room += f.name.size() + f.value.size() + 24;
     const qsizetype at = out.size();
     out.resize(at + room);
     char* const begin = out.data() + at;
@@ -127,8 +147,10 @@ void AdiWriter::append(QByteArray& out, const AdifRecord& qso) {
         continue;
       }
       const QByteArrayView plain = QByteArrayView(f.name).chopped(5);
-      if (qso.value(plain).isEmpty()) p = PutField(p, plain, f.value);
+      if (ValueOf(qso, more, plain).isEmpty()) p = PutField(p, plain, f.value);
     }
+    for (const AdifFieldView& f : more)
+      if (!f.value.isEmpty()) p = PutField(p, f.name, f.value);
     std::memcpy(p, "<EOR>\r\n", 7);
     out.resize(at + (p + 7 - begin));
     return;
@@ -139,8 +161,9 @@ void AdiWriter::append(QByteArray& out, const AdifRecord& qso) {
       continue;
     }
     const QByteArrayView plain = QByteArrayView(f.name).chopped(5);
-    if (qso.value(plain).isEmpty()) field(out, plain, f.value);
+    if (ValueOf(qso, more, plain).isEmpty()) field(out, plain, f.value);
   }
+  for (const AdifFieldView& f : more) field(out, f.name, f.value);
   out += "<EOR>\r\n";
 }
 
@@ -184,17 +207,19 @@ void AdxWriter::field(QByteArrayView name, QByteArrayView value) {
   m_xml.writeTextElement(QString::fromLatin1(name), text);
 }
 
-void AdxWriter::append(const AdifRecord& qso) {
+void AdxWriter::append(const AdifRecord& qso, std::span<const AdifFieldView> more) {
   m_xml.writeStartElement("RECORD");
-  for (const AdifField& f : qso) {
-    if (HasIntlForm(f.name) && !IsAscii(f.value)) {
-      field(f.name, TransliterateUtf8ToAscii(f.value));
-      const QByteArray intl = f.name + "_INTL";
-      if (!qso.has(intl)) field(intl, f.value);
-      continue;
+  auto put = [&](QByteArrayView name, QByteArrayView value) {
+    if (HasIntlForm(name) && !IsAscii(value)) {
+      field(name, TransliterateUtf8ToAscii(value));
+      const QByteArray intl = name.toByteArray() + "_INTL";
+      if (!HasField(qso, more, intl)) field(intl, value);
+      return;
     }
-    field(f.name, f.value);
-  }
+    field(name, value);
+  };
+  for (const AdifField& f : qso) put(f.name, f.value);
+  for (const AdifFieldView& f : more) put(f.name, f.value);
   m_xml.writeEndElement();
 }
 

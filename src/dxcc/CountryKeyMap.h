@@ -31,14 +31,15 @@ class CountryKeyMap {
     for (; n > size_t(kMaxKey); --n)
       if (const int v = findLong(text.substr(0, n)); v != kNone) return v;
     if (n == 0 || m_tags.empty()) return kNone;
-    unsigned char bytes[12] = {};
-    std::memcpy(bytes + 1, text.data(), n);
+    // Kept in registers: a byte stored and read back as part of a word would stall.
+    Key k = MakeKey(text.substr(0, n));
     for (; n > 0; --n) {
-      bytes[0] = static_cast<unsigned char>(n);
-      Key k;
-      std::memcpy(&k, bytes, sizeof k);
+      k.a = (k.a & ~0xFFu) | quint32(n);
       if (const int v = findShort(k); v != kNone) return v;
-      bytes[n] = 0;
+      // Byte n (the last character) goes.
+      if (n < 4) k.a &= ~(0xFFu << (8 * n));
+      else if (n < 8) k.b &= ~(0xFFu << (8 * (n - 4)));
+      else k.c &= ~(0xFFu << (8 * (n - 8)));
     }
     return kNone;
   }
@@ -63,7 +64,7 @@ class CountryKeyMap {
  private:
   static constexpr int kMaxKey = 11;
   struct Key {
-    // As bytes: the length, then the characters, zero filled.
+    // Bytes 0 to 11: the length, then the characters, zero filled.
     quint32 a = 0, b = 0, c = 0;
     bool operator==(const Key& o) const { return a == o.a && b == o.b && c == o.c; }
   };
@@ -88,14 +89,12 @@ class CountryKeyMap {
     }
   }
   static Key MakeKey(std::string_view key) {
-    unsigned char bytes[12] = {};
-    bytes[0] = static_cast<unsigned char>(key.size());
-    if (!key.empty()) std::memcpy(bytes + 1, key.data(), key.size());
-    Key k;
-    std::memcpy(&k.a, bytes, 4);
-    std::memcpy(&k.b, bytes + 4, 4);
-    std::memcpy(&k.c, bytes + 8, 4);
-    return k;
+    // Byte i of the key is bits 8 * (i % 4) of word i / 4; built in registers, not by storing
+    // bytes and reading words back.
+    quint32 w[3] = {quint32(key.size()), 0, 0};
+    for (size_t i = 0; i < key.size(); ++i)
+      w[(i + 1) / 4] |= quint32(static_cast<unsigned char>(key[i])) << (8 * ((i + 1) % 4));
+    return {w[0], w[1], w[2]};
   }
   static quint64 Hash(const Key& k) {
     // The finalizer of splitmix64: every character reaches both the low bits the mask keeps

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <sys/stat.h>
 #include <vector>
 
@@ -114,10 +115,11 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
         qso = &merged;
         ++sum.withCompanion;
       }
-      // Into the QSO's own fields, which are made anew for the next one anyway.
-      if (countries) countries->add(*qso);
-      if (adx) xml.append(*qso);
-      else adi.append(text, *qso);
+      // The country fields go straight to the writer, from texts made once per country.
+      AdifFieldView more[CountryFields::kMax];
+      const std::span<const AdifFieldView> added(more, countries ? size_t(countries->fieldsFor(*qso, more)) : 0);
+      if (adx) xml.append(*qso, added);
+      else adi.append(text, *qso, added);
       ++sum.exported;
     }
     n += k;
