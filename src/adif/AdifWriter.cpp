@@ -139,31 +139,32 @@ void AdiWriter::append(QByteArray& out, const AdifRecord& qso, std::span<const A
     out.resize(at + room);
     char* const begin = out.data() + at;
     char* p = begin;
-    for (const AdifField& f : qso) {
-      if (f.value.isEmpty()) continue;
-      const qsizetype ns = f.name.size();
-      if (ns < 5 || std::memcmp(f.name.constData() + ns - 5, "_INTL", 5) != 0) {
-        p = PutField(p, f.name, f.value);
-        continue;
+    auto put = [&](QByteArrayView name, QByteArrayView value) {
+      if (value.isEmpty()) return;
+      const qsizetype ns = name.size();
+      if (ns < 5 || std::memcmp(name.data() + ns - 5, "_INTL", 5) != 0) {
+        p = PutField(p, name, value);
+        return;
       }
-      const QByteArrayView plain = QByteArrayView(f.name).chopped(5);
-      if (ValueOf(qso, more, plain).isEmpty()) p = PutField(p, plain, f.value);
-    }
-    for (const AdifFieldView& f : more)
-      if (!f.value.isEmpty()) p = PutField(p, f.name, f.value);
+      const QByteArrayView plain = name.chopped(5);
+      if (ValueOf(qso, more, plain).isEmpty()) p = PutField(p, plain, value);
+    };
+    for (const AdifField& f : qso) put(f.name, f.value);
+    for (const AdifFieldView& f : more) put(f.name, f.value);
     std::memcpy(p, "<EOR>\r\n", 7);
     out.resize(at + (p + 7 - begin));
     return;
   }
-  for (const AdifField& f : qso) {
-    if (!f.name.endsWith("_INTL")) {
-      field(out, f.name, f.value);
-      continue;
+  auto put = [&](QByteArrayView name, QByteArrayView value) {
+    if (!name.endsWith("_INTL")) {
+      field(out, name, value);
+      return;
     }
-    const QByteArrayView plain = QByteArrayView(f.name).chopped(5);
-    if (ValueOf(qso, more, plain).isEmpty()) field(out, plain, f.value);
-  }
-  for (const AdifFieldView& f : more) field(out, f.name, f.value);
+    const QByteArrayView plain = name.chopped(5);
+    if (ValueOf(qso, more, plain).isEmpty()) field(out, plain, value);
+  };
+  for (const AdifField& f : qso) put(f.name, f.value);
+  for (const AdifFieldView& f : more) put(f.name, f.value);
   out += "<EOR>\r\n";
 }
 
