@@ -94,16 +94,48 @@ void AdiWriter::field(QByteArray& out, QByteArrayView name, QByteArrayView value
 
 namespace {
 
+// Copies the `n` bytes at `from` to `p`; returns the end. Names and values are mostly a few
+// bytes long: two fixed-size moves that may overlap cost less than a call to memcpy.
+inline char* Copy(char* p, const char* from, size_t n) {
+  if (n >= 8 && n <= 16) {
+    char head[8], tail[8];
+    std::memcpy(head, from, 8);
+    std::memcpy(tail, from + n - 8, 8);
+    std::memcpy(p, head, 8);
+    std::memcpy(p + n - 8, tail, 8);
+  } else if (n >= 4 && n < 8) {
+    char head[4], tail[4];
+    std::memcpy(head, from, 4);
+    std::memcpy(tail, from + n - 4, 4);
+    std::memcpy(p, head, 4);
+    std::memcpy(p + n - 4, tail, 4);
+  } else if (n > 0 && n < 4) {
+    p[0] = from[0];
+    p[n / 2] = from[n / 2];
+    p[n - 1] = from[n - 1];
+  } else if (n > 16) {
+    std::memcpy(p, from, n);
+  }
+  return p + n;
+}
+
 // "<NAME:LEN>value " at `p`; returns the end.
 char* PutField(char* p, QByteArrayView name, QByteArrayView value) {
   *p++ = '<';
-  std::memcpy(p, name.data(), size_t(name.size()));
-  p += name.size();
+  p = Copy(p, name.data(), size_t(name.size()));
   *p++ = ':';
-  p = std::to_chars(p, p + 20, value.size()).ptr;
+  const qsizetype n = value.size();
+  if (n < 10) {
+    *p++ = char('0' + n);
+  } else if (n < 100) {
+    p[0] = char('0' + n / 10);
+    p[1] = char('0' + n % 10);
+    p += 2;
+  } else {
+    p = std::to_chars(p, p + 20, n).ptr;
+  }
   *p++ = '>';
-  std::memcpy(p, value.data(), size_t(value.size()));
-  p += value.size();
+  p = Copy(p, value.data(), size_t(n));
   *p++ = ' ';
   return p;
 }

@@ -63,8 +63,11 @@ struct JournalExportStatus {
   bool dateRead = false;
   bool timeRead = false;
 };
-// The fields of the stored `record` (342 bytes), in the order listed above.
-void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status = nullptr);
+// The fields of the stored `record` (342 bytes), in the order listed above. A two-digit year
+// is read against `thisYear` (ThisYear(), read once by a loop over a whole journal), 0: the
+// clock's.
+void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status = nullptr,
+                           int thisYear = 0);
 
 // ---- ADIF -> journal ----
 

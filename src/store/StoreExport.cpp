@@ -6,6 +6,7 @@
 #include "store/CompanionRows.h"
 #include "store/CountryFields.h"
 #include "platform/Clock.h"
+#include "qso/TwoDigitYear.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +101,7 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
   std::optional<CountryFields> countries;
   if (options.countries) countries.emplace(*options.countries);
   JournalExportStatus status;
+  const int thisYear = ThisYear();
   for (qint64 n = 0; n < count;) {
     const qint64 k = qMin(kChunkRecords, count - n);
     const char* records = m_installed ? record(n) : buf.data();
@@ -107,7 +109,7 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
       return giveUp(QsoStore::tr("Не могу прочитать файл журнала %1: %2").arg(Shown(journal.fileName()), journal.errorString()));
     for (qint64 i = 0; i < k; ++i) {
       const char* r = records + i * kJournalRecordSize;
-      AdifFieldsFromJournal(r, derived, &status);
+      AdifFieldsFromJournal(r, derived, &status, thisYear);
       if (!status.dateRead || !status.timeRead) ++sum.dateOrTimeUnread;
       AdifRecord* qso = &derived;
       if (const CompanionRow* row = rows.match(n + i, r)) {
