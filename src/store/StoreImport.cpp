@@ -147,6 +147,7 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
           return n;
         };
         qint64 index = count, fill = 0;
+        ChunkWriter writer(f);  // ends before the batches and the file go
         int counts[2] = {read(0), 0};
         if (counts[0] > 0) mapper.start(batches[0], counts[0], 0);
         if (counts[0] > 0) counts[1] = read(1);
@@ -190,12 +191,11 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
                       QsoStore::tr("QSO с %1: %2"));
             else if (!m.fields.isEmpty())
               AppendCompanionEntry(companion, r, m.prints, index, occ, m.fields);
-            std::memcpy(buf.data() + fill * kJournalRecordSize, r, kJournalRecordSize);
+            std::memcpy(writer.buffer() + fill * kJournalRecordSize, r, kJournalRecordSize);
             ++index;
             ++sum.imported;
             if (++fill == kChunkRecords) {
-              if (!f.write(buf.data(), fill)) return false;
-              StartWriteback(f, index - fill, fill);
+              if (!writer.write(index - fill, fill)) return false;
               fill = 0;
             }
           }
@@ -206,7 +206,8 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
           else counts[cur] = 0;
           cur = next;
         }
-        if (fill > 0 && !f.write(buf.data(), fill)) return false;
+        if (fill > 0 && !writer.write(index - fill, fill)) return false;
+        if (!writer.finish()) return false;
         // Nothing to add: the journal stays as it is, untouched.
         nothingNew = sum.imported == 0;
         if (nothingNew) return false;
