@@ -3,6 +3,7 @@
 #include "platform/RecordFile.h"
 #include "qso/BandPlan.h"
 #include "qso/FrequencyText.h"
+#include "qso/TwoDigitYear.h"
 
 #include <QFile>
 #include <cerrno>
@@ -85,6 +86,7 @@ void Mapper::start(const std::vector<AdifRecord>& batch, int n, int into) {
   wait();
   std::lock_guard lock(m_mutex);
   m_batch = &batch;
+  m_year = ThisYear();
   m_n = n;
   m_into = into;
   m_pending = int(m_helpers.size());
@@ -108,7 +110,7 @@ void Mapper::slice(int part) {
     const char* r = m.import.record.bytes.data();
     m.dupeKey = DupeKey(r);
     m.exactKey = ExactKey(r);
-    AdifFieldsFromJournal(r, derived);
+    AdifFieldsFromJournal(r, derived, nullptr, m_year);
     CompanionFields((*m_batch)[size_t(i)], derived, m.fields);
     if (!m.fields.isEmpty()) m.prints = RecordPrints(r);
   }

@@ -139,6 +139,7 @@ class Mapper {
   std::vector<Mapped> m_mapped[2];
   const std::vector<AdifRecord>* m_batch = nullptr;
   int m_n = 0, m_into = 0, m_threads = 1;
+  int m_year = 0;  // two-digit years of the batch are read against it
   std::vector<std::thread> m_helpers;
   std::mutex m_mutex;
   std::condition_variable m_wake, m_done;
