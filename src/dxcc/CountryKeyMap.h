@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QHash>
+#include <QtEndian>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstring>
@@ -89,12 +90,22 @@ class CountryKeyMap {
     }
   }
   static Key MakeKey(std::string_view key) {
-    // Byte i of the key is bits 8 * (i % 4) of word i / 4; built in registers, not by storing
-    // bytes and reading words back.
-    quint32 w[3] = {quint32(key.size()), 0, 0};
-    for (size_t i = 0; i < key.size(); ++i)
-      w[(i + 1) / 4] |= quint32(static_cast<unsigned char>(key[i])) << (8 * ((i + 1) % 4));
-    return {w[0], w[1], w[2]};
+    // Byte i of the key is bits 8 * (i % 4) of word i / 4. The characters are read with a few
+    // loads that stay inside the text (overlapping where it is short), not byte by byte.
+    const size_t n = key.size();
+    const auto* s = reinterpret_cast<const uchar*>(key.data());
+    quint64 low = 0;  // characters 0 to 7
+    quint32 high = 0;  // characters 8 to 10
+    if (n >= 8) {
+      low = qFromLittleEndian<quint64>(s);
+      if (n > 8) high = quint32(qFromLittleEndian<quint64>(s + n - 8) >> (8 * (16 - n)));
+    } else if (n >= 4) {
+      low = quint64(qFromLittleEndian<quint32>(s)) | quint64(qFromLittleEndian<quint32>(s + n - 4)) << (8 * (n - 4));
+    } else if (n > 0) {
+      low = quint64(s[0]) | quint64(s[n / 2]) << (8 * (n / 2)) | quint64(s[n - 1]) << (8 * (n - 1));
+    }
+    const quint64 first = quint64(n) | low << 8;  // key bytes 0 to 7
+    return {quint32(first), quint32(first >> 32), quint32(low >> 56) | high << 8};
   }
   static quint64 Hash(const Key& k) {
     // The finalizer of splitmix64: every character reaches both the low bits the mask keeps
