@@ -237,6 +237,21 @@ class LogbookTest : public QObject {
                           "RST 2", "QTH", "QSL", U("Примечание"), U("Страна")}));
   }
 
+  // The frequency field cuts a 3 cm QSO's kHz group ("10368 10"); the grid fills it out, and
+  // leaves every other text as stored. The file keeps its bytes.
+  void frequencyColumnShowsCutMicrowaveText() {
+    const QByteArray file = Rec("4.7.25", "8:0", "10368 10", "G4ABC", "", "59", "59", "", 0, "") +
+                            Rec("4.7.25", "8:5", "14 195.0", "G4ABD", "", "59", "59", "", 0, "") +
+                            Rec("4.7.25", "8:9", "144 300.", "G4ABE", "", "59", "59", "", 0, "");
+    Station s(file);
+    s.start();
+    QCOMPARE(s.cell(0, colFrequency), QString("10368 100"));
+    QCOMPARE(s.cell(1, colFrequency), QString("14 195.0"));
+    QCOMPARE(s.cell(2, colFrequency), QString("144 300."));
+    QCOMPARE(s.model()->texts(0)[colFrequency], QString("10368 10"));  // the editor gets the field
+    QCOMPARE(Bytes(s.file()), file);
+  }
+
   void countWithThousandsAndLastRowInView() {
     Station s(Samples(1234));
     s.w->show();

@@ -1,6 +1,7 @@
 #include "logbook/JournalModel.h"
 
 #include "dxcc/CountryFile.h"
+#include "qso/FrequencyText.h"
 #include "store/QsoStore.h"
 
 #include <algorithm>
@@ -50,7 +51,10 @@ QString JournalModel::text(qint64 row, int column) const {
   if (column < 0 || column >= kGridColumnCount) return QString();
   const GridColumn& c = kGridColumns[size_t(column)];
   switch (c.value) {
-    case ColumnValue::RecordField: return recordText(recordAt(row), c.field);
+    case ColumnValue::RecordField: {
+      const QString t = recordText(recordAt(row), c.field);
+      return c.field == colFrequency ? FrequencyShownText(t) : t;
+    }
     case ColumnValue::Country: {
       if (!m_countries) return QString();
       const QString call = recordText(recordAt(row), c.field);
