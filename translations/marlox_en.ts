@@ -375,7 +375,7 @@ Apply it to the log as QSL confirmations?</translation>
 <context>
     <name>BackupControl</name>
     <message>
-        <location filename="../src/backup/BackupControl.cpp" line="+18"/>
+        <location filename="../src/backup/BackupControl.cpp" line="+19"/>
         <source>Не удалось создать резервную копию в папке
 %1
 %2</source>
@@ -384,14 +384,14 @@ Apply it to the log as QSL confirmations?</translation>
 %2</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+54"/>
         <source>Резервная копия сохранена в папке
 %1</source>
         <translation>Backup saved in the folder
 %1</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+29"/>
         <source>Заменить журнал и базу частот резервной копией от %1 (GMT)?
 Текущие файлы будут сохранены в новой резервной копии.</source>
         <translation>Replace the log and the frequency database with the backup of %1 (GMT)?
@@ -1230,7 +1230,7 @@ The program will close.</translation>
 <context>
     <name>JournalModel</name>
     <message>
-        <location filename="../src/logbook/JournalGrid.h" line="+33"/>
+        <location filename="../src/logbook/JournalGrid.h" line="+35"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
@@ -1284,6 +1284,28 @@ The program will close.</translation>
         <source>Страна</source>
         <translation>Country</translation>
     </message>
+    <message>
+        <location line="+3"/>
+        <source>LoTW/eQSL</source>
+        <translation>LoTW/eQSL</translation>
+    </message>
+    <message>
+        <location filename="../src/logbook/JournalModel.cpp" line="+40"/>
+        <source>%1: подтверждено</source>
+        <translation>%1: confirmed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: отправлено, не подтверждено</source>
+        <translation>%1: sent, not confirmed</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>L - подтверждено в LoTW, l - отправлено в LoTW, ещё не подтверждено;
+E - подтверждено в eQSL, e - отправлено в eQSL, ещё не подтверждено</source>
+        <translation>L - confirmed in LoTW, l - sent to LoTW, not confirmed yet;
+E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
+    </message>
 </context>
 <context>
     <name>JournalStops</name>
@@ -1329,7 +1351,7 @@ The program will close.</translation>
 <context>
     <name>Logbook</name>
     <message>
-        <location filename="../src/logbook/LogbookAdd.cpp" line="+19"/>
+        <location filename="../src/logbook/LogbookAdd.cpp" line="+32"/>
         <source>QSO без позывного не записан</source>
         <translation>QSO without a callsign not logged</translation>
     </message>
@@ -1339,7 +1361,7 @@ The program will close.</translation>
         <translation>QSO without a date not logged</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+8"/>
         <source>журнал не записан</source>
         <translation>the log was not written</translation>
     </message>
@@ -1349,7 +1371,7 @@ The program will close.</translation>
         <translation>QSO - %1 of %2</translation>
     </message>
     <message>
-        <location line="+270"/>
+        <location line="+271"/>
         <source>Добавление новой записи в журнал</source>
         <translation>New log entry</translation>
     </message>
@@ -1359,7 +1381,7 @@ The program will close.</translation>
         <translation>Add</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+26"/>
         <source>Редактирование записи</source>
         <translation>Edit log entry</translation>
     </message>
@@ -1391,7 +1413,7 @@ The program will close.</translation>
         <translation>The log file was not found. Create a new one?</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+54"/>
         <source>Файл журнала изменён другой программой: он стал короче.</source>
         <translation>Another program has changed the log file: it has become shorter.</translation>
     </message>
@@ -1399,7 +1421,7 @@ The program will close.</translation>
 <context>
     <name>LotwUpload</name>
     <message>
-        <location filename="../src/services/lotw/LotwUpload.cpp" line="+29"/>
+        <location filename="../src/services/lotw/LotwUpload.cpp" line="+30"/>
         <source>QSO подписаны и переданы в LoTW</source>
         <translation>QSOs signed and uploaded to LoTW</translation>
     </message>
@@ -1441,12 +1463,12 @@ The program will close.</translation>
     <message>
         <location line="+1"/>
         <source>ничего не передано: все QSO уже были переданы или вне дат сертификата</source>
-        <translation>nothing uploaded: every QSO was uploaded before or is outside the certificate's dates</translation>
+        <translation>nothing uploaded: every QSO was uploaded before or is outside the certificate&apos;s dates</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>часть QSO передана, часть пропущена (уже переданы или вне дат сертификата)</source>
-        <translation>some QSOs uploaded, some skipped (uploaded before or outside the certificate's dates)</translation>
+        <translation>some QSOs uploaded, some skipped (uploaded before or outside the certificate&apos;s dates)</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1504,7 +1526,7 @@ The program will close.</translation>
         <translation>No QSOs marked as sent.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Но отметить их в журнале не удалось: %1</source>
         <translation>But marking them in the log failed: %1</translation>
     </message>
@@ -1543,7 +1565,7 @@ The program will close.</translation>
 <context>
     <name>QslDialogs</name>
     <message>
-        <location filename="../src/services/QslDialogs.cpp" line="+33"/>
+        <location filename="../src/exchange/QslDialogs.cpp" line="+33"/>
         <source>Подтверждения QSL: отчёт LoTW или входящие eQSL</source>
         <translation>QSL confirmations: a LoTW report or an eQSL inbox</translation>
     </message>
@@ -1694,7 +1716,7 @@ The program will close.</translation>
 <context>
     <name>QslJournal</name>
     <message>
-        <location filename="../src/services/QslJournal.cpp" line="+39"/>
+        <location filename="../src/services/QslJournal.cpp" line="+40"/>
         <source>%1: файл пришёл не целиком; журнал не изменён.</source>
         <translation>%1: the file did not arrive whole; the log is unchanged.</translation>
     </message>
@@ -2386,7 +2408,7 @@ while it holds entries.</translation>
 <context>
     <name>TfrmMain</name>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+70"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+57"/>
         <source>Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta</source>
         <translation>Marlox [Station logbook, CAT control of the YAESU FT-840] v.1.0 beta</translation>
     </message>
@@ -2415,36 +2437,36 @@ The program will close.</translation>
     </message>
     <message>
         <location line="-76"/>
-        <location line="+114"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+74"/>
         <source>Добавляет новую запись в журнал</source>
         <translation>Adds a new entry to the log</translation>
     </message>
     <message>
-        <location line="-113"/>
+        <location line="+1"/>
         <location line="+77"/>
         <source>Редактировать</source>
         <translation>Edit</translation>
     </message>
     <message>
         <location line="-76"/>
-        <location line="+114"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>Редактирует текущую запись в журнале</source>
         <translation>Edits the current log entry</translation>
     </message>
     <message>
-        <location line="-112"/>
+        <location line="+2"/>
         <location line="+76"/>
         <source>Удалить</source>
         <translation>Delete</translation>
     </message>
     <message>
         <location line="-75"/>
-        <location line="+113"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>Удаляет текущую запись из журнала</source>
         <translation>Deletes the current entry from the log</translation>
     </message>
     <message>
-        <location line="-112"/>
+        <location line="+1"/>
         <source>Поиск...</source>
         <translation>Search...</translation>
     </message>
@@ -2550,12 +2572,12 @@ The program will close.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+72"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>База данных частот</source>
         <translation>Database of frequencies</translation>
     </message>
     <message>
-        <location line="-71"/>
+        <location line="+1"/>
         <source>Фонетический алфавит</source>
         <translation>Phonetic alphabet</translation>
     </message>
@@ -2586,23 +2608,23 @@ The program will close.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+54"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>Настройка приложения</source>
         <translation>Program options</translation>
     </message>
     <message>
-        <location line="-53"/>
+        <location line="+1"/>
         <source>Выход</source>
         <translation>Exit</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+55"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+3"/>
         <source>Завершение работы с приложением</source>
         <translation>Closes the program</translation>
     </message>
     <message>
-        <location line="-15"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="-15"/>
         <source>Панель быстрого доступа к функциям меню</source>
         <translation>Toolbar with the menu commands</translation>
     </message>
@@ -2672,7 +2694,7 @@ The program will close.</translation>
         <translation>Wait...</translation>
     </message>
     <message>
-        <location line="+176"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+159"/>
         <source>Завершить работу?</source>
         <translation>Quit the program?</translation>
     </message>
@@ -2894,7 +2916,7 @@ The program will close.</translation>
 <context>
     <name>WorkedIndex</name>
     <message>
-        <location filename="../src/store/WorkedIndex.cpp" line="+70"/>
+        <location filename="../src/store/WorkedIndex.cpp" line="+71"/>
         <source>Новая страна!</source>
         <translation>New country!</translation>
     </message>

@@ -22,6 +22,7 @@
 #include "rig/CatControl.h"
 #include "freqdb/TfrmBaseFreq.h"
 #include "logbook/JournalGrid.h"
+#include "logbook/JournalStops.h"
 #include "logbook/Logbook.h"
 #include "logbook/TfrmStatistics.h"
 #include "platform/Clock.h"
@@ -247,6 +248,7 @@ void TfrmMain::buildLogbook() {
   s.report = [this](const QString& text) { ShowHint(text); };
   m_logbook = new Logbook(c, std::move(s), this);
   ListRecord->horizontalHeader()->moveSection(kCountryColumn, kCountryShownAt);
+  ListRecord->horizontalHeader()->moveSection(kQslRoutesColumn, kQslRoutesShownAt);
   // A country list that could not be read is said once; the window goes on without countries.
   connect(m_logbook, &Logbook::countriesLoaded, this, [this](const QString& error, const QString& version) {
     if (!error.isEmpty()) m_panels[0]->setText(error);
@@ -257,7 +259,7 @@ void TfrmMain::buildLogbook() {
     if (m_statistics && m_statistics->isVisible()) showStatistics();
   });
   m_adif = new AdifDialogs(this, m_logbook, this);
-  m_backup = new BackupControl(this, [this] { return m_logbook->ReloadJournal(); }, this);
+  m_backup = new BackupControl(this, m_logbook->store(), [](JournalFailure rc) { return Stopped(rc); }, this);
   connect(mnuBackup, &QAction::triggered, m_backup, &BackupControl::mnuBackupClick);
   connect(mnuRestore, &QAction::triggered, m_backup, &BackupControl::mnuRestoreClick);
   m_adif->setBeforeImport([this] { return m_backup->BackupBeforeChange(); });

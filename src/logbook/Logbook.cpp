@@ -135,6 +135,7 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
   // An import replaces every record: the warm-up of the old ones ends first; the grid follows.
   connect(m_store, &QsoStore::aboutToReset, this, &Logbook::joinWarmUp);
   connect(m_store, &QsoStore::imported, this, &Logbook::followImport);
+  connect(m_store, &QsoStore::reloaded, this, &Logbook::followImport);
   connect(m_store, &QsoStore::companionProblem, this, [this](const QString& problem) {
     if (m_services.report) m_services.report(problem);
   });
