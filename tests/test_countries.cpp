@@ -335,7 +335,8 @@ class CountriesTest : public QObject {
       ed->Data7->setText(u"Oslo"_s);
     }, "btnOk");
     s.w->mnuAddRecordClick();
-    QCOMPARE(table().first(), u"Всего|6|4|2"_s);
+    // Followed once the change's turn of the event loop is over.
+    QTRY_COMPARE(table().first(), u"Всего|6|4|2"_s);
     QCOMPARE(table().last(), u"2m|1|1|0"_s);
   }
 

@@ -1386,7 +1386,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
         <translation>Edit log entry</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Сохранить</source>
         <translation>Save</translation>
     </message>
@@ -2312,7 +2312,61 @@ while it holds entries.</translation>
 <context>
     <name>TfrmEditRecord</name>
     <message>
-        <location filename="../src/logbook/TfrmEditRecord.cpp" line="+77"/>
+        <location filename="../src/logbook/TfrmEditRecord.cpp" line="+80"/>
+        <location line="+27"/>
+        <source>отправлено</source>
+        <translation>sent</translation>
+    </message>
+    <message>
+        <location line="-26"/>
+        <location line="+9"/>
+        <source>запрошено</source>
+        <translation>requested</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>в очереди</source>
+        <translation>queued</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>не отправлять</source>
+        <translation>not to be sent</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+8"/>
+        <source>не принято</source>
+        <translation>rejected</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <location line="+20"/>
+        <source>подтверждено</source>
+        <translation>confirmed</translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <source>не подтверждено</source>
+        <translation>not confirmed</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>передано</source>
+        <translation>uploaded</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>не передавать</source>
+        <translation>not to be uploaded</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>изменено после передачи</source>
+        <translation>changed since the upload</translation>
+    </message>
+    <message>
+        <location line="+27"/>
         <source>Запись журнала</source>
         <translation>Log entry</translation>
     </message>
@@ -2372,7 +2426,7 @@ while it holds entries.</translation>
         <translation>QSO not confirmed</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+34"/>
         <source>&amp;Справка</source>
         <translation>&amp;Help</translation>
     </message>
@@ -2392,7 +2446,7 @@ while it holds entries.</translation>
         <translation>Update from the callbook</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+119"/>
         <source>Внимание</source>
         <translation>Warning</translation>
     </message>
@@ -2694,7 +2748,7 @@ The program will close.</translation>
         <translation>Wait...</translation>
     </message>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+159"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+146"/>
         <source>Завершить работу?</source>
         <translation>Quit the program?</translation>
     </message>
@@ -2853,7 +2907,7 @@ The program will close.</translation>
 <context>
     <name>TfrmStatistics</name>
     <message>
-        <location filename="../src/logbook/TfrmStatistics.cpp" line="+54"/>
+        <location filename="../src/logbook/TfrmStatistics.cpp" line="+75"/>
         <source>Всего</source>
         <translation>Total</translation>
     </message>
@@ -2863,7 +2917,27 @@ The program will close.</translation>
         <translation>Statistics</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+10"/>
+        <source>Подтверждения:</source>
+        <translation>Confirmations:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>бумажные QSL</source>
+        <translation>paper QSL</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>бумажные QSL и LoTW</source>
+        <translation>paper QSL and LoTW</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Какие подтверждения засчитывают QSO и страну</source>
+        <translation>Which confirmations count a QSO and a country as confirmed</translation>
+    </message>
+    <message>
+        <location line="+26"/>
         <source>Диапазон</source>
         <translation>Band</translation>
     </message>
@@ -2878,7 +2952,7 @@ The program will close.</translation>
         <translation>DXCC entities confirmed</translation>
     </message>
     <message>
-        <location line="+162"/>
+        <location line="+187"/>
         <source>QSO: %1, подтверждено: %2.  Стран DXCC сработано: %3, подтверждено: %4.</source>
         <translation>QSOs: %1, confirmed: %2.  DXCC entities worked: %3, confirmed: %4.</translation>
     </message>

@@ -255,9 +255,6 @@ void TfrmMain::buildLogbook() {
     m_countryListVersion = version;
     if (frmAbout) frmAbout->setCountryListVersion(version);
   });
-  connect(m_logbook, &Logbook::workedChanged, this, [this] {
-    if (m_statistics && m_statistics->isVisible()) showStatistics();
-  });
   m_adif = new AdifDialogs(this, m_logbook, this);
   m_backup = new BackupControl(this, m_logbook->store(), [](JournalFailure rc) { return Stopped(rc); }, this);
   connect(mnuBackup, &QAction::triggered, m_backup, &BackupControl::mnuBackupClick);
@@ -325,23 +322,13 @@ void TfrmMain::mnuDelRecordClick() { m_logbook->mnuDelRecordClick(); }
 void TfrmMain::mnuSearchClick() { m_logbook->mnuSearchClick(); }
 
 void TfrmMain::mnuStatisticsClick() {
-  if (!m_statistics) m_statistics = new TfrmStatistics(this);
-  showStatistics();
+  if (!m_statistics) m_statistics = new TfrmStatistics(this, m_logbook->store());
+  m_statistics->refresh();
   m_statistics->show();
   m_statistics->raise();
   m_statistics->activateWindow();
 }
 
-// From the worked-before index: no pass over the journal. While the index is still being
-// built the window says so, and fills in when it is done.
-void TfrmMain::showStatistics() {
-  const WorkedIndex* worked = m_logbook->worked();
-  if (!worked) {
-    m_statistics->setWaiting();
-    return;
-  }
-  m_statistics->setStatistics(worked->statistics(), !worked->countries().isEmpty());
-}
 void TfrmMain::mnuExportAdifClick() { m_adif->mnuExportAdifClick(); }
 
 void TfrmMain::mnuImportAdifClick() { m_adif->mnuImportAdifClick(); }

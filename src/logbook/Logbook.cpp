@@ -379,6 +379,8 @@ void Logbook::mnuEditRecordClick() {
   m_editing = record;
   m_ownLocator = ReadStationLocator();
   ed->startEdit(m_model->texts(row));
+  // What the online routes say of it, from the store's QSO (its companion row).
+  ed->setServiceStates(m_store->storedQso(record));
   ed->btnOk->setText(tr("Сохранить"));
   ed->btnOk->setEnabled(false);
   ed->btnCancel->setFocus();
