@@ -203,10 +203,10 @@ class TestQslView : public QObject {
     QList<qint64> rows = named.at(0).at(0).value<QList<qint64>>();
     std::sort(rows.begin(), rows.end());
     QCOMPARE(rows, (QList<qint64>{2, 5}));
-    QVERIFY(!repainted.isEmpty());
-    const QModelIndex from = repainted.last().at(0).toModelIndex(), to = repainted.last().at(1).toModelIndex();
-    QCOMPARE(from.column(), kQslRoutesColumn);
-    QVERIFY(from.row() <= 2 && to.row() >= 5);
+    // The grid repaints those rows' marks.
+    QCOMPARE(repainted.count(), 1);
+    QCOMPARE(repainted.at(0).at(0).toModelIndex(), w->journal()->index(2, kQslRoutesColumn));
+    QCOMPARE(repainted.at(0).at(1).toModelIndex(), w->journal()->index(5, kQslRoutesColumn));
     QStringList expected = kMarks;
     expected[2] = u"L"_s;
     expected[5] = u"L e"_s;
@@ -267,21 +267,24 @@ class TestQslView : public QObject {
       QCOMPARE(again.cmbConfirmedBy->currentIndex(), 1);
     }
 
-    // A QSO added with its LoTW confirmation: Asiatic Russia, a new country.
+    // Two QSOs added in one turn (as another program may log them): one with its LoTW
+    // confirmation from Asiatic Russia, a new country; one more from Norway. The window
+    // follows once for both.
     const int before = st->refreshes();
     Qso added = NewQso(u"UA9ABC"_s, QDateTime(QDate(2024, 3, 1), QTime(8, 0), Qt::UTC), 14074000);
     added.lotw.received = "Y";
     QVERIFY(w->logbook()->addQso(added) >= 0);
-    QTRY_COMPARE(total(), u"Всего|8|8|4"_s);
+    QVERIFY(w->logbook()->addQso(NewQso(u"LA2AB"_s, QDateTime(QDate(2024, 3, 1), QTime(8, 5), Qt::UTC), 14074000)) >= 0);
+    QTRY_COMPARE(total(), u"Всего|9|8|4"_s);
     QCoreApplication::processEvents();
-    QCOMPARE(st->refreshes(), before + 1);  // one refresh for the change, not one per signal
+    QCOMPARE(st->refreshes(), before + 1);
 
     // A confirmation applied: Canada and the United States confirmed by LoTW.
     PutBytes(data.path() + "/lotwreport.adi", kReport);
     QVERIFY(ApplyQslFile(data.path() + "/lotwreport.adi", QDate(2024, 3, 5), false, {}, w->logbook()->store()).ok);
-    QTRY_COMPARE(total(), u"Всего|8|8|6"_s);
+    QTRY_COMPARE(total(), u"Всего|9|8|6"_s);
     st->cmbConfirmedBy->setCurrentIndex(0);
-    QCOMPARE(total(), u"Всего|8|8|2"_s);
+    QCOMPARE(total(), u"Всего|9|8|2"_s);
   }
 
   // The editor shows what the routes say of the QSO edited, with their days, read only; a QSO

@@ -129,6 +129,7 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
 void JournalModel::followStore() {
   connect(m_store, &QsoStore::aboutToReset, this, [this] { beginResetModel(); });
   connect(m_store, &QsoStore::wasReset, this, [this] {
+    m_qslKnown = m_store->qslStatesKnown();
     m_filtered = false;
     m_view.clear();
     endResetModel();
@@ -147,7 +148,7 @@ void JournalModel::followStore() {
     if (row >= 0) emit dataChanged(index(int(row), 0), index(int(row), kGridColumnCount - 1));
   });
   // The routes' states: of the records a confirmation or an upload changed, and of every record
-  // once the index knows them (or has followed a change).
+  // once the index knows them.
   connect(m_store, &QsoStore::qslChanged, this, [this](const QList<qint64>& records) {
     qint64 first = -1, last = -1;
     for (qint64 r : records) {
@@ -159,6 +160,8 @@ void JournalModel::followStore() {
     if (first >= 0) emit dataChanged(index(int(first), kQslRoutesColumn), index(int(last), kQslRoutesColumn));
   });
   connect(m_store, &QsoStore::workedChanged, this, [this] {
+    if (m_qslKnown || !m_store->qslStatesKnown()) return;
+    m_qslKnown = true;
     if (rowCount() > 1) emit dataChanged(index(0, kQslRoutesColumn), index(rowCount() - 1, kQslRoutesColumn));
   });
   connect(m_store, &QsoStore::aboutToRemove, this, [this](qint64 record) {

@@ -80,6 +80,7 @@ class JournalModel : public QAbstractTableModel {
   const QsoStore* m_store;
   std::shared_ptr<const CountryTable> m_countries;
   qint64 m_removedRow = -1;  // between aboutToRemove and removed
+  bool m_qslKnown = false;   // the routes' states were known when last shown
   bool m_filtered = false;
   std::vector<int> m_view;  // while filtered: the records shown, ascending
 };
