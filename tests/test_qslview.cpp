@@ -237,6 +237,26 @@ class TestQslView : public QObject {
     QCOMPARE(Marks(*w), expected);
   }
 
+  // An import's QSOs bring their states: the index built again after it gives their marks,
+  // and an open statistics window counts them.
+  void importBringsItsMarks() {
+    Data data;
+    auto w = Started();
+    w->findChild<QAction*>("mnuStatistics")->trigger();
+    TfrmStatistics* st = w->statistics();
+    st->cmbConfirmedBy->setCurrentIndex(1);
+    QCOMPARE(st->CountryTable->item(0, 3)->text(), u"3"_s);
+    PutBytes(data.path() + "/more.adi",
+             "<EOH>\r\n<CALL:6>UA9ABC<QSO_DATE:8>20240301<TIME_ON:4>0800<FREQ:6>14.074<MODE:3>FT8"
+             "<LOTW_QSL_SENT:1>Y<LOTW_QSL_RCVD:1>Y<EOR>\r\n"
+             "<CALL:5>LA2AB<QSO_DATE:8>20240302<TIME_ON:4>0900<FREQ:6>14.074<MODE:3>FT8<EQSL_QSL_SENT:1>Y<EOR>\r\n");
+    const AdifImportResult r = w->logbook()->store()->importAdif(data.path() + "/more.adi");
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QTRY_VERIFY(w->logbook()->loaded() && w->logbook()->store()->qslStatesKnown());
+    QCOMPARE(Marks(*w), kMarks + QStringList({u"L"_s, u"e"_s}));
+    QTRY_COMPARE(st->CountryTable->item(0, 3)->text(), u"4"_s);  // Asiatic Russia by LoTW
+  }
+
   // Paper, LoTW or either: the countries confirmed differ, the choice is kept in options.ini,
   // and the open window follows an add and a confirmation, once per change.
   void statisticsThreeChoices() {
