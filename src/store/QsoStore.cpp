@@ -81,7 +81,7 @@ Qso QsoStore::storedQso(qint64 index) const {
   } else if (!candidates.empty()) {
     quint32 occurrence = 0;
     for (qint64 i = 0; i < index; ++i)
-      if (RecordKey(record(i)) == key && std::memcmp(record(i), rec, kJournalRecordSize) == 0) ++occurrence;
+      if (RecordKey(record(i)) == key && RowMatches(candidates.front(), record(i))) ++occurrence;
     for (const CompanionRow& c : candidates)
       if (c.occurrence == occurrence) found = &c;
   }
