@@ -196,7 +196,7 @@ class TestQslView : public QObject {
     QSignalSpy repainted(w->journal(), &QAbstractItemModel::dataChanged);
 
     PutBytes(data.path() + "/lotwreport.adi", kReport);
-    const QslApplyResult applied = ApplyQslFile(data.path() + "/lotwreport.adi", QDate(2024, 3, 5), false, {}, store);
+    const QslApplyResult applied = ApplyQslFile(data.path() + "/lotwreport.adi", QDate(2024, 3, 5), false);
     QVERIFY2(applied.ok, qPrintable(applied.error));
     QCOMPARE(qint64(applied.plan.newly.size()), 2);
     QCOMPARE(named.count(), 1);
@@ -213,7 +213,7 @@ class TestQslView : public QObject {
     QCOMPARE(Marks(*w), expected);
 
     // The eQSL upload's marks for row 2.
-    const ConfirmResult sent = store->markSent(QslRouteKind::Eqsl, {{2, 0, {}, {}}}, QDate(2024, 3, 6));
+    const ConfirmResult sent = MarkQsosSent(QslRouteKind::Eqsl, {{2, 0, {}, {}}}, QDate(2024, 3, 6));
     QVERIFY2(sent.ok, qPrintable(sent.error));
     expected[2] = u"L e"_s;
     QCOMPARE(Marks(*w), expected);
@@ -301,7 +301,7 @@ class TestQslView : public QObject {
 
     // A confirmation applied: Canada and the United States confirmed by LoTW.
     PutBytes(data.path() + "/lotwreport.adi", kReport);
-    QVERIFY(ApplyQslFile(data.path() + "/lotwreport.adi", QDate(2024, 3, 5), false, {}, w->logbook()->store()).ok);
+    QVERIFY(ApplyQslFile(data.path() + "/lotwreport.adi", QDate(2024, 3, 5), false).ok);
     QTRY_COMPARE(total(), u"Всего|9|8|6"_s);
     st->cmbConfirmedBy->setCurrentIndex(0);
     QCOMPARE(total(), u"Всего|9|8|2"_s);
@@ -402,7 +402,7 @@ class TestQslView : public QObject {
       QVERIFY(w->logbook()->addQso(NewQso(u"UA9ABC"_s, QDateTime(QDate(2024, 3, 1), QTime(8, 0), Qt::UTC), 14074000)) >= 0);
     } else if (change == u"confirm") {
       PutBytes(data.path() + "/lotwreport.adi", kReport);
-      QVERIFY(ApplyQslFile(data.path() + "/lotwreport.adi", QDate(2024, 3, 5), false, {}, w->logbook()->store()).ok);
+      QVERIFY(ApplyQslFile(data.path() + "/lotwreport.adi", QDate(2024, 3, 5), false).ok);
     } else if (change == u"outside") {
       PutBytes(data.path() + "/Data/freq.cat", "\x02" "Hi");
     }
@@ -420,7 +420,7 @@ class TestQslView : public QObject {
     clock.advance(60);
     auto w = Started();
     PutBytes(data.path() + "/lotwreport.adi", kReport);
-    QVERIFY(ApplyQslFile(data.path() + "/lotwreport.adi", QDate(2024, 3, 5), false, {}, w->logbook()->store()).ok);
+    QVERIFY(ApplyQslFile(data.path() + "/lotwreport.adi", QDate(2024, 3, 5), false).ok);
     QCOMPARE(w->backup()->knowledge(), BackupKnowledge::Changed);
     w->findChild<QAction*>("mnuStatistics")->trigger();
     TfrmStatistics* st = w->statistics();

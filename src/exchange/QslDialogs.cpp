@@ -54,7 +54,7 @@ QslApplyResult QslDialogs::applyWithProgress(const QString& path, bool requireCo
   std::thread worker([&] {
     result = ApplyQslFile(path, today, requireComplete, [this] {
       if (m_before) m_before();
-    }, m_logbook->store());
+    });
     QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); });
   });
   loop.exec();
@@ -201,7 +201,7 @@ void QslDialogs::mnuUploadLotwClick() {
     std::thread worker([&] {
       result = UploadToLotw(location, today, QStringLiteral("tqsl"), [this] {
         if (m_before) m_before();
-      }, m_logbook->store());
+      });
       QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); });
     });
     loop.exec();

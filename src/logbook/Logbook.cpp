@@ -98,6 +98,8 @@ QColor ColorFromSetting(qint32 number) {
 Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObject* parent)
     : QObject(parent), m_c(controls), m_services(std::move(services)) {
   m_store = new QsoStore(this);
+  // Confirmations and uploads mark QSOs on the files: the window's store follows them.
+  m_store->followRouteMarks();
   m_model = new JournalModel(m_store, this);
   m_c.ListRecord->setModel(m_model);
   m_c.ListRecord->setItemDelegate(new ListRecordDelegate(this, m_c.ListRecord));

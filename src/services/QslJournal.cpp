@@ -3,7 +3,6 @@
 #include "platform/CodePage.h"
 #include "qso/BandPlan.h"
 #include "store/QsoConfirm.h"
-#include "store/QsoStore.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -29,7 +28,7 @@ QslJournalQso JournalSide(qint64 index, const Qso& qso, QslService service) {
 }  // namespace
 
 QslApplyResult ApplyQslFile(const QString& path, const QDate& today, bool requireComplete,
-                            const std::function<void()>& beforeChange, QsoStore* store) {
+                            const std::function<void()>& beforeChange) {
   QslApplyResult r;
   r.file = ReadQslFile(path, today);
   if (!r.file.error.isEmpty()) {
@@ -71,8 +70,8 @@ QslApplyResult ApplyQslFile(const QString& path, const QDate& today, bool requir
   std::vector<ConfirmMark> marks;
   marks.reserve(r.plan.newly.size());
   for (const QslPlan::Mark& m : r.plan.newly) marks.push_back({m.index, occurrence.value(m.index), m.receivedOn});
-  const QslRouteKind route = r.file.service == QslService::Lotw ? QslRouteKind::Lotw : QslRouteKind::Eqsl;
-  const ConfirmResult done = store ? store->confirm(route, marks, beforeChange) : ConfirmQsos(route, marks, beforeChange);
+  const ConfirmResult done = ConfirmQsos(r.file.service == QslService::Lotw ? QslRouteKind::Lotw : QslRouteKind::Eqsl,
+                                         marks, beforeChange);
   if (!done.ok) {
     r.error = done.error;
     return r;

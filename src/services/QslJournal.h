@@ -6,8 +6,6 @@
 #include <QString>
 #include <functional>
 
-class QsoStore;
-
 // A file of confirmations applied to the journal on the disk: read, matched (QslApply.h), and
 // the newly confirmed QSOs marked through the store (QsoConfirm.h). May run on a worker thread.
 
@@ -21,7 +19,6 @@ struct QslApplyResult {
 
 // `today` (UTC) stands for the receipt day an eQSL inbox lacks. `requireComplete`: a file that
 // did not come whole is refused (a download), else applied with the summary saying so.
-// `beforeChange` runs only when QSOs are to be marked, just before (a backup). With `store`
-// (the window's), the marks go through it, so that what shows the states follows.
+// `beforeChange` runs only when QSOs are to be marked, just before (a backup).
 QslApplyResult ApplyQslFile(const QString& path, const QDate& today, bool requireComplete,
-                            const std::function<void()>& beforeChange = {}, QsoStore* store = nullptr);
+                            const std::function<void()>& beforeChange = {});

@@ -36,6 +36,7 @@ struct QsoStore::Indexed {
 QsoStore::QsoStore(QObject* parent) : QObject(parent) {}
 
 QsoStore::~QsoStore() {
+  if (m_followsMarks) SetRouteMarksListener({});
   if (m_indexer.joinable()) m_indexer.join();
 }
 
@@ -285,11 +286,14 @@ StoreFailure QsoStore::remove(qint64 index, const std::function<void(qint64 writ
 
 namespace {
 
-quint8 ReceivedBit(QslRouteKind route) {
-  return route == QslRouteKind::Lotw ? QslState::LotwReceived : QslState::EqslReceived;
-}
-quint8 SentBit(QslRouteKind route) {
-  return route == QslRouteKind::Lotw ? QslState::LotwSent : QslState::EqslSent;
+// The state a route's mark sets.
+quint8 MarkBit(QslRouteKind route, bool sent) {
+  switch (route) {
+    case QslRouteKind::Lotw: return sent ? QslState::LotwSent : QslState::LotwReceived;
+    case QslRouteKind::Eqsl: return sent ? QslState::EqslSent : QslState::EqslReceived;
+    case QslRouteKind::Clublog: return sent ? QslState::ClublogSent : 0;  // confirms nothing
+  }
+  return 0;
 }
 
 }  // namespace
@@ -308,26 +312,11 @@ void QsoStore::addQslStates(const QList<qint64>& indexes, quint8 bits) {
   });
 }
 
-ConfirmResult QsoStore::confirm(QslRouteKind route, const std::vector<ConfirmMark>& marks,
-                                const std::function<void()>& beforeChange) {
-  const ConfirmResult r = ConfirmQsos(route, marks, beforeChange);
-  if (!r.ok || marks.empty()) return r;
-  QList<qint64> indexes;
-  indexes.reserve(qsizetype(marks.size()));
-  for (const ConfirmMark& m : marks) indexes.push_back(m.index);
-  addQslStates(indexes, ReceivedBit(route));
-  return r;
-}
-
-ConfirmResult QsoStore::markSent(QslRouteKind route, const std::vector<SentMark>& marks, const QDate& sentOn,
-                                 const std::function<void()>& beforeChange) {
-  const ConfirmResult r = MarkQsosSent(route, marks, sentOn, beforeChange);
-  if (!r.ok || marks.empty()) return r;
-  QList<qint64> indexes;
-  indexes.reserve(qsizetype(marks.size()));
-  for (const SentMark& m : marks) indexes.push_back(m.index);
-  addQslStates(indexes, SentBit(route));
-  return r;
+void QsoStore::followRouteMarks() {
+  m_followsMarks = true;
+  SetRouteMarksListener([this](QslRouteKind route, bool sent, const QList<qint64>& records) {
+    addQslStates(records, MarkBit(route, sent));
+  });
 }
 
 // ---- Countries and worked-before ----

@@ -104,13 +104,11 @@ class QsoStore : public QObject {
   StoreFailure remove(qint64 index, const std::function<void(qint64 written)>& progress = {});
 
   // ---- The online QSL routes ----
-  // ConfirmQsos and MarkQsosSent (QsoConfirm.h) on the files, then the records' states in
-  // memory follow and `qslChanged` names them. May run on a worker (the watchers are told on
-  // the store's thread, which must be free to run them).
-  ConfirmResult confirm(QslRouteKind route, const std::vector<ConfirmMark>& marks,
-                        const std::function<void()>& beforeChange = {});
-  ConfirmResult markSent(QslRouteKind route, const std::vector<SentMark>& marks, const QDate& sentOn,
-                         const std::function<void()>& beforeChange = {});
+  // This store (the window's) hears of every record that ConfirmQsos or MarkQsosSent
+  // (QsoConfirm.h) marks, from whatever confirms or uploads, on any thread: the records' states
+  // in memory follow and `qslChanged` names them, on the store's thread (which must be free to
+  // run them). Until the store goes.
+  void followRouteMarks();
 
   // ---- ADIF ----
   // The journal to an ADI or ADX file, with the companion's fields and, with a country list,
@@ -184,4 +182,5 @@ class QsoStore : public QObject {
   std::thread m_indexer;
   struct Indexed;
   std::unique_ptr<Indexed> m_indexed;  // the worker's result, taken after the join
+  bool m_followsMarks = false;
 };

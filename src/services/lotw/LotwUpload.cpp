@@ -5,7 +5,6 @@
 #include "store/AdifCompanion.h"
 #include "store/QsoConfirm.h"
 #include "store/QsoConvert.h"
-#include "store/QsoStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -113,7 +112,7 @@ LotwPending FindLotwUploads() {
 }
 
 LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const QString& program,
-                              const std::function<void()>& beforeChange, QsoStore* store) {
+                              const std::function<void()>& beforeChange) {
   LotwUploadResult r;
   if (location.trimmed().isEmpty()) {
     r.message = QCoreApplication::translate("LotwUpload", "LoTW: не задано место станции TQSL ([LOTW] Location= в options.ini); ничего не передано.");
@@ -174,8 +173,7 @@ LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const
     r.message = text + u' ' + QCoreApplication::translate("LotwUpload", "QSO не отмечены как отправленные.");
     return r;
   }
-  const ConfirmResult done = store ? store->markSent(QslRouteKind::Lotw, marks, today, beforeChange)
-                                   : MarkQsosSent(QslRouteKind::Lotw, marks, today, beforeChange);
+  const ConfirmResult done = MarkQsosSent(QslRouteKind::Lotw, marks, today, beforeChange);
   if (!done.ok) {
     r.message = text + u' ' + QCoreApplication::translate("LotwUpload", "Но отметить их в журнале не удалось: %1").arg(done.error);
     return r;

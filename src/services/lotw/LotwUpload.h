@@ -9,8 +9,6 @@
 #include <QStringList>
 #include <functional>
 
-class QsoStore;
-
 // Uploads to LoTW go through TrustedQSL's `tqsl` in batch mode: the QSOs not yet sent (or
 // edited since they were) are written to a temporary ADIF file that tqsl signs with the
 // station location of [LOTW] Location= and uploads. tqsl is a GTK program: it needs a display
@@ -54,8 +52,7 @@ struct LotwUploadResult {
 };
 
 // Finds the QSOs to upload, runs `program` (tqsl) on them and, only on its exit 0, marks them
-// sent on `today` through the store; `beforeChange` runs just before (a backup). With `store`
-// (the window's), the marks go through it, so that what shows the states follows. Blocks until
+// sent on `today` through the store; `beforeChange` runs just before (a backup). Blocks until
 // tqsl ends: call it from a worker or the command line.
 LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const QString& program = QStringLiteral("tqsl"),
-                              const std::function<void()>& beforeChange = {}, QsoStore* store = nullptr);
+                              const std::function<void()>& beforeChange = {});
