@@ -1,7 +1,6 @@
 #include "logbook/JournalModel.h"
 
 #include "dxcc/CountryFile.h"
-#include "store/QslStates.h"
 #include "store/QsoStore.h"
 
 #include <algorithm>

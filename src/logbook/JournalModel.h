@@ -1,6 +1,7 @@
 #pragma once
 #include "logbook/JournalGrid.h"
 #include "store/JournalRecord.h"
+#include "store/QslStates.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
