@@ -217,6 +217,13 @@ class TestQslView : public QObject {
     QVERIFY2(sent.ok, qPrintable(sent.error));
     expected[2] = u"L e"_s;
     QCOMPARE(Marks(*w), expected);
+    // A LoTW upload's and a Club Log upload's marks for row 0 (Club Log has no mark in the grid).
+    QVERIFY(MarkQsosSent(QslRouteKind::Lotw, {{0, 0, {}, {}}}, QDate(2024, 3, 6)).ok);
+    QVERIFY(MarkQsosSent(QslRouteKind::Clublog, {{0, 0, {}, {}}}, QDate(2024, 3, 6)).ok);
+    expected[0] = u"l"_s;
+    QCOMPARE(Marks(*w), expected);
+    QCOMPARE(int(store->qslStates(0)), int(QslState::LotwSent | QslState::ClublogSent));
+    QCOMPARE(store->storedQso(0).clublog.sent, QByteArray("Y"));
 
     // An edit keeps the states; an add brings its own; a delete moves the rows after it up.
     JournalTexts t = store->texts(2);
