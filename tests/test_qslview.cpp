@@ -9,6 +9,7 @@
 #include "backup/TfrmRestore.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/ModalHelper.h"
+#include "fixtures/ReadOnlyFile.h"
 #include "fixtures/TempAppDir.h"
 #include "logbook/JournalGrid.h"
 #include "logbook/JournalModel.h"
@@ -312,6 +313,25 @@ class TestQslView : public QObject {
     QTRY_COMPARE(total(), u"Всего|9|8|6"_s);
     st->cmbConfirmedBy->setCurrentIndex(0);
     QCOMPARE(total(), u"Всего|9|8|2"_s);
+  }
+
+  // An options.ini that cannot be written: the choice still counts in the window, and a box
+  // says why it is not kept; the file stays as it was.
+  void choiceNotKeptIsSaid() {
+    Data data;
+    PutBytes(data.path() + "/options.ini", "[CAT]\r\nComPort=\r\n");
+    auto w = Started();
+    w->findChild<QAction*>("mnuStatistics")->trigger();
+    TfrmStatistics* st = w->statistics();
+    ReadOnlyFile locked(data.path() + "/options.ini");
+    if (!locked.isReadOnly()) QSKIP("the file system cannot make the file read-only");
+    ModalSeen box;
+    RecordAndPressInNextModal(&box, "OK");
+    st->cmbConfirmedBy->setCurrentIndex(1);
+    QVERIFY(box.seen);
+    QVERIFY2(box.text.contains(u"options.ini"_s), qPrintable(box.text));
+    QCOMPARE(st->CountryTable->item(0, 3)->text(), u"3"_s);
+    QCOMPARE(Bytes(data.path() + "/options.ini"), QByteArray("[CAT]\r\nComPort=\r\n"));
   }
 
   // The editor shows what the routes say of the QSO edited, with their days, read only; a QSO

@@ -1290,7 +1290,7 @@ The program will close.</translation>
         <translation>LoTW/eQSL</translation>
     </message>
     <message>
-        <location filename="../src/logbook/JournalModel.cpp" line="+40"/>
+        <location filename="../src/logbook/JournalModel.cpp" line="+39"/>
         <source>%1: подтверждено</source>
         <translation>%1: confirmed</translation>
     </message>
@@ -1371,7 +1371,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
         <translation>QSO - %1 of %2</translation>
     </message>
     <message>
-        <location line="+271"/>
+        <location line="+273"/>
         <source>Добавление новой записи в журнал</source>
         <translation>New log entry</translation>
     </message>
@@ -1421,7 +1421,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
 <context>
     <name>LotwUpload</name>
     <message>
-        <location filename="../src/services/lotw/LotwUpload.cpp" line="+30"/>
+        <location filename="../src/services/lotw/LotwUpload.cpp" line="+29"/>
         <source>QSO подписаны и переданы в LoTW</source>
         <translation>QSOs signed and uploaded to LoTW</translation>
     </message>
@@ -1526,7 +1526,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
         <translation>No QSOs marked as sent.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>Но отметить их в журнале не удалось: %1</source>
         <translation>But marking them in the log failed: %1</translation>
     </message>
@@ -1716,7 +1716,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
 <context>
     <name>QslJournal</name>
     <message>
-        <location filename="../src/services/QslJournal.cpp" line="+40"/>
+        <location filename="../src/services/QslJournal.cpp" line="+39"/>
         <source>%1: файл пришёл не целиком; журнал не изменён.</source>
         <translation>%1: the file did not arrive whole; the log is unchanged.</translation>
     </message>
@@ -1732,7 +1732,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
 <context>
     <name>QsoConfirm</name>
     <message>
-        <location filename="../src/store/QsoConfirm.cpp" line="+27"/>
+        <location filename="../src/store/QsoConfirm.cpp" line="+41"/>
         <source>Не могу открыть файл журнала %1: %2</source>
         <translation>Cannot open the log file %1: %2</translation>
     </message>
@@ -1742,7 +1742,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
         <translation>Cannot read the log file %1: %2</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+47"/>
         <source>Не могу завершить прерванное изменение журнала: %1</source>
         <translation>Cannot finish an interrupted change of the log: %1</translation>
     </message>
@@ -2907,7 +2907,7 @@ The program will close.</translation>
 <context>
     <name>TfrmStatistics</name>
     <message>
-        <location filename="../src/logbook/TfrmStatistics.cpp" line="+75"/>
+        <location filename="../src/logbook/TfrmStatistics.cpp" line="+77"/>
         <source>Всего</source>
         <translation>Total</translation>
     </message>
@@ -2937,7 +2937,7 @@ The program will close.</translation>
         <translation>Which confirmations count a QSO and a country as confirmed</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+29"/>
         <source>Диапазон</source>
         <translation>Band</translation>
     </message>

@@ -1,9 +1,11 @@
 #include "logbook/TfrmStatistics.h"
 
+#include "platform/AppDir.h"
 #include "platform/ProfileFile.h"
 #include "platform/Settings.h"
 #include "store/QsoStore.h"
 #include "ui/Dialogs.h"
+#include "ui/Messages.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -104,8 +106,11 @@ TfrmStatistics::TfrmStatistics(QWidget* parent, const QsoStore* store) : QDialog
   top->addWidget(cmbConfirmedBy);
   column->addLayout(top);
   connect(cmbConfirmedBy, &QComboBox::currentIndexChanged, this, [this](int index) {
-    SetStatisticsConfirmedBy(ConfirmedBy(index));
     refresh();
+    // The window counts as chosen; only the next start would not know it.
+    if (!SetStatisticsConfirmedBy(ConfirmedBy(index)))
+      ShowMessageBox(this, QMessageBox::Warning, QString::fromLatin1(kAppTitle),
+                     ProfileFile::WriteErrorText(OptionsIniPath()), QMessageBox::Ok, "StatisticsErrorBox");
   });
 
   auto* charts = new QHBoxLayout;
