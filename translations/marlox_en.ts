@@ -375,7 +375,7 @@ Apply it to the log as QSL confirmations?</translation>
 <context>
     <name>BackupControl</name>
     <message>
-        <location filename="../src/backup/BackupControl.cpp" line="+18"/>
+        <location filename="../src/backup/BackupControl.cpp" line="+19"/>
         <source>Не удалось создать резервную копию в папке
 %1
 %2</source>
@@ -384,14 +384,14 @@ Apply it to the log as QSL confirmations?</translation>
 %2</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+54"/>
         <source>Резервная копия сохранена в папке
 %1</source>
         <translation>Backup saved in the folder
 %1</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+29"/>
         <source>Заменить журнал и базу частот резервной копией от %1 (GMT)?
 Текущие файлы будут сохранены в новой резервной копии.</source>
         <translation>Replace the log and the frequency database with the backup of %1 (GMT)?
@@ -1230,7 +1230,7 @@ The program will close.</translation>
 <context>
     <name>JournalModel</name>
     <message>
-        <location filename="../src/logbook/JournalGrid.h" line="+33"/>
+        <location filename="../src/logbook/JournalGrid.h" line="+35"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
@@ -1284,6 +1284,28 @@ The program will close.</translation>
         <source>Страна</source>
         <translation>Country</translation>
     </message>
+    <message>
+        <location line="+3"/>
+        <source>LoTW/eQSL</source>
+        <translation>LoTW/eQSL</translation>
+    </message>
+    <message>
+        <location filename="../src/logbook/JournalModel.cpp" line="+39"/>
+        <source>%1: подтверждено</source>
+        <translation>%1: confirmed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: отправлено, не подтверждено</source>
+        <translation>%1: sent, not confirmed</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>L - подтверждено в LoTW, l - отправлено в LoTW, ещё не подтверждено;
+E - подтверждено в eQSL, e - отправлено в eQSL, ещё не подтверждено</source>
+        <translation>L - confirmed in LoTW, l - sent to LoTW, not confirmed yet;
+E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
+    </message>
 </context>
 <context>
     <name>JournalStops</name>
@@ -1329,7 +1351,7 @@ The program will close.</translation>
 <context>
     <name>Logbook</name>
     <message>
-        <location filename="../src/logbook/LogbookAdd.cpp" line="+19"/>
+        <location filename="../src/logbook/LogbookAdd.cpp" line="+32"/>
         <source>QSO без позывного не записан</source>
         <translation>QSO without a callsign not logged</translation>
     </message>
@@ -1339,7 +1361,7 @@ The program will close.</translation>
         <translation>QSO without a date not logged</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+8"/>
         <source>журнал не записан</source>
         <translation>the log was not written</translation>
     </message>
@@ -1349,7 +1371,7 @@ The program will close.</translation>
         <translation>QSO - %1 of %2</translation>
     </message>
     <message>
-        <location line="+270"/>
+        <location line="+273"/>
         <source>Добавление новой записи в журнал</source>
         <translation>New log entry</translation>
     </message>
@@ -1359,12 +1381,12 @@ The program will close.</translation>
         <translation>Add</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+26"/>
         <source>Редактирование записи</source>
         <translation>Edit log entry</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Сохранить</source>
         <translation>Save</translation>
     </message>
@@ -1391,7 +1413,7 @@ The program will close.</translation>
         <translation>The log file was not found. Create a new one?</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+54"/>
         <source>Файл журнала изменён другой программой: он стал короче.</source>
         <translation>Another program has changed the log file: it has become shorter.</translation>
     </message>
@@ -1441,12 +1463,12 @@ The program will close.</translation>
     <message>
         <location line="+1"/>
         <source>ничего не передано: все QSO уже были переданы или вне дат сертификата</source>
-        <translation>nothing uploaded: every QSO was uploaded before or is outside the certificate's dates</translation>
+        <translation>nothing uploaded: every QSO was uploaded before or is outside the certificate&apos;s dates</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>часть QSO передана, часть пропущена (уже переданы или вне дат сертификата)</source>
-        <translation>some QSOs uploaded, some skipped (uploaded before or outside the certificate's dates)</translation>
+        <translation>some QSOs uploaded, some skipped (uploaded before or outside the certificate&apos;s dates)</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1543,7 +1565,7 @@ The program will close.</translation>
 <context>
     <name>QslDialogs</name>
     <message>
-        <location filename="../src/services/QslDialogs.cpp" line="+33"/>
+        <location filename="../src/exchange/QslDialogs.cpp" line="+33"/>
         <source>Подтверждения QSL: отчёт LoTW или входящие eQSL</source>
         <translation>QSL confirmations: a LoTW report or an eQSL inbox</translation>
     </message>
@@ -1710,7 +1732,7 @@ The program will close.</translation>
 <context>
     <name>QsoConfirm</name>
     <message>
-        <location filename="../src/store/QsoConfirm.cpp" line="+27"/>
+        <location filename="../src/store/QsoConfirm.cpp" line="+41"/>
         <source>Не могу открыть файл журнала %1: %2</source>
         <translation>Cannot open the log file %1: %2</translation>
     </message>
@@ -1720,7 +1742,7 @@ The program will close.</translation>
         <translation>Cannot read the log file %1: %2</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+47"/>
         <source>Не могу завершить прерванное изменение журнала: %1</source>
         <translation>Cannot finish an interrupted change of the log: %1</translation>
     </message>
@@ -2290,7 +2312,61 @@ while it holds entries.</translation>
 <context>
     <name>TfrmEditRecord</name>
     <message>
-        <location filename="../src/logbook/TfrmEditRecord.cpp" line="+77"/>
+        <location filename="../src/logbook/TfrmEditRecord.cpp" line="+80"/>
+        <location line="+27"/>
+        <source>отправлено</source>
+        <translation>sent</translation>
+    </message>
+    <message>
+        <location line="-26"/>
+        <location line="+9"/>
+        <source>запрошено</source>
+        <translation>requested</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>в очереди</source>
+        <translation>queued</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>не отправлять</source>
+        <translation>not to be sent</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+8"/>
+        <source>не принято</source>
+        <translation>rejected</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <location line="+20"/>
+        <source>подтверждено</source>
+        <translation>confirmed</translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <source>не подтверждено</source>
+        <translation>not confirmed</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>передано</source>
+        <translation>uploaded</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>не передавать</source>
+        <translation>not to be uploaded</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>изменено после передачи</source>
+        <translation>changed since the upload</translation>
+    </message>
+    <message>
+        <location line="+27"/>
         <source>Запись журнала</source>
         <translation>Log entry</translation>
     </message>
@@ -2350,7 +2426,7 @@ while it holds entries.</translation>
         <translation>QSO not confirmed</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+34"/>
         <source>&amp;Справка</source>
         <translation>&amp;Help</translation>
     </message>
@@ -2370,7 +2446,7 @@ while it holds entries.</translation>
         <translation>Update from the callbook</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+119"/>
         <source>Внимание</source>
         <translation>Warning</translation>
     </message>
@@ -2386,7 +2462,7 @@ while it holds entries.</translation>
 <context>
     <name>TfrmMain</name>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+70"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+57"/>
         <source>Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta</source>
         <translation>Marlox [Station logbook, CAT control of the YAESU FT-840] v.1.0 beta</translation>
     </message>
@@ -2415,36 +2491,36 @@ The program will close.</translation>
     </message>
     <message>
         <location line="-76"/>
-        <location line="+114"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+74"/>
         <source>Добавляет новую запись в журнал</source>
         <translation>Adds a new entry to the log</translation>
     </message>
     <message>
-        <location line="-113"/>
+        <location line="+1"/>
         <location line="+77"/>
         <source>Редактировать</source>
         <translation>Edit</translation>
     </message>
     <message>
         <location line="-76"/>
-        <location line="+114"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>Редактирует текущую запись в журнале</source>
         <translation>Edits the current log entry</translation>
     </message>
     <message>
-        <location line="-112"/>
+        <location line="+2"/>
         <location line="+76"/>
         <source>Удалить</source>
         <translation>Delete</translation>
     </message>
     <message>
         <location line="-75"/>
-        <location line="+113"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>Удаляет текущую запись из журнала</source>
         <translation>Deletes the current entry from the log</translation>
     </message>
     <message>
-        <location line="-112"/>
+        <location line="+1"/>
         <source>Поиск...</source>
         <translation>Search...</translation>
     </message>
@@ -2550,12 +2626,12 @@ The program will close.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+72"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>База данных частот</source>
         <translation>Database of frequencies</translation>
     </message>
     <message>
-        <location line="-71"/>
+        <location line="+1"/>
         <source>Фонетический алфавит</source>
         <translation>Phonetic alphabet</translation>
     </message>
@@ -2586,23 +2662,23 @@ The program will close.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+54"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>Настройка приложения</source>
         <translation>Program options</translation>
     </message>
     <message>
-        <location line="-53"/>
+        <location line="+1"/>
         <source>Выход</source>
         <translation>Exit</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+55"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+3"/>
         <source>Завершение работы с приложением</source>
         <translation>Closes the program</translation>
     </message>
     <message>
-        <location line="-15"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="-15"/>
         <source>Панель быстрого доступа к функциям меню</source>
         <translation>Toolbar with the menu commands</translation>
     </message>
@@ -2672,7 +2748,7 @@ The program will close.</translation>
         <translation>Wait...</translation>
     </message>
     <message>
-        <location line="+176"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+146"/>
         <source>Завершить работу?</source>
         <translation>Quit the program?</translation>
     </message>
@@ -2831,7 +2907,7 @@ The program will close.</translation>
 <context>
     <name>TfrmStatistics</name>
     <message>
-        <location filename="../src/logbook/TfrmStatistics.cpp" line="+54"/>
+        <location filename="../src/logbook/TfrmStatistics.cpp" line="+77"/>
         <source>Всего</source>
         <translation>Total</translation>
     </message>
@@ -2841,7 +2917,27 @@ The program will close.</translation>
         <translation>Statistics</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+10"/>
+        <source>Подтверждения:</source>
+        <translation>Confirmations:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>бумажные QSL</source>
+        <translation>paper QSL</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>бумажные QSL и LoTW</source>
+        <translation>paper QSL and LoTW</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Какие подтверждения засчитывают QSO и страну</source>
+        <translation>Which confirmations count a QSO and a country as confirmed</translation>
+    </message>
+    <message>
+        <location line="+29"/>
         <source>Диапазон</source>
         <translation>Band</translation>
     </message>
@@ -2856,7 +2952,7 @@ The program will close.</translation>
         <translation>DXCC entities confirmed</translation>
     </message>
     <message>
-        <location line="+162"/>
+        <location line="+187"/>
         <source>QSO: %1, подтверждено: %2.  Стран DXCC сработано: %3, подтверждено: %4.</source>
         <translation>QSOs: %1, confirmed: %2.  DXCC entities worked: %3, confirmed: %4.</translation>
     </message>
@@ -2894,7 +2990,7 @@ The program will close.</translation>
 <context>
     <name>WorkedIndex</name>
     <message>
-        <location filename="../src/store/WorkedIndex.cpp" line="+70"/>
+        <location filename="../src/store/WorkedIndex.cpp" line="+71"/>
         <source>Новая страна!</source>
         <translation>New country!</translation>
     </message>
