@@ -84,6 +84,7 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
   // Rows take about half the size of the file they come from: room for them at once saves
   // copying the growing buffer (the memory is only taken as it is written).
   companion.reserve(qMin<qint64>(inputBytes / 2, qint64(1) << 30));
+  companion.resize(kCompanionHeaderRoom);  // a new companion file's header goes there
   bool cancelled = false, nothingNew = false;
   QString readError;  // a read of journal.dat failed: the system's words
 
@@ -255,7 +256,7 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
     return fail(*unit.failedStep(), unit.errorText());
   }
   // What the journal cannot hold goes with it, or the import does not happen.
-  if (const QString problem = AddCompanionEntries(unit, companion); !problem.isEmpty()) {
+  if (const QString problem = AddCompanionEntriesAfterRoom(unit, companion); !problem.isEmpty()) {
     res.error = QsoStore::tr("Не могу записать файл-спутник: %1\nЖурнал не изменён.").arg(problem);
     return res;
   }
