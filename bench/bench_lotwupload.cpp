@@ -86,12 +86,17 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // Where the time goes: the journal's QSOs read (records and companion rows made into QSOs).
+  // Where the time goes: the records and their companion rows read, the first pass that
+  // picks the QSOs to send, then (the rest of the figure) their ADIF fields and the file.
   {
     QElapsedTimer t;
     t.start();
-    const JournalQsos journal = ReadJournalQsos([](QByteArrayView) { return true; });
-    std::printf("parts: the journal's QSOs read %.0f ms (%zu)\n", double(t.nsecsElapsed()) / 1e6, journal.qsos.size());
+    const JournalQsos none = ReadJournalQsos([](QByteArrayView) { return false; });
+    const double read = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    const JournalQsos unsent = ReadUnsentQsos(QslUnsentRule(QslService::Lotw));
+    std::printf("parts: records and rows read %.0f ms; the QSOs to send picked and made %.0f ms (%zu)\n", read,
+                double(t.nsecsElapsed()) / 1e6, unsent.qsos.size());
   }
   std::sort(ms.begin(), ms.end());
   std::printf("find %zu of %lld QSOs not yet uploaded to LoTW: min %.0f ms, median %.0f ms, max %.0f ms\n", found,

@@ -2,6 +2,7 @@
 
 #include "platform/AppDir.h"
 #include "platform/FileUnit.h"
+#include "platform/Slices.h"
 #include "store/AdifCompanion.h"
 #include "store/AdifMapping.h"
 #include "store/CompanionRows.h"
@@ -45,6 +46,34 @@ bool ForEachRecord(const std::function<void(qint64, const char*)>& each, QString
   return true;
 }
 
+// Counts records by their date, time and callsign (RecordKey): an open-addressing table sized
+// for the whole journal at once, since a pass asks it for every record.
+class KeyCounter {
+ public:
+  explicit KeyCounter(qint64 records) {
+    size_t size = 16;
+    while (size < size_t(records) + size_t(records) / 2) size *= 2;
+    m_slots.assign(size, Slot{});
+  }
+  // How many times `key` came before; counts this one.
+  quint32 next(quint64 key) {
+    if (key == 0) return m_zero++;  // 0 marks a free slot
+    const size_t mask = m_slots.size() - 1;
+    size_t i = size_t(key * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    while (m_slots[i].key != 0 && m_slots[i].key != key) i = (i + 1) & mask;
+    m_slots[i].key = key;
+    return m_slots[i].count++;
+  }
+
+ private:
+  struct Slot {  // key and count side by side: one cache line a look-up
+    quint64 key = 0;
+    quint32 count = 0;
+  };
+  std::vector<Slot> m_slots;
+  quint32 m_zero = 0;
+};
+
 }  // namespace
 
 JournalQsos ReadJournalQsos(const std::function<bool(QByteArrayView storedCallsign)>& wanted) {
@@ -63,6 +92,112 @@ JournalQsos ReadJournalQsos(const std::function<bool(QByteArrayView storedCallsi
         result.qsos.push_back({index, seen[RecordKey(record)]++, QsoFromAdif(row ? merged : derived)});
       },
       &result.error);
+  return result;
+}
+
+bool UnsentWanted(const UnsentRule& rule, const QByteArray& sent, const Qso& qso) {
+  if (sent == "N" || sent == "I") return false;
+  if (sent != "Y") return true;
+  QByteArray kept;
+  for (const auto& [name, value] : qso.otherFields)
+    if (name == rule.printField) {
+      kept = value;
+      break;
+    }
+  return !kept.isEmpty() && kept != rule.print(qso);
+}
+
+namespace {
+
+// A record the first pass could not decide on its state alone.
+struct Undecided {
+  qint64 index = 0;
+  quint32 occurrence = 0;
+  bool hasRow = false;
+  CompanionRow row;     // its fields and fingerprints, what a merge reads
+  QByteArrayView kept;  // in row.fields: sent (Y) with this fingerprint, to send only if changed since
+};
+
+// Decides and makes the QSOs of `undecided` (a slice of the records): may run on any thread.
+void MakeUnsent(const UnsentRule& rule, const char* journal, const Undecided* begin, const Undecided* end,
+                std::vector<JournalQso>& out) {
+  AdifRecord derived, merged;
+  for (const Undecided* u = begin; u != end; ++u) {
+    const char* record = journal + u->index * kJournalRecordSize;
+    if (!u->kept.isEmpty()) {
+      // The fingerprint of the QSO as it is now, from its first fields alone.
+      AdifKeyFieldsFromJournal(record, derived);
+      MergeCompanion(derived, u->row, record, merged);
+      if (QByteArrayView(rule.printOfFields(merged)) == u->kept) continue;
+    }
+    AdifFieldsFromJournal(record, derived);
+    if (u->hasRow) MergeCompanion(derived, u->row, record, merged);
+    Qso qso = QsoFromAdif(u->hasRow ? merged : derived);
+    if (qso.start.isValid()) out.push_back({u->index, u->occurrence, std::move(qso)});
+  }
+}
+
+}  // namespace
+
+JournalQsos ReadUnsentQsos(const UnsentRule& rule) {
+  JournalQsos result;
+  QFile journal(JournalFilePath());
+  if (!journal.open(QIODevice::ReadOnly)) {
+    result.error = QCoreApplication::translate("QsoConfirm", "Не могу открыть файл журнала %1: %2")
+                       .arg(QDir::toNativeSeparators(journal.fileName()), journal.errorString());
+    return result;
+  }
+  const qint64 count = journal.size() / kJournalRecordSize;
+  // The records stay where the first pass found them until the QSOs are made: mapped, or read
+  // whole where the file cannot be mapped.
+  QByteArray copy;
+  const char* bytes = count > 0 ? reinterpret_cast<const char*>(journal.map(0, count * kJournalRecordSize)) : "";
+  if (!bytes) {
+    copy = journal.read(count * kJournalRecordSize);
+    if (copy.size() != count * kJournalRecordSize) {
+      result.error = QCoreApplication::translate("QsoConfirm", "Не могу прочитать файл журнала %1: %2")
+                         .arg(QDir::toNativeSeparators(journal.fileName()), journal.errorString());
+      return result;
+    }
+    bytes = copy.constData();
+  }
+
+  // The first pass: the route's state and the kept fingerprint belong to no journal column,
+  // so an export takes the row's first non-empty one of each, as a QSO made of it would.
+  CompanionRows rows(&result.companionProblem);
+  KeyCounter seen(count);
+  std::vector<Undecided> undecided;
+  undecided.reserve(size_t(count));  // pages are taken only as it fills
+  for (qint64 index = 0; index < count; ++index) {
+    const char* record = bytes + index * kJournalRecordSize;
+    const CompanionRow* row = rows.match(index, record);  // asked for every record, in order
+    // Every record counts for the occurrence of the next with the same date, time and call.
+    const quint32 occurrence = seen.next(RecordKey(record));
+    const QByteArrayView sent = row ? CompanionFieldValue(row->fields, rule.sentField) : QByteArrayView();
+    if (sent == "N" || sent == "I") continue;
+    if (sent == "Y" && CompanionFieldValue(row->fields, rule.printField).isEmpty()) continue;  // sent by another program
+    Undecided& u = undecided.emplace_back();
+    u.index = index;
+    u.occurrence = occurrence;
+    u.hasRow = row != nullptr;
+    if (row) {
+      u.row.fields = row->fields;  // shared: its bytes stay while the reader moves on
+      u.row.prints = row->prints;
+      if (sent == "Y") u.kept = CompanionFieldValue(u.row.fields, rule.printField);
+    }
+  }
+
+  // Then the QSOs, a slice of the records on each processor.
+  const size_t slices = SliceCount(undecided.size());
+  std::vector<std::vector<JournalQso>> made(slices);
+  ForEachSlice(undecided.size(), slices, [&](size_t slice, size_t begin, size_t end) {
+    MakeUnsent(rule, bytes, undecided.data() + begin, undecided.data() + end, made[slice]);
+  });
+  size_t total = 0;
+  for (const auto& part : made) total += part.size();
+  result.qsos.reserve(total);
+  for (auto& part : made)
+    for (JournalQso& q : part) result.qsos.push_back(std::move(q));
   return result;
 }
 

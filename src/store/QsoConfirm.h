@@ -1,4 +1,5 @@
 #pragma once
+#include "adif/AdifRecord.h"
 #include "qso/Qso.h"
 
 #include <QDate>
@@ -31,6 +32,28 @@ struct JournalQsos {
 // records are passed over without a text made of them), with what its companion row adds
 // (exact frequency, mode and submode, seconds, the routes' states).
 JournalQsos ReadJournalQsos(const std::function<bool(QByteArrayView storedCallsign)>& wanted);
+
+// What a QSL route counts as sent, for finding the QSOs to upload to it.
+struct UnsentRule {
+  QByteArray sentField;   // the route's sent state: "LOTW_QSL_SENT", "EQSL_QSL_SENT"
+  QByteArray printField;  // the companion field that keeps the fingerprint of what was sent
+  // The fingerprint of a QSO as it is now. It reads only the callsign, the start, the
+  // frequency, the band and the mode.
+  std::function<QByteArray(const Qso&)> print;
+  // The same for the QSO that ADIF fields make (print(QsoFromAdif(fields))), without making
+  // it: the first pass gives it the fields of AdifKeyFieldsFromJournal with the row's merged in.
+  std::function<QByteArray(const AdifRecord&)> printOfFields;
+};
+
+// Whether `qso` is to be sent by `rule`: not sent yet (no state, R, Q or any other), or sent
+// (Y) and changed since (the fingerprint it keeps differs from its own). N (do not send) and
+// I (invalid) are left alone, as is a QSO marked sent by another program (no fingerprint).
+bool UnsentWanted(const UnsentRule& rule, const QByteArray& sentState, const Qso& qso);
+
+// The QSOs of the journal with a start that `rule` counts as not yet sent (UnsentWanted), in
+// journal order. A first pass over the stored bytes and the companion rows decides from the
+// route's state and the kept fingerprint; a whole QSO is made only of the records to send.
+JournalQsos ReadUnsentQsos(const UnsentRule& rule);
 
 struct ConfirmMark {
   qint64 index;         // the record

@@ -47,32 +47,7 @@ constexpr bool InOrder() {
 }
 static_assert(InOrder(), "the table is indexed by the exit code");
 
-QByteArray KeptPrint(const Qso& qso) {
-  for (const auto& [name, value] : qso.otherFields)
-    if (name == kLotwSentPrintField) return value;
-  return {};
-}
-
 }  // namespace
-
-QByteArray LotwUploadPrint(const Qso& qso) { return LotwUploadPrint(AdifFromQso(qso)); }
-
-QByteArray LotwUploadPrint(const AdifRecord& r) {
-  QByteArray key;
-  for (const char* name : {"CALL", "QSO_DATE", "TIME_ON", "BAND", "MODE", "SUBMODE", "FREQ"}) {
-    key += r.value(name);
-    key += '\x1f';
-  }
-  return QByteArray::number(StableHash(key), 16);
-}
-
-bool LotwUploadWanted(const Qso& qso) {
-  const QByteArray& sent = qso.lotw.sent;
-  if (sent == "N" || sent == "I") return false;
-  if (sent != "Y") return true;
-  const QByteArray kept = KeptPrint(qso);
-  return !kept.isEmpty() && kept != LotwUploadPrint(qso);
-}
 
 QStringList TqslArguments(const QString& location, const QString& adifPath) {
   return {u"-d"_s, u"-u"_s, u"-a"_s, u"compliant"_s, u"-l"_s, location, adifPath, u"-x"_s};
@@ -90,25 +65,6 @@ QString TqslFinalStatus(const QByteArray& standardError) {
     if (at >= 0) return QString::fromUtf8(it->mid(at + 13)).trimmed();
   }
   return {};
-}
-
-LotwPending FindLotwUploads() {
-  LotwPending p;
-  const JournalQsos journal = ReadJournalQsos([](QByteArrayView) { return true; });
-  if (!journal.error.isEmpty()) {
-    p.error = journal.error;
-    return p;
-  }
-  p.companionProblem = journal.companionProblem;
-  AdiWriter writer(false);
-  p.adi = writer.header(UtcNow());
-  for (const JournalQso& q : journal.qsos) {
-    if (!q.qso.start.isValid() || !LotwUploadWanted(q.qso)) continue;
-    const AdifRecord fields = AdifFromQso(q.qso);  // made once: the file and the fingerprint
-    writer.append(p.adi, fields);
-    p.marks.push_back({q.index, q.occurrence, kLotwSentPrintField, LotwUploadPrint(fields)});
-  }
-  return p;
 }
 
 LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const QString& program,
