@@ -3,13 +3,16 @@
 // journal read into QSOs, and a sent QSO's fingerprint made from its first fields is the one
 // of the QSO those fields make.
 #include "exchange/AdifExchange.h"
+#include "fixtures/HttpStandIn.h"
 #include "fixtures/TempAppDir.h"
 #include "services/QslUpload.h"
+#include "services/eqsl/EqslUpload.h"
 #include "store/JournalFile.h"
 #include "store/QsoConfirm.h"
 #include "store/QsoConvert.h"
 
 #include <QFile>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +61,37 @@ const char* const kLog =
     "<CALL:4>EA3F<QSO_DATE:8>20260115<TIME_ON:4>1300<BAND:3>40M<MODE:4>rtty<LOTW_QSL_SENT:1>y<EOR>\r\n"
     "<CALL:4>SP9G<QSO_DATE:8>20260116<TIME_ON:4>1400<FREQ:9>14.070123<MODE:5>PSK31<EOR>\r\n"
     "<CALL:4>ua3h<QSO_DATE:8>20260117<TIME_ON:4>1500<FREQ:6>3.5725<MODE:2>AM<EOR>\r\n";
+
+QByteArray Bytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// eQSL's answer pages as its upload program words them.
+QByteArray Page(const QByteArray& lines) {
+  return "<HTML>\r\n<HEAD></HEAD>\r\n<BODY>\r\n" + lines + "\r\n</BODY>\r\n</HTML>\r\n";
+}
+const QByteArray kAllAdded = Page("Result: 2 out of 2 records added<BR>");
+const QByteArray kOneDuplicate =
+    Page("Warning: Y=2026 M=01 D=11 OK2B 40M CW Bad record: Duplicate<BR>\r\nResult: 1 out of 2 records added<BR>");
+const QByteArray kOneRejected =
+    Page("Warning: Y=2026 M=01 D=11 OK2B 40M CW Bad record: Bad band or mode<BR>\r\nResult: 1 out of 2 records added<BR>");
+const QByteArray kWrongPassword = Page("Error: No match on eQSL_User/eQSL_Pswd for date 20260110<BR>");
+
+// A journal of two QSOs to send (DL1A, OK2B) and one not to (F5CC, N).
+const char* const kTwoToSend =
+    "<EOH>\r\n"
+    "<CALL:4>DL1A<QSO_DATE:8>20260110<TIME_ON:4>1200<FREQ:6>14.074<MODE:3>FT8<EOR>\r\n"
+    "<CALL:4>OK2B<QSO_DATE:8>20260111<TIME_ON:4>0815<FREQ:5>7.012<MODE:2>CW<EOR>\r\n"
+    "<CALL:4>F5CC<QSO_DATE:8>20260112<TIME_ON:4>0900<FREQ:6>14.200<MODE:3>SSB<EQSL_QSL_SENT:1>N<EOR>\r\n";
+
+// The journal's QSOs by callsign: whether each is marked sent to eQSL (Y with the day).
+QHash<QString, bool> SentToEqsl() {
+  QHash<QString, bool> sent;
+  for (const JournalQso& q : ReadJournalQsos([](QByteArrayView) { return true; }).qsos)
+    sent.insert(q.qso.callsign, q.qso.eqsl.sent == "Y" && q.qso.eqsl.sentOn == QDate(2026, 3, 1));
+  return sent;
+}
 
 }  // namespace
 
@@ -137,6 +171,161 @@ class TestQslUpload : public QObject {
       const QList<std::pair<qint64, quint32>> slow = BySlowRule(service);
       QVERIFY(slow.contains(std::pair<qint64, quint32>(first, 0)));
       QCOMPARE(Picked(ReadUnsentQsos(QslUnsentRule(service)).qsos), slow);
+    }
+  }
+
+  void eqslPage_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("duplicates");
+    QTest::addColumn<int>("rejected");
+    QTest::newRow("all added") << kAllAdded << int(EqslUploadPage::Result) << 2 << 2 << 0 << 0;
+    QTest::newRow("a duplicate") << kOneDuplicate << int(EqslUploadPage::Result) << 1 << 2 << 1 << 0;
+    QTest::newRow("a bad record") << kOneRejected << int(EqslUploadPage::Result) << 1 << 2 << 0 << 1;
+    QTest::newRow("one record, lower case") << QByteArray("result: 1 out of 1 record added") << int(EqslUploadPage::Result) << 1 << 1 << 0 << 0;
+    QTest::newRow("wrong password") << kWrongPassword << int(EqslUploadPage::Refused) << -1 << -1 << 0 << 0;
+    QTest::newRow("garbage") << QByteArray("\x01\xff<html><body>Service Unavailable</body></html>") << int(EqslUploadPage::Unexpected) << -1 << -1 << 0 << 0;
+    QTest::newRow("cut before the result") << Page("Warning: Y=2026 M=01 D=11 OK2B 40M CW Bad record: Duplicate<BR>\r\nResu")
+                                           << int(EqslUploadPage::Unexpected) << -1 << -1 << 1 << 0;
+    QTest::newRow("empty") << QByteArray() << int(EqslUploadPage::Unexpected) << -1 << -1 << 0 << 0;
+  }
+  void eqslPage() {
+    QFETCH(QByteArray, page);
+    QFETCH(int, kind);
+    QFETCH(int, added);
+    QFETCH(int, total);
+    QFETCH(int, duplicates);
+    QFETCH(int, rejected);
+    const EqslUploadPage p = ReadEqslUploadPage(page);
+    QCOMPARE(int(p.kind), kind);
+    QCOMPARE(p.added, added);
+    QCOMPARE(p.total, total);
+    QCOMPARE(p.duplicates.size(), duplicates);
+    QCOMPARE(p.rejected.size(), rejected);
+    if (kind == EqslUploadPage::Refused) QVERIFY2(p.reason.startsWith(u"Error: No match on eQSL_User/eQSL_Pswd"_s), qPrintable(p.reason));
+  }
+
+  // Which handed QSOs count as taken: only what the page accounts for.
+  void eqslTaken_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("taken");  // a "+" for each taken, "-" for each not
+    const QStringList two{u"DL1A"_s, u"OK2B"_s};
+    QTest::newRow("all added") << kAllAdded << two << u"++"_s;
+    QTest::newRow("a duplicate is in eQSL") << kOneDuplicate << two << u"++"_s;
+    QTest::newRow("the rejected one named") << kOneRejected << two << u"+-"_s;
+    QTest::newRow("every QSO of the named call stays")
+        << Page("Warning: Y=2026 M=01 D=11 OK2B 40M CW Bad record: Bad band or mode<BR>Result: 1 out of 3 records added")
+        << QStringList{u"OK2B"_s, u"DL1A"_s, u"ok2b"_s} << u"-+-"_s;
+    QTest::newRow("counted otherwise") << kAllAdded << QStringList{u"DL1A"_s} << u"-"_s;
+    QTest::newRow("a rejected one not named")
+        << Page("Warning: Bad record: Bad date<BR>Result: 1 out of 2 records added") << two << u"--"_s;
+    QTest::newRow("fewer added than the page accounts for")
+        << Page("Result: 1 out of 2 records added") << two << u"--"_s;
+    QTest::newRow("refused") << kWrongPassword << two << u"--"_s;
+    QTest::newRow("garbage") << QByteArray("garbage") << two << u"--"_s;
+  }
+  void eqslTaken() {
+    QFETCH(QByteArray, page);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, taken);
+    QString why;
+    const std::vector<bool> t = EqslTaken(ReadEqslUploadPage(page), calls, &why);
+    QString got;
+    for (bool b : t) got += b ? u'+' : u'-';
+    QCOMPARE(got, taken);
+    QCOMPARE(why.isEmpty(), taken.contains(u'+'));
+  }
+
+  // The upload against a stand-in eQSL on 127.0.0.1: the form's fields and file, the QSOs
+  // marked only for what eQSL took, nothing marked on a refusal, a cut or strange answer, a
+  // server too slow, or Отмена.
+  void eqslUpload_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<int>("cutAfter");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<bool>("silentThenCancel");
+    QTest::addColumn<QString>("marked");  // DL1A, OK2B: "+" marked, "-" not
+    QTest::addColumn<QString>("said");
+    QTest::newRow("all added") << kAllAdded << -1 << 0 << false << u"++"_s << u"Отмечено как отправленные: 2"_s;
+    QTest::newRow("a duplicate") << kOneDuplicate << -1 << 0 << false << u"++"_s << u"уже были в eQSL: 1"_s;
+    QTest::newRow("a bad record") << kOneRejected << -1 << 0 << false << u"+-"_s << u"Bad band or mode"_s;
+    QTest::newRow("wrong password") << kWrongPassword << -1 << 0 << false << u"--"_s << u"No match on eQSL_User/eQSL_Pswd"_s;
+    QTest::newRow("cut answer") << kAllAdded << 20 << 0 << false << u"--"_s << u"не целиком"_s;
+    QTest::newRow("garbage") << QByteArray("\x01\x02 Service Unavailable") << -1 << 0 << false << u"--"_s << u"непонятный ответ"_s;
+    QTest::newRow("slow server") << kAllAdded << -1 << 3000 << false << u"--"_s << u"не ответил за 0.5 с"_s;
+    QTest::newRow("Отмена") << kAllAdded << -1 << 0 << true << u"--"_s << u"отменена"_s;
+  }
+  void eqslUpload() {
+    QFETCH(QByteArray, page);
+    QFETCH(int, cutAfter);
+    QFETCH(int, delayMs);
+    QFETCH(bool, silentThenCancel);
+    QFETCH(QString, marked);
+    QFETCH(QString, said);
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi", kTwoToSend);
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    const QByteArray companion = Bytes(dir.path() + "/Data/journal.companion");
+    HttpStandIn server;
+    HttpStandIn::Answer answer;
+    answer.body = page;
+    answer.contentType = "text/html";
+    answer.cutAfter = cutAfter;
+    answer.silent = silentThenCancel;
+    server.answer(u"/qslcard/ImportADIF.cfm"_s, answer);
+    if (delayMs > 0) server.delay(u"/qslcard/ImportADIF.cfm"_s, delayMs);
+
+    std::atomic<bool> cancel{false};
+    QTimer press;  // Отмена once the request is there
+    press.setInterval(5);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+      if (!server.requests().isEmpty()) cancel = true;
+    });
+    if (silentThenCancel) press.start();
+    int beforeChange = 0;
+    EqslUploadOptions options;
+    options.url = server.url(u"/qslcard/ImportADIF.cfm"_s);
+    options.timeoutMs = 500;
+    options.cancel = &cancel;
+    options.beforeChange = [&] { ++beforeChange; };
+    const EqslUploadResult r = UploadToEqsl({u"R3LO"_s, u"pa&ss word"_s, {}}, QDate(2026, 3, 1), options);
+    press.stop();
+
+    QVERIFY2(r.message.startsWith(u"eQSL: "_s), qPrintable(r.message));
+    QVERIFY2(r.message.contains(said), qPrintable(r.message));
+    QVERIFY2(!r.message.contains(u"pa&ss"_s), qPrintable(r.message));
+    QCOMPARE(r.handed, 2);
+    QCOMPARE(r.cancelled, silentThenCancel);
+    QCOMPARE(r.loginRefused, page == kWrongPassword);
+
+    // One POST of the form: the login and the file of the two QSOs to send.
+    QCOMPARE(server.requests().size(), 1);
+    const HttpStandIn::Request& request = server.requests()[0];
+    QCOMPARE(request.method, QByteArray("POST"));
+    QVERIFY2(request.header("Content-Type").startsWith("multipart/form-data; boundary="), request.head.constData());
+    const QHash<QString, QByteArray> form = request.formFields();
+    QCOMPARE(form.value(u"EQSL_USER"_s), QByteArray("R3LO"));
+    QCOMPARE(form.value(u"EQSL_PSWD"_s), QByteArray("pa&ss word"));
+    const QByteArray file = form.value(u"Filename"_s);
+    QVERIFY2(file.contains("<EOH>") && file.contains("<CALL:4>DL1A") && file.contains("<CALL:4>OK2B"), file.constData());
+    QVERIFY(!file.contains("F5CC"));
+    QVERIFY(!file.contains("pa&ss"));
+    QVERIFY(request.query.isEmpty());  // nothing in the address
+
+    const QHash<QString, bool> sent = SentToEqsl();
+    QCOMPARE(QString(sent.value(u"DL1A"_s) ? u'+' : u'-') + (sent.value(u"OK2B"_s) ? u'+' : u'-'), marked);
+    QVERIFY(!sent.value(u"F5CC"_s));
+    QCOMPARE(r.marked, int(marked.count(u'+')));
+    QCOMPARE(beforeChange, r.marked > 0 ? 1 : 0);
+    if (r.marked == 0) QCOMPARE(Bytes(dir.path() + "/Data/journal.companion"), companion);
+    if (r.marked == 2) {
+      // Sent: the next upload has nothing to send and asks nothing.
+      const EqslUploadResult again = UploadToEqsl({u"R3LO"_s, u"x"_s, {}}, QDate(2026, 3, 2), options);
+      QVERIFY2(again.ok && again.message.contains(u"новых QSO для передачи нет"_s), qPrintable(again.message));
+      QCOMPARE(server.requests().size(), 1);
     }
   }
 

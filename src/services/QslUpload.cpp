@@ -120,6 +120,7 @@ QslPending FindQslUploads(QslService service) {
   const size_t slices = SliceCount(n);
   std::vector<QByteArray> files(slices);
   std::vector<std::vector<SentMark>> marks(slices);
+  std::vector<QStringList> calls(slices);
   ForEachSlice(n, slices, [&](size_t slice, size_t begin, size_t end) {
     AdiWriter writer(false);
     files[slice].reserve(qsizetype(end - begin) * 160);
@@ -129,6 +130,7 @@ QslPending FindQslUploads(QslService service) {
       const AdifRecord fields = AdifFromQso(q.qso);
       writer.append(files[slice], fields);
       marks[slice].push_back({q.index, q.occurrence, rule.printField, QslUploadPrint(fields)});
+      calls[slice] << q.qso.callsign;
     }
   });
   p.adi = AdiWriter(false).header(UtcNow());
@@ -139,6 +141,7 @@ QslPending FindQslUploads(QslService service) {
   for (size_t s = 0; s < slices; ++s) {
     p.adi += files[s];
     for (SentMark& m : marks[s]) p.marks.push_back(std::move(m));
+    p.calls += calls[s];
   }
   return p;
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // What an upload to a QSL service hands over: the QSOs not yet sent to it (or edited since they
@@ -34,5 +35,6 @@ struct QslPending {
   QString companionProblem;
   std::vector<SentMark> marks;  // each with its fingerprint
   QByteArray adi;               // the ADI file of those QSOs
+  QStringList calls;            // their callsigns, in the file's order
 };
 QslPending FindQslUploads(QslService service);
