@@ -17,8 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("EqslUpload", text); }
-
 // The page's lines as a reader sees them: tags dropped, a line break for each <br>, <p> or end
 // of line, blanks run together.
 QStringList PageLines(const QByteArray& page) {
@@ -77,16 +75,16 @@ std::vector<bool> EqslTaken(const EqslUploadPage& page, const QStringList& calls
   const qsizetype n = calls.size();
   std::vector<bool> none(size_t(n), false);
   if (page.kind != EqslUploadPage::Result) {
-    *why = Tr("eQSL не сообщил, что принял записи");
+    *why = QCoreApplication::translate("EqslUpload", "eQSL не сообщил, что принял записи");
     return none;
   }
   if (page.total != n) {
-    *why = Tr("eQSL насчитал в файле записей: %1, а передано QSO: %2").arg(page.total).arg(n);
+    *why = QCoreApplication::translate("EqslUpload", "eQSL насчитал в файле записей: %1, а передано QSO: %2").arg(page.total).arg(n);
     return none;
   }
   const qsizetype refused = page.total - page.added - page.duplicates.size();
   if (page.added < 0 || refused < 0) {
-    *why = Tr("ответ eQSL противоречив: %1 из %2 добавлено, дубликатов %3").arg(page.added).arg(page.total).arg(page.duplicates.size());
+    *why = QCoreApplication::translate("EqslUpload", "ответ eQSL противоречив: %1 из %2 добавлено, дубликатов %3").arg(page.added).arg(page.total).arg(page.duplicates.size());
     return none;
   }
   std::vector<bool> taken(size_t(n), true);
@@ -100,7 +98,7 @@ std::vector<bool> EqslTaken(const EqslUploadPage& page, const QStringList& calls
       ++left;
     }
   if (left < refused) {
-    *why = Tr("eQSL отклонил записей: %1, и не по всем ясно, какие это QSO").arg(refused);
+    *why = QCoreApplication::translate("EqslUpload", "eQSL отклонил записей: %1, и не по всем ясно, какие это QSO").arg(refused);
     return none;
   }
   return taken;
@@ -124,7 +122,7 @@ EqslUploadResult UploadToEqsl(const QslLogin& login, const QDate& today, const E
   EqslUploadResult r;
   auto cancelled = [&] { return options.cancel && options.cancel->load(); };
   auto failed = [&](const QString& reason) {
-    r.message = Tr("eQSL: %1; QSO не отмечены как отправленные.").arg(reason);
+    r.message = QCoreApplication::translate("EqslUpload", "eQSL: %1; QSO не отмечены как отправленные.").arg(reason);
     return r;
   };
   const QslPending pending = FindQslUploads(QslService::Eqsl);
@@ -135,12 +133,12 @@ EqslUploadResult UploadToEqsl(const QslLogin& login, const QDate& today, const E
   }
   if (pending.marks.empty()) {
     r.ok = true;
-    r.message = Tr("eQSL: новых QSO для передачи нет.");
+    r.message = QCoreApplication::translate("EqslUpload", "eQSL: новых QSO для передачи нет.");
     return r;
   }
   if (cancelled()) {
     r.cancelled = true;
-    return failed(Tr("передача отменена"));
+    return failed(QCoreApplication::translate("EqslUpload", "передача отменена"));
   }
   r.handed = int(pending.marks.size());
 
@@ -175,44 +173,44 @@ EqslUploadResult UploadToEqsl(const QslLogin& login, const QDate& today, const E
   reply->deleteLater();
   if (cancelled()) {
     r.cancelled = true;
-    return failed(Tr("передача отменена"));
+    return failed(QCoreApplication::translate("EqslUpload", "передача отменена"));
   }
-  if (error == QNetworkReply::OperationCanceledError) return failed(Tr("сервер не ответил за %1 с").arg(options.timeoutMs / 1000.0));
-  if (error != QNetworkReply::NoError && status == 0) return failed(Tr("ошибка связи: %1").arg(errorText));
+  if (error == QNetworkReply::OperationCanceledError) return failed(QCoreApplication::translate("EqslUpload", "сервер не ответил за %1 с").arg(options.timeoutMs / 1000.0));
+  if (error != QNetworkReply::NoError && status == 0) return failed(QCoreApplication::translate("EqslUpload", "ошибка связи: %1").arg(errorText));
   if (status != 200)
-    return failed(Tr("сервер ответил HTTP %1 %2").arg(status).arg(phrase));
-  if (error != QNetworkReply::NoError) return failed(Tr("ответ пришёл не целиком: %1").arg(errorText));
+    return failed(QCoreApplication::translate("EqslUpload", "сервер ответил HTTP %1 %2").arg(status).arg(phrase));
+  if (error != QNetworkReply::NoError) return failed(QCoreApplication::translate("EqslUpload", "ответ пришёл не целиком: %1").arg(errorText));
 
   const EqslUploadPage answer = ReadEqslUploadPage(page);
   if (answer.kind == EqslUploadPage::Refused) {
     r.loginRefused = answer.reason.contains(u"User"_s, Qt::CaseInsensitive) || answer.reason.contains(u"Password"_s, Qt::CaseInsensitive) ||
                      answer.reason.contains(u"Pswd"_s, Qt::CaseInsensitive);
-    return failed(Tr("сервер отказал: \"%1\"").arg(answer.reason));
+    return failed(QCoreApplication::translate("EqslUpload", "сервер отказал: \"%1\"").arg(answer.reason));
   }
-  if (answer.kind == EqslUploadPage::Unexpected) return failed(Tr("непонятный ответ сервера (нет строки \"Result:\")"));
+  if (answer.kind == EqslUploadPage::Unexpected) return failed(QCoreApplication::translate("EqslUpload", "непонятный ответ сервера (нет строки \"Result:\")"));
   QString why;
   const std::vector<bool> taken = EqslTaken(answer, pending.calls, &why);
   std::vector<SentMark> marks;
   for (size_t i = 0; i < pending.marks.size() && i < taken.size(); ++i)
     if (taken[i]) marks.push_back(pending.marks[i]);
-  QString text = Tr("eQSL: передано QSO: %1; добавлено: %2, уже были в eQSL: %3, отклонено: %4.")
+  QString text = QCoreApplication::translate("EqslUpload", "eQSL: передано QSO: %1; добавлено: %2, уже были в eQSL: %3, отклонено: %4.")
                      .arg(r.handed)
                      .arg(answer.added)
                      .arg(answer.duplicates.size())
                      .arg(answer.total - answer.added - answer.duplicates.size());
-  if (!answer.rejected.isEmpty()) text += u' ' + Tr("eQSL: \"%1\".").arg(answer.rejected.first());
+  if (!answer.rejected.isEmpty()) text += u' ' + QCoreApplication::translate("EqslUpload", "eQSL: \"%1\".").arg(answer.rejected.first());
   r.ok = true;
   if (marks.empty()) {
-    r.message = text + u' ' + (why.isEmpty() ? Tr("QSO не отмечены как отправленные.") : Tr("QSO не отмечены как отправленные: %1.").arg(why));
+    r.message = text + u' ' + (why.isEmpty() ? QCoreApplication::translate("EqslUpload", "QSO не отмечены как отправленные.") : QCoreApplication::translate("EqslUpload", "QSO не отмечены как отправленные: %1.").arg(why));
     return r;
   }
   const ConfirmResult done = MarkQsosSent(QslRouteKind::Eqsl, marks, today, options.beforeChange);
   if (!done.ok) {
     r.ok = false;
-    r.message = text + u' ' + Tr("Но отметить их в журнале не удалось: %1").arg(done.error);
+    r.message = text + u' ' + QCoreApplication::translate("EqslUpload", "Но отметить их в журнале не удалось: %1").arg(done.error);
     return r;
   }
   r.marked = int(marks.size());
-  r.message = text + u' ' + Tr("Отмечено как отправленные: %1.").arg(r.marked);
+  r.message = text + u' ' + QCoreApplication::translate("EqslUpload", "Отмечено как отправленные: %1.").arg(r.marked);
   return r;
 }

@@ -7,6 +7,7 @@
 #include "store/QsoConvert.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@ QString Tr(const char* text) { return QCoreApplication::translate("LotwUpload", 
 
 // An upload of a large log takes a while; a tqsl that waits on a dialog no one sees does not end.
 constexpr int kTqslTimeoutMs = 15 * 60 * 1000;
+constexpr int kCancelLookMs = 30;       // how often the wait looks at the cancel
+constexpr int kTerminateWaitMs = 3000;  // a stopped tqsl's time to end before it is killed
 
 struct ExitText {
   int code;
@@ -68,7 +71,7 @@ QString TqslFinalStatus(const QByteArray& standardError) {
 }
 
 LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const QString& program,
-                              const std::function<void()>& beforeChange) {
+                              const std::function<void()>& beforeChange, const std::atomic<bool>* cancel) {
   LotwUploadResult r;
   if (location.trimmed().isEmpty()) {
     r.message = QCoreApplication::translate("LotwUpload", "LoTW: не задано место станции TQSL ([LOTW] Location= в options.ini); ничего не передано.");
@@ -78,6 +81,11 @@ LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const
   r.companionProblem = pending.companionProblem;
   if (!pending.error.isEmpty()) {
     r.message = pending.error;
+    return r;
+  }
+  if (cancel && cancel->load()) {
+    r.cancelled = true;
+    r.message = QCoreApplication::translate("LotwUpload", "LoTW: передача отменена; ничего не передано.");
     return r;
   }
   const std::vector<SentMark>& marks = pending.marks;
@@ -109,10 +117,26 @@ LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const
                     .arg(program, tqsl.errorString());
     return r;
   }
-  if (!tqsl.waitForFinished(kTqslTimeoutMs)) {
-    tqsl.kill();
-    tqsl.waitForFinished();
-    r.message = QCoreApplication::translate("LotwUpload", "LoTW: TQSL не закончила работу за %1 мин и остановлена; QSO не отмечены.").arg(kTqslTimeoutMs / 60000);
+  // Waited for in short steps, so that a cancel from the window is seen at once.
+  QElapsedTimer running;
+  running.start();
+  while (!tqsl.waitForFinished(kCancelLookMs)) {
+    const bool cancelled = cancel && cancel->load();
+    if (!cancelled && running.elapsed() < kTqslTimeoutMs && tqsl.state() != QProcess::NotRunning) continue;
+    if (tqsl.state() == QProcess::NotRunning) break;
+    tqsl.terminate();  // lets it end its own way first
+    if (!tqsl.waitForFinished(kTerminateWaitMs)) {
+      tqsl.kill();
+      tqsl.waitForFinished();
+    }
+    if (cancelled) {
+      r.cancelled = true;
+      r.message = QCoreApplication::translate("LotwUpload",
+          "LoTW: передача отменена, TQSL остановлена; QSO не отмечены как отправленные. Что TQSL успела передать, "
+          "она сама пропустит при следующей передаче.");
+    } else {
+      r.message = QCoreApplication::translate("LotwUpload", "LoTW: TQSL не закончила работу за %1 мин и остановлена; QSO не отмечены.").arg(kTqslTimeoutMs / 60000);
+    }
     return r;
   }
   const QByteArray err = tqsl.readAllStandardError();

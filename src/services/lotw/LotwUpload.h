@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 // Uploads to LoTW go through TrustedQSL's `tqsl` in batch mode: the QSOs not yet sent (or
@@ -40,12 +41,15 @@ struct LotwUploadResult {
   int handed = 0;        // QSOs handed to tqsl
   int marked = 0;        // QSOs marked sent
   int exitCode = -1;     // tqsl's, -1: it did not run to its end
+  bool cancelled = false;
   QString message;       // for the user: what happened, with tqsl's final status
   QString companionProblem;
 };
 
 // Finds the QSOs to upload, runs `program` (tqsl) on them and, only on its exit 0, marks them
 // sent on `today` through the store; `beforeChange` runs just before (a backup). Blocks until
-// tqsl ends: call it from a worker or the command line.
+// tqsl ends: call it from a worker or the command line. `cancel`, once set (from any thread),
+// ends tqsl and marks nothing.
 LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const QString& program = QStringLiteral("tqsl"),
-                              const std::function<void()>& beforeChange = {});
+                              const std::function<void()>& beforeChange = {},
+                              const std::atomic<bool>* cancel = nullptr);
