@@ -12,6 +12,7 @@
 #include "store/QsoConvert.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
@@ -327,6 +328,58 @@ class TestQslUpload : public QObject {
       QVERIFY2(again.ok && again.message.contains(u"новых QSO для передачи нет"_s), qPrintable(again.message));
       QCOMPARE(server.requests().size(), 1);
     }
+  }
+
+  // marlox --upload-eqsl, without a display, the password on the standard input (never on the
+  // command line): what it sent, what eQSL said, and an exit code for scripts.
+  void eqslCommandLine() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi", kTwoToSend);
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    HttpStandIn server;
+    Write(dir.path() + "/options.ini",
+          "[EQSL]\r\nUploadUrl=" + server.url(u"/ImportADIF.cfm"_s).toString().toLatin1() + "\r\nUser=R3LO\r\n");
+    auto run = [&](const QStringList& args, int* code) {
+      QProcess p;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.remove("DISPLAY");
+      env.remove("WAYLAND_DISPLAY");
+      env.remove("DBUS_SESSION_BUS_ADDRESS");  // no secret store
+      p.setProcessEnvironment(env);
+      p.setWorkingDirectory(dir.path());
+      p.start(QStringLiteral(MARLOX_PATH), args);
+      p.write("s3cret\n");
+      p.closeWriteChannel();
+      // The stand-in answers from this thread: the loop runs while marlox works.
+      for (int waited = 0; p.state() != QProcess::NotRunning && waited < 60000; waited += 10) QTest::qWait(10);
+      if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+        return u"(did not end)"_s;
+      }
+      *code = p.exitCode();
+      return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    };
+    int code = -1;
+    server.answer(u"/ImportADIF.cfm"_s, {200, kWrongPassword, "text/html", -1, false});
+    QString said = run({u"--upload-eqsl"_s, u"--password-stdin"_s}, &code);
+    QCOMPARE(code, 1);
+    QVERIFY2(said.contains(u"No match on eQSL_User/eQSL_Pswd"_s), qPrintable(said));
+    QVERIFY(!SentToEqsl().value(u"DL1A"_s));
+
+    server.answer(u"/ImportADIF.cfm"_s, {200, kAllAdded, "text/html", -1, false});
+    said = run({u"--upload-eqsl"_s, u"--password-stdin"_s}, &code);
+    QCOMPARE(code, 0);
+    QVERIFY2(said.contains(u"eQSL: передано QSO: 2"_s) && said.contains(u"Отмечено как отправленные: 2"_s), qPrintable(said));
+    QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(server.requests()[1].formFields().value(u"EQSL_PSWD"_s), QByteArray("s3cret"));
+    QVERIFY(!said.contains(u"s3cret"_s));
+
+    // Without --password-stdin and without a secret store: says how to give it, sends nothing.
+    said = run({u"--upload-eqsl"_s}, &code);
+    QCOMPARE(code, 1);
+    QVERIFY2(said.contains(u"--password-stdin"_s), qPrintable(said));
+    QCOMPARE(server.requests().size(), 2);
   }
 
   // The eQSL dates are the route's own: read into the QSO and written back as they came.
