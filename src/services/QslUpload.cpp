@@ -6,6 +6,10 @@
 #include "qso/BandPlan.h"
 #include "qso/FrequencyText.h"
 #include "store/AdifMapping.h"
+
+#include <cstring>
+#include <iterator>
+#include <utility>
 #include "store/AdifCompanion.h"
 #include "store/QsoConvert.h"
 
@@ -95,7 +99,9 @@ QslRouteKind QslRouteOf(QslService service) {
 UnsentRule QslUnsentRule(QslService service) {
   UnsentRule rule;
   rule.sentField = service == QslService::Lotw ? "LOTW_QSL_SENT" : "EQSL_QSL_SENT";
-  rule.printField = service == QslService::Lotw ? kLotwSentPrintField : kEqslSentPrintField;
+  // Every mark carries the name: raw data, so that copies share nothing to count.
+  const char* field = service == QslService::Lotw ? kLotwSentPrintField : kEqslSentPrintField;
+  rule.printField = QByteArray::fromRawData(field, qsizetype(std::strlen(field)));
   rule.print = [](const Qso& q) { return QslUploadPrint(q); };
   rule.printOfFields = [](const AdifRecord& fields) { return QslUploadPrintOfFields(fields); };
   return rule;
@@ -108,40 +114,44 @@ bool QslUploadWanted(QslService service, const Qso& qso) {
 QslPending FindQslUploads(QslService service) {
   QslPending p;
   const UnsentRule rule = QslUnsentRule(service);
-  const JournalQsos journal = ReadUnsentQsos(rule);
-  if (!journal.error.isEmpty()) {
-    p.error = journal.error;
-    return p;
-  }
-  p.companionProblem = journal.companionProblem;
-  // Each QSO's ADIF fields made once, for the file and its fingerprint; a slice of the QSOs
-  // on each processor, the parts joined in journal order.
-  const size_t n = journal.qsos.size();
-  const size_t slices = SliceCount(n);
-  std::vector<QByteArray> files(slices);
-  std::vector<std::vector<SentMark>> marks(slices);
-  std::vector<QStringList> calls(slices);
-  ForEachSlice(n, slices, [&](size_t slice, size_t begin, size_t end) {
-    AdiWriter writer(false);
-    files[slice].reserve(qsizetype(end - begin) * 160);
-    marks[slice].reserve(end - begin);
-    for (size_t i = begin; i < end; ++i) {
-      const JournalQso& q = journal.qsos[i];
-      const AdifRecord fields = AdifFromQso(q.qso);
-      writer.append(files[slice], fields);
-      marks[slice].push_back({q.index, q.occurrence, rule.printField, QslUploadPrint(fields)});
-      calls[slice] << q.qso.callsign;
-    }
-  });
-  p.adi = AdiWriter(false).header(UtcNow());
-  qsizetype bytes = p.adi.size();
-  for (const QByteArray& f : files) bytes += f.size();
-  p.adi.reserve(bytes);
-  p.marks.reserve(n);
-  for (size_t s = 0; s < slices; ++s) {
-    p.adi += files[s];
-    for (SentMark& m : marks[s]) p.marks.push_back(std::move(m));
-    p.calls += calls[s];
-  }
+  // Each QSO's ADIF fields made once, for the file and its fingerprint, by the worker that made
+  // the QSO; the workers' parts joined in journal order after each batch.
+  struct Part {
+    QByteArray file;
+    std::vector<SentMark> marks;
+    QStringList calls;
+    AdiWriter writer{false};
+  };
+  std::vector<Part> parts(UnsentWorkers());
+  const bool withCalls = service == QslService::Eqsl;  // eQSL's answer names rejected QSOs by callsign
+  // Joined once, at the end.
+  std::vector<QByteArray> files{AdiWriter(false).header(UtcNow())};
+  std::vector<std::vector<SentMark>> markParts;
+  p.error = ReadUnsentQsos(
+      rule,
+      [&](size_t worker, JournalQso&& q) {
+        Part& part = parts[worker];
+        const AdifRecord fields = AdifFromQso(q.qso);
+        part.writer.append(part.file, fields);
+        part.marks.push_back({q.index, q.occurrence, rule.printField, QslUploadPrint(fields)});
+        if (withCalls) part.calls << q.qso.callsign;
+      },
+      [&] {
+        for (Part& part : parts) {
+          files.push_back(std::exchange(part.file, {}));
+          markParts.push_back(std::exchange(part.marks, {}));
+          p.calls += std::exchange(part.calls, {});
+        }
+      },
+      &p.companionProblem);
+  if (!p.error.isEmpty()) return {p.error, p.companionProblem, {}, {}, {}};
+  qsizetype size = 0;
+  for (const QByteArray& f : files) size += f.size();
+  p.adi.reserve(size);
+  for (const QByteArray& f : files) p.adi += f;
+  size_t marks = 0;
+  for (const auto& part : markParts) marks += part.size();
+  p.marks.reserve(marks);
+  for (auto& part : markParts) std::move(part.begin(), part.end(), std::back_inserter(p.marks));
   return p;
 }

@@ -35,6 +35,6 @@ struct QslPending {
   QString companionProblem;
   std::vector<SentMark> marks;  // each with its fingerprint
   QByteArray adi;               // the ADI file of those QSOs
-  QStringList calls;            // their callsigns, in the file's order
+  QStringList calls;            // eQSL: their callsigns, in the file's order
 };
 QslPending FindQslUploads(QslService service);

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -46,33 +48,31 @@ bool ForEachRecord(const std::function<void(qint64, const char*)>& each, QString
   return true;
 }
 
-// Counts records by their date, time and callsign (RecordKey): an open-addressing table sized
-// for the whole journal at once, since a pass asks it for every record.
-class KeyCounter {
- public:
-  explicit KeyCounter(qint64 records) {
-    size_t size = 16;
-    while (size < size_t(records) + size_t(records) / 2) size *= 2;
-    m_slots.assign(size, Slot{});
+// For each of `count` stored records, how many records before it have the same date, time and
+// callsign (RecordKey). Most keys come once: a bit per key hash first tells which keys may come
+// again, and only those are counted exactly.
+std::vector<quint32> Occurrences(const char* bytes, qint64 count) {
+  std::vector<quint64> keys(static_cast<size_t>(count));
+  ForEachSlice(keys.size(), SliceCount(keys.size()), [&](size_t, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) keys[i] = RecordKey(bytes + qint64(i) * kJournalRecordSize);
+  });
+  constexpr int kBits = 24;
+  std::vector<quint64> once(size_t(1) << (kBits - 6), 0), again(once.size(), 0);
+  auto bit = [](quint64 key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits)); };
+  for (quint64 key : keys) {
+    const size_t b = bit(key);
+    quint64& word = once[b >> 6];
+    if (word & (quint64(1) << (b & 63))) again[b >> 6] |= quint64(1) << (b & 63);
+    word |= quint64(1) << (b & 63);
   }
-  // How many times `key` came before; counts this one.
-  quint32 next(quint64 key) {
-    if (key == 0) return m_zero++;  // 0 marks a free slot
-    const size_t mask = m_slots.size() - 1;
-    size_t i = size_t(key * 0x9E3779B97F4A7C15ull >> 20) & mask;
-    while (m_slots[i].key != 0 && m_slots[i].key != key) i = (i + 1) & mask;
-    m_slots[i].key = key;
-    return m_slots[i].count++;
+  std::vector<quint32> occurrence(keys.size(), 0);
+  QHash<quint64, quint32> seen;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const size_t b = bit(keys[i]);
+    if (again[b >> 6] & (quint64(1) << (b & 63))) occurrence[i] = seen[keys[i]]++;
   }
-
- private:
-  struct Slot {  // key and count side by side: one cache line a look-up
-    quint64 key = 0;
-    quint32 count = 0;
-  };
-  std::vector<Slot> m_slots;
-  quint32 m_zero = 0;
-};
+  return occurrence;
+}
 
 }  // namespace
 
@@ -109,44 +109,54 @@ bool UnsentWanted(const UnsentRule& rule, const QByteArray& sent, const Qso& qso
 
 namespace {
 
-// A record the first pass could not decide on its state alone.
-struct Undecided {
-  qint64 index = 0;
-  quint32 occurrence = 0;
+// A record of a batch as the first pass leaves it.
+struct Looked {
   bool hasRow = false;
-  CompanionRow row;     // its fields and fingerprints, what a merge reads
-  QByteArrayView kept;  // in row.fields: sent (Y) with this fingerprint, to send only if changed since
+  CompanionRow row;  // its row, traded out of the reader (the buffers go round from batch to batch)
 };
 
-// Decides and makes the QSOs of `undecided` (a slice of the records): may run on any thread.
-void MakeUnsent(const UnsentRule& rule, const char* journal, const Undecided* begin, const Undecided* end,
-                std::vector<JournalQso>& out) {
+// Decides and makes the QSOs of the batch's records [begin, end) (`first` is the batch's first
+// index): runs on a worker of its own.
+void MakeUnsent(const UnsentRule& rule, const char* journal, const quint32* occurrence, qint64 first, Looked* looked,
+                size_t begin, size_t end, size_t worker, const UnsentTake& take) {
   AdifRecord derived, merged;
-  for (const Undecided* u = begin; u != end; ++u) {
-    const char* record = journal + u->index * kJournalRecordSize;
-    if (!u->kept.isEmpty()) {
+  for (size_t i = begin; i < end; ++i) {
+    const Looked& l = looked[i];
+    const qint64 index = first + qint64(i);
+    const char* record = journal + index * kJournalRecordSize;
+    // The route's state and the kept fingerprint belong to no journal column, so an export
+    // takes the row's first non-empty one of each, as a QSO made of it would.
+    const QByteArrayView sent = l.hasRow ? CompanionFieldValue(l.row.fields, rule.sentField) : QByteArrayView();
+    if (sent == "N" || sent == "I") continue;
+    if (sent == "Y") {
+      const QByteArrayView kept = CompanionFieldValue(l.row.fields, rule.printField);
+      if (kept.isEmpty()) continue;  // sent by another program
       // The fingerprint of the QSO as it is now, from its first fields alone.
       AdifKeyFieldsFromJournal(record, derived);
-      MergeCompanion(derived, u->row, record, merged);
-      if (QByteArrayView(rule.printOfFields(merged)) == u->kept) continue;
+      MergeCompanion(derived, l.row, record, merged);
+      if (QByteArrayView(rule.printOfFields(merged)) == kept) continue;
     }
     AdifFieldsFromJournal(record, derived);
-    if (u->hasRow) MergeCompanion(derived, u->row, record, merged);
-    Qso qso = QsoFromAdif(u->hasRow ? merged : derived);
-    if (qso.start.isValid()) out.push_back({u->index, u->occurrence, std::move(qso)});
+    if (l.hasRow) MergeCompanion(derived, l.row, record, merged);
+    JournalQso q{index, occurrence[index], QsoFromAdif(l.hasRow ? merged : derived)};
+    if (q.qso.start.isValid()) take(worker, std::move(q));
   }
 }
 
+// Records looked at before their QSOs are made: the batch's buffers are used again from batch
+// to batch, and no more than a batch of QSOs is held at once.
+constexpr qint64 kBatchRecords = 1 << 15;
+
 }  // namespace
 
-JournalQsos ReadUnsentQsos(const UnsentRule& rule) {
-  JournalQsos result;
+size_t UnsentWorkers() { return SliceCount(size_t(kBatchRecords)); }
+
+QString ReadUnsentQsos(const UnsentRule& rule, const UnsentTake& take, const std::function<void()>& batchDone,
+                       QString* companionProblem) {
   QFile journal(JournalFilePath());
-  if (!journal.open(QIODevice::ReadOnly)) {
-    result.error = QCoreApplication::translate("QsoConfirm", "Не могу открыть файл журнала %1: %2")
-                       .arg(QDir::toNativeSeparators(journal.fileName()), journal.errorString());
-    return result;
-  }
+  if (!journal.open(QIODevice::ReadOnly))
+    return QCoreApplication::translate("QsoConfirm", "Не могу открыть файл журнала %1: %2")
+        .arg(QDir::toNativeSeparators(journal.fileName()), journal.errorString());
   const qint64 count = journal.size() / kJournalRecordSize;
   // The records stay where the first pass found them until the QSOs are made: mapped, or read
   // whole where the file cannot be mapped.
@@ -154,50 +164,65 @@ JournalQsos ReadUnsentQsos(const UnsentRule& rule) {
   const char* bytes = count > 0 ? reinterpret_cast<const char*>(journal.map(0, count * kJournalRecordSize)) : "";
   if (!bytes) {
     copy = journal.read(count * kJournalRecordSize);
-    if (copy.size() != count * kJournalRecordSize) {
-      result.error = QCoreApplication::translate("QsoConfirm", "Не могу прочитать файл журнала %1: %2")
-                         .arg(QDir::toNativeSeparators(journal.fileName()), journal.errorString());
-      return result;
-    }
+    if (copy.size() != count * kJournalRecordSize)
+      return QCoreApplication::translate("QsoConfirm", "Не могу прочитать файл журнала %1: %2")
+          .arg(QDir::toNativeSeparators(journal.fileName()), journal.errorString());
     bytes = copy.constData();
   }
 
-  // The first pass: the route's state and the kept fingerprint belong to no journal column,
-  // so an export takes the row's first non-empty one of each, as a QSO made of it would.
-  CompanionRows rows(&result.companionProblem);
-  KeyCounter seen(count);
-  std::vector<Undecided> undecided;
-  undecided.reserve(size_t(count));  // pages are taken only as it fills
-  for (qint64 index = 0; index < count; ++index) {
-    const char* record = bytes + index * kJournalRecordSize;
-    const CompanionRow* row = rows.match(index, record);  // asked for every record, in order
-    // Every record counts for the occurrence of the next with the same date, time and call.
-    const quint32 occurrence = seen.next(RecordKey(record));
-    const QByteArrayView sent = row ? CompanionFieldValue(row->fields, rule.sentField) : QByteArrayView();
-    if (sent == "N" || sent == "I") continue;
-    if (sent == "Y" && CompanionFieldValue(row->fields, rule.printField).isEmpty()) continue;  // sent by another program
-    Undecided& u = undecided.emplace_back();
-    u.index = index;
-    u.occurrence = occurrence;
-    u.hasRow = row != nullptr;
-    if (row) {
-      u.row.fields = row->fields;  // shared: its bytes stay while the reader moves on
-      u.row.prints = row->prints;
-      if (sent == "Y") u.kept = CompanionFieldValue(u.row.fields, rule.printField);
+  // Every record counts for the occurrence of the next with the same date, time and callsign.
+  // The companion is opened meanwhile (its rows are looked over once for repeated QSOs).
+  std::optional<CompanionRows> opened;
+  std::thread opening([&] { opened.emplace(companionProblem); });
+  const std::vector<quint32> occurrence = Occurrences(bytes, count);
+  opening.join();
+  CompanionRows& rows = *opened;
+  // A batch's rows, in journal order.
+  auto look = [&](qint64 first, size_t n, std::vector<Looked>& looked) {
+    for (size_t i = 0; i < n; ++i) {
+      Looked& l = looked[i];
+      l.hasRow = rows.match(first + qint64(i), bytes + (first + qint64(i)) * kJournalRecordSize) != nullptr;
+      if (l.hasRow) rows.trade(l.row);
     }
+  };
+  // While the workers make one batch's QSOs, this thread looks at the next batch.
+  const size_t workers = UnsentWorkers();
+  std::vector<Looked> looking(size_t(qMin(count, kBatchRecords))), making(looking.size());
+  qint64 first = 0;
+  size_t n = size_t(qMin(count, kBatchRecords));
+  look(0, n, looking);
+  while (n > 0) {
+    std::swap(looking, making);
+    const size_t slices = std::min(workers, SliceCount(n));
+    std::vector<std::thread> threads;
+    threads.reserve(slices);
+    for (size_t slice = 0; slice < slices; ++slice)
+      threads.emplace_back([&, slice, first, n] {
+        MakeUnsent(rule, bytes, occurrence.data(), first, making.data(), n * slice / slices, n * (slice + 1) / slices, slice, take);
+      });
+    const qint64 next = first + qint64(n);
+    const size_t nextN = size_t(qMin(count - next, kBatchRecords));
+    look(next, nextN, looking);
+    for (std::thread& t : threads) t.join();
+    if (batchDone) batchDone();
+    first = next;
+    n = nextN;
   }
+  return {};
+}
 
-  // Then the QSOs, a slice of the records on each processor.
-  const size_t slices = SliceCount(undecided.size());
-  std::vector<std::vector<JournalQso>> made(slices);
-  ForEachSlice(undecided.size(), slices, [&](size_t slice, size_t begin, size_t end) {
-    MakeUnsent(rule, bytes, undecided.data() + begin, undecided.data() + end, made[slice]);
-  });
-  size_t total = 0;
-  for (const auto& part : made) total += part.size();
-  result.qsos.reserve(total);
-  for (auto& part : made)
-    for (JournalQso& q : part) result.qsos.push_back(std::move(q));
+JournalQsos ReadUnsentQsos(const UnsentRule& rule) {
+  JournalQsos result;
+  std::vector<std::vector<JournalQso>> parts(UnsentWorkers());
+  result.error = ReadUnsentQsos(
+      rule, [&](size_t worker, JournalQso&& q) { parts[worker].push_back(std::move(q)); },
+      [&] {
+        for (auto& part : parts) {
+          for (JournalQso& q : part) result.qsos.push_back(std::move(q));
+          part.clear();
+        }
+      },
+      &result.companionProblem);
   return result;
 }
 

@@ -55,6 +55,17 @@ bool UnsentWanted(const UnsentRule& rule, const QByteArray& sentState, const Qso
 // route's state and the kept fingerprint; a whole QSO is made only of the records to send.
 JournalQsos ReadUnsentQsos(const UnsentRule& rule);
 
+// The same handed over as they are made, so that no more than a batch of them is held: the
+// records go in batches, and a batch's QSOs are made by UnsentWorkers() workers at once, each a
+// slice of the batch, worker 0 the first. `take(worker, qso)` runs on that worker's thread, in
+// journal order within the slice; `batchDone()` runs on the caller's thread once all workers
+// are through a batch: the takes of worker 0, then 1, ... are the batch's QSOs in journal
+// order. An empty text, or why journal.dat could not be read (nothing was taken then).
+using UnsentTake = std::function<void(size_t worker, JournalQso&& qso)>;
+size_t UnsentWorkers();
+QString ReadUnsentQsos(const UnsentRule& rule, const UnsentTake& take, const std::function<void()>& batchDone,
+                       QString* companionProblem);
+
 struct ConfirmMark {
   qint64 index;         // the record
   quint32 occurrence;   // as ReadJournalQsos gave it
