@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <optional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -170,13 +169,13 @@ QString ReadUnsentQsos(const UnsentRule& rule, const UnsentTake& take, const std
     bytes = copy.constData();
   }
 
-  // Every record counts for the occurrence of the next with the same date, time and callsign.
-  // The companion is opened meanwhile (its rows are looked over once for repeated QSOs).
-  std::optional<CompanionRows> opened;
-  std::thread opening([&] { opened.emplace(companionProblem); });
-  const std::vector<quint32> occurrence = Occurrences(bytes, count);
-  opening.join();
-  CompanionRows& rows = *opened;
+  // Every record counts for the occurrence of the next with the same date, time and callsign:
+  // counted on other threads while the companion is opened here (its rows are looked over
+  // once for repeated QSOs).
+  std::vector<quint32> occurrence;
+  std::thread counting([&] { occurrence = Occurrences(bytes, count); });
+  CompanionRows rows(companionProblem);
+  counting.join();
   // A batch's rows, in journal order.
   auto look = [&](qint64 first, size_t n, std::vector<Looked>& looked) {
     for (size_t i = 0; i < n; ++i) {
