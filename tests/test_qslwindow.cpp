@@ -425,6 +425,51 @@ class TestQslWindow : public QObject {
     QVERIFY(!ini.readAll().contains("pw"));
   }
 
+  // Отмена in the eQSL upload's progress window while eQSL does not answer: the request is
+  // stopped, nothing is marked, and the box says so.
+  void uploadEqslCancelled() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi",
+          "<EOH>\r\n<CALL:6>IC8TEM<QSO_DATE:8>20260126<TIME_ON:4>1355<FREQ:8>2400.040<MODE:3>FT8<EOR>\r\n");
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    HttpStandIn server;
+    HttpStandIn::Answer silent;
+    silent.silent = true;
+    server.answer(u"/ImportADIF.cfm"_s, silent);
+    Write(dir.path() + "/options.ini",
+          "[EQSL]\r\nUploadUrl=" + server.url(u"/ImportADIF.cfm"_s).toString().toLatin1() + "\r\nUser=R3LO\r\n");
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    w.qsl()->setPassword(u"pw"_s);
+    const int backups = Backups(dir.path());
+    QString text;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+        return;
+      }
+      auto* progress = w.findChild<QProgressDialog*>("EqslUploadProgress");
+      if (server.requests().isEmpty() || !progress) return;
+      if (QPushButton* cancel = progress->findChild<QPushButton*>()) cancel->click();
+    });
+    t.start();
+    w.findChild<QAction*>("mnuUploadEqsl")->trigger();
+    t.stop();
+    QVERIFY2(text.contains(u"передача отменена"_s) && text.contains(u"не отмечены"_s), qPrintable(text));
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(Backups(dir.path()), backups);
+    const QString out = dir.path() + "/out.adi";
+    QVERIFY(ExportAdif(out, AdifExportOptions()).ok);
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(!f.readAll().contains("EQSL_QSL_SENT"));
+  }
+
   void refusedFile() {
     TempAppDir dir(TempAppDir::WithEmptyJournal);
     TfrmMain w;
