@@ -283,7 +283,8 @@ void QslDialogs::mnuUploadEqslClick() {
     const Logbook::BusyScope busy(m_logbook);
     progress.run([&] { result = UploadToEqsl(login, today, options); });
   }
-  if (result.handed > 0 && !result.cancelled)
+  // Only an answer page tells whether the password is right: a refusal forgets it, a result keeps it.
+  if (result.loginRefused || (result.ok && result.handed > 0))
     loginAnswered(QslService::Eqsl, login.user, login.password, typed, result.loginRefused);
   login.password.fill(u'\0');
   if (result.marked > 0) emit confirmationsApplied();
