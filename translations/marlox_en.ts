@@ -375,7 +375,7 @@ Apply it to the log as QSL confirmations?</translation>
 <context>
     <name>BackupControl</name>
     <message>
-        <location filename="../src/backup/BackupControl.cpp" line="+18"/>
+        <location filename="../src/backup/BackupControl.cpp" line="+19"/>
         <source>Не удалось создать резервную копию в папке
 %1
 %2</source>
@@ -384,14 +384,14 @@ Apply it to the log as QSL confirmations?</translation>
 %2</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+54"/>
         <source>Резервная копия сохранена в папке
 %1</source>
         <translation>Backup saved in the folder
 %1</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+29"/>
         <source>Заменить журнал и базу частот резервной копией от %1 (GMT)?
 Текущие файлы будут сохранены в новой резервной копии.</source>
         <translation>Replace the log and the frequency database with the backup of %1 (GMT)?
@@ -1352,7 +1352,7 @@ The program will close.</translation>
 <context>
     <name>JournalModel</name>
     <message>
-        <location filename="../src/logbook/JournalGrid.h" line="+33"/>
+        <location filename="../src/logbook/JournalGrid.h" line="+35"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
@@ -1405,6 +1405,28 @@ The program will close.</translation>
         <location line="+3"/>
         <source>Страна</source>
         <translation>Country</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>LoTW/eQSL</source>
+        <translation>LoTW/eQSL</translation>
+    </message>
+    <message>
+        <location filename="../src/logbook/JournalModel.cpp" line="+40"/>
+        <source>%1: подтверждено</source>
+        <translation>%1: confirmed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: отправлено, не подтверждено</source>
+        <translation>%1: sent, not confirmed</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>L - подтверждено в LoTW, l - отправлено в LoTW, ещё не подтверждено;
+E - подтверждено в eQSL, e - отправлено в eQSL, ещё не подтверждено</source>
+        <translation>L - confirmed in LoTW, l - sent to LoTW, not confirmed yet;
+E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
     </message>
 </context>
 <context>
@@ -1471,7 +1493,7 @@ The program will close.</translation>
         <translation>QSO - %1 of %2</translation>
     </message>
     <message>
-        <location line="+270"/>
+        <location line="+273"/>
         <source>Добавление новой записи в журнал</source>
         <translation>New log entry</translation>
     </message>
@@ -1486,7 +1508,7 @@ The program will close.</translation>
         <translation>Edit log entry</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Сохранить</source>
         <translation>Save</translation>
     </message>
@@ -1513,7 +1535,7 @@ The program will close.</translation>
         <translation>The log file was not found. Create a new one?</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+54"/>
         <source>Файл журнала изменён другой программой: он стал короче.</source>
         <translation>Another program has changed the log file: it has become shorter.</translation>
     </message>
@@ -1692,12 +1714,12 @@ The program will close.</translation>
     <message>
         <location line="+32"/>
         <location line="+185"/>
-        <location line="+28"/>
+        <location line="+29"/>
         <source>Файл-спутник не прочитан: %1</source>
         <translation>The companion file could not be read: %1</translation>
     </message>
     <message>
-        <location line="-208"/>
+        <location line="-209"/>
         <source>Сохранить ненайденные...</source>
         <translation>Save the unmatched...</translation>
     </message>
@@ -1849,19 +1871,19 @@ The program will close.</translation>
 <context>
     <name>QsoConfirm</name>
     <message>
-        <location filename="../src/store/QsoConfirm.cpp" line="+28"/>
-        <location line="+118"/>
+        <location filename="../src/store/QsoConfirm.cpp" line="+43"/>
+        <location line="+130"/>
         <source>Не могу открыть файл журнала %1: %2</source>
         <translation>Cannot open the log file %1: %2</translation>
     </message>
     <message>
-        <location line="-108"/>
-        <location line="+120"/>
+        <location line="-120"/>
+        <location line="+130"/>
         <source>Не могу прочитать файл журнала %1: %2</source>
         <translation>Cannot read the log file %1: %2</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+74"/>
         <source>Не могу завершить прерванное изменение журнала: %1</source>
         <translation>Cannot finish an interrupted change of the log: %1</translation>
     </message>
@@ -2431,7 +2453,61 @@ while it holds entries.</translation>
 <context>
     <name>TfrmEditRecord</name>
     <message>
-        <location filename="../src/logbook/TfrmEditRecord.cpp" line="+77"/>
+        <location filename="../src/logbook/TfrmEditRecord.cpp" line="+80"/>
+        <location line="+27"/>
+        <source>отправлено</source>
+        <translation>sent</translation>
+    </message>
+    <message>
+        <location line="-26"/>
+        <location line="+9"/>
+        <source>запрошено</source>
+        <translation>requested</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>в очереди</source>
+        <translation>queued</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>не отправлять</source>
+        <translation>not to be sent</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+8"/>
+        <source>не принято</source>
+        <translation>rejected</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <location line="+20"/>
+        <source>подтверждено</source>
+        <translation>confirmed</translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <source>не подтверждено</source>
+        <translation>not confirmed</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>передано</source>
+        <translation>uploaded</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>не передавать</source>
+        <translation>not to be uploaded</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>изменено после передачи</source>
+        <translation>changed since the upload</translation>
+    </message>
+    <message>
+        <location line="+27"/>
         <source>Запись журнала</source>
         <translation>Log entry</translation>
     </message>
@@ -2491,7 +2567,7 @@ while it holds entries.</translation>
         <translation>QSO not confirmed</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+34"/>
         <source>&amp;Справка</source>
         <translation>&amp;Help</translation>
     </message>
@@ -2511,7 +2587,7 @@ while it holds entries.</translation>
         <translation>Update from the callbook</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+119"/>
         <source>Внимание</source>
         <translation>Warning</translation>
     </message>
@@ -2527,7 +2603,7 @@ while it holds entries.</translation>
 <context>
     <name>TfrmMain</name>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+56"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+57"/>
         <source>Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta</source>
         <translation>Marlox [Station logbook, CAT control of the YAESU FT-840] v.1.0 beta</translation>
     </message>
@@ -2823,7 +2899,7 @@ The program will close.</translation>
         <translation>Wait...</translation>
     </message>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+159"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+147"/>
         <source>Завершить работу?</source>
         <translation>Quit the program?</translation>
     </message>
@@ -2982,7 +3058,7 @@ The program will close.</translation>
 <context>
     <name>TfrmStatistics</name>
     <message>
-        <location filename="../src/logbook/TfrmStatistics.cpp" line="+54"/>
+        <location filename="../src/logbook/TfrmStatistics.cpp" line="+77"/>
         <source>Всего</source>
         <translation>Total</translation>
     </message>
@@ -2992,7 +3068,27 @@ The program will close.</translation>
         <translation>Statistics</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+10"/>
+        <source>Подтверждения:</source>
+        <translation>Confirmations:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>бумажные QSL</source>
+        <translation>paper QSL</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>бумажные QSL и LoTW</source>
+        <translation>paper QSL and LoTW</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Какие подтверждения засчитывают QSO и страну</source>
+        <translation>Which confirmations count a QSO and a country as confirmed</translation>
+    </message>
+    <message>
+        <location line="+29"/>
         <source>Диапазон</source>
         <translation>Band</translation>
     </message>
@@ -3007,7 +3103,7 @@ The program will close.</translation>
         <translation>DXCC entities confirmed</translation>
     </message>
     <message>
-        <location line="+162"/>
+        <location line="+187"/>
         <source>QSO: %1, подтверждено: %2.  Стран DXCC сработано: %3, подтверждено: %4.</source>
         <translation>QSOs: %1, confirmed: %2.  DXCC entities worked: %3, confirmed: %4.</translation>
     </message>
@@ -3045,7 +3141,7 @@ The program will close.</translation>
 <context>
     <name>WorkedIndex</name>
     <message>
-        <location filename="../src/store/WorkedIndex.cpp" line="+70"/>
+        <location filename="../src/store/WorkedIndex.cpp" line="+71"/>
         <source>Новая страна!</source>
         <translation>New country!</translation>
     </message>

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +21,19 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qint64 kChunkRecords = 2048;
+
+RouteMarksListener& Listener() {
+  static RouteMarksListener listener;
+  return listener;
+}
+
+// The listener told of the records of `occurrence` (keys: record numbers).
+void TellMarked(QslRouteKind route, bool sent, const QHash<qint64, quint32>& occurrence) {
+  if (!Listener() || occurrence.isEmpty()) return;
+  QList<qint64> records = occurrence.keys();
+  std::sort(records.begin(), records.end());
+  Listener()(route, sent, records);
+}
 
 // Calls `each(index, record)` for every record of journal.dat in order; false with `error` set
 // when the file cannot be read.
@@ -74,6 +88,8 @@ std::vector<quint32> Occurrences(const char* bytes, qint64 count) {
 }
 
 }  // namespace
+
+void SetRouteMarksListener(RouteMarksListener listener) { Listener() = std::move(listener); }
 
 JournalQsos ReadJournalQsos(const std::function<bool(QByteArrayView storedCallsign)>& wanted) {
   JournalQsos result;
@@ -309,7 +325,7 @@ ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& ma
     marked.insert(m.index, &m);
     occurrence.insert(m.index, m.occurrence);
   }
-  return ChangeRows(
+  const ConfirmResult result = ChangeRows(
       occurrence,
       [&](qint64 index, QByteArray fields) {
         const QDate on = marked.value(index)->receivedOn;
@@ -318,19 +334,25 @@ ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& ma
         return fields;
       },
       beforeChange);
+  if (result.ok) TellMarked(route, false, occurrence);
+  return result;
 }
 
 ConfirmResult MarkQsosSent(QslRouteKind route, const std::vector<SentMark>& marks, const QDate& sentOn,
                            const std::function<void()>& beforeChange) {
-  const QByteArray sent = route == QslRouteKind::Lotw ? "LOTW_QSL_SENT" : "EQSL_QSL_SENT";
-  const QByteArray day = route == QslRouteKind::Lotw ? "LOTW_QSLSDATE" : "EQSL_QSLSDATE";
+  const QByteArray sent = route == QslRouteKind::Lotw   ? "LOTW_QSL_SENT"
+                          : route == QslRouteKind::Eqsl ? "EQSL_QSL_SENT"
+                                                        : "CLUBLOG_QSO_UPLOAD_STATUS";
+  const QByteArray day = route == QslRouteKind::Lotw   ? "LOTW_QSLSDATE"
+                         : route == QslRouteKind::Eqsl ? "EQSL_QSLSDATE"
+                                                       : "CLUBLOG_QSO_UPLOAD_DATE";
   QHash<qint64, const SentMark*> marked;
   QHash<qint64, quint32> occurrence;
   for (const SentMark& m : marks) {
     marked.insert(m.index, &m);
     occurrence.insert(m.index, m.occurrence);
   }
-  return ChangeRows(
+  const ConfirmResult result = ChangeRows(
       occurrence,
       [&](qint64 index, QByteArray fields) {
         const SentMark* m = marked.value(index);
@@ -340,4 +362,6 @@ ConfirmResult MarkQsosSent(QslRouteKind route, const std::vector<SentMark>& mark
         return fields;
       },
       beforeChange);
+  if (result.ok) TellMarked(route, true, occurrence);
+  return result;
 }

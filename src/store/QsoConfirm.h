@@ -3,6 +3,7 @@
 #include "qso/Qso.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <utility>
@@ -13,8 +14,8 @@
 // Both work on the files (journal.dat and the companion), as an import does: the window loads
 // what changed afterwards.
 
-// The QSL routes a service's confirmation sets.
-enum class QslRouteKind { Lotw, Eqsl };
+// The QSL routes a service's confirmation sets (Club Log: only its upload's state).
+enum class QslRouteKind { Lotw, Eqsl, Clublog };
 
 struct JournalQso {
   qint64 index;         // the record
@@ -94,6 +95,14 @@ struct SentMark {
 };
 
 // Each marked record gets the route's sent state Y and the day (LOTW_QSL_SENT and
-// LOTW_QSLSDATE, or EQSL_...), kept in the companion as ConfirmQsos keeps a confirmation.
+// LOTW_QSLSDATE, EQSL_..., or CLUBLOG_QSO_UPLOAD_STATUS and _DATE), kept in the companion as ConfirmQsos keeps a confirmation.
 ConfirmResult MarkQsosSent(QslRouteKind route, const std::vector<SentMark>& marks, const QDate& sentOn,
                            const std::function<void()>& beforeChange = {});
+
+// Told of the records ConfirmQsos or MarkQsosSent marked, once the change took effect, on the
+// thread that made it: `sent` for MarkQsosSent, else received. The window's store listens
+// (QsoStore::followRouteMarks), so that whatever confirms or uploads, the grid, the statistics
+// and the backups follow.
+using RouteMarksListener = std::function<void(QslRouteKind route, bool sent, const QList<qint64>& records)>;
+// Replaces the listener; an empty one: nobody.
+void SetRouteMarksListener(RouteMarksListener listener);
