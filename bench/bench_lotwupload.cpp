@@ -83,12 +83,15 @@ int main(int argc, char** argv) {
   if (mode == "--prepare" && argc > 2) return Prepare(QString::fromLocal8Bit(argv[2]), argc > 3 ? QByteArray(argv[3]).toLongLong() : 1'000'000) ? 0 : 1;
   if (mode == "--find" && argc > 2) {
     AppDir = QString::fromLocal8Bit(argv[2]);
+    QElapsedTimer t;
+    t.start();
     const LotwPending p = FindLotwUploads();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
     if (!p.error.isEmpty()) {
       std::fprintf(stderr, "find: %s\n", qPrintable(p.error));
       return 1;
     }
-    std::printf("%zu QSOs to send, a file of %lld bytes\n", p.marks.size(), (long long)p.adi.size());
+    std::printf("%zu QSOs to send, a file of %lld bytes, found in %.0f ms\n", p.marks.size(), (long long)p.adi.size(), ms);
     return 0;
   }
   const qint64 qsos = argc > 1 ? mode.toLongLong() : 1'000'000;

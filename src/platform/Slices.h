@@ -1,6 +1,9 @@
 #pragma once
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,3 +30,66 @@ void ForEachSlice(size_t n, size_t slices, Work work) {
   work(size_t(0), size_t(0), n / slices);
   for (std::thread& t : threads) t.join();
 }
+
+// The same threads for many rounds of slices: a pass in batches starts each batch's slices
+// with start() and takes their end with wait(), doing other work between the two; no thread
+// is made or ended per batch.
+class SliceWorkers {
+ public:
+  explicit SliceWorkers(size_t workers) {
+    for (size_t w = 0; w < workers; ++w) m_threads.emplace_back([this, w] { loop(w); });
+  }
+  ~SliceWorkers() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads) t.join();
+  }
+  SliceWorkers(const SliceWorkers&) = delete;
+  SliceWorkers& operator=(const SliceWorkers&) = delete;
+
+  size_t size() const { return m_threads.size(); }
+  // Runs job(worker) on each of the first `workers` threads (at most size()); returns at once.
+  void start(size_t workers, std::function<void(size_t worker)> job) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_job = std::move(job);
+      m_active = std::min(workers, m_threads.size());
+      m_left = m_active;
+      ++m_round;
+    }
+    m_wake.notify_all();
+  }
+  // Waits until every worker of the round started last is through its job.
+  void wait() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [this] { return m_left == 0; });
+  }
+
+ private:
+  void loop(size_t worker) {
+    size_t seen = 0;
+    for (;;) {
+      std::function<void(size_t)> job;
+      {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [&] { return m_stop || m_round != seen; });
+        if (m_stop) return;
+        seen = m_round;
+        if (worker >= m_active) continue;
+        job = m_job;
+      }
+      job(worker);
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (--m_left == 0) m_done.notify_all();
+    }
+  }
+  std::vector<std::thread> m_threads;
+  std::mutex m_mutex;
+  std::condition_variable m_wake, m_done;
+  std::function<void(size_t)> m_job;
+  size_t m_active = 0, m_left = 0, m_round = 0;
+  bool m_stop = false;
+};

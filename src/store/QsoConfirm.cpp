@@ -206,19 +206,17 @@ QString ReadUnsentQsos(const UnsentRule& rule, const UnsentTake& take, const std
   qint64 first = 0;
   size_t n = size_t(qMin(count, kBatchRecords));
   look(0, n, looking);
+  SliceWorkers pool(workers);
   while (n > 0) {
     std::swap(looking, making);
     const size_t slices = std::min(workers, SliceCount(n));
-    std::vector<std::thread> threads;
-    threads.reserve(slices);
-    for (size_t slice = 0; slice < slices; ++slice)
-      threads.emplace_back([&, slice, first, n] {
-        MakeUnsent(rule, bytes, occurrence.data(), first, making.data(), n * slice / slices, n * (slice + 1) / slices, slice, take);
-      });
+    pool.start(slices, [&, slices, first, n](size_t slice) {
+      MakeUnsent(rule, bytes, occurrence.data(), first, making.data(), n * slice / slices, n * (slice + 1) / slices, slice, take);
+    });
     const qint64 next = first + qint64(n);
     const size_t nextN = size_t(qMin(count - next, kBatchRecords));
     look(next, nextN, looking);
-    for (std::thread& t : threads) t.join();
+    pool.wait();
     if (batchDone) batchDone();
     first = next;
     n = nextN;
