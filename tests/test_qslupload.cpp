@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -380,6 +381,53 @@ class TestQslUpload : public QObject {
     QCOMPARE(code, 1);
     QVERIFY2(said.contains(u"--password-stdin"_s), qPrintable(said));
     QCOMPARE(server.requests().size(), 2);
+  }
+
+  // A journal of several batches (the first pass works a batch of records at a time, the next
+  // batch's rows read while the last one's QSOs are made): the same QSOs as the rule, in order,
+  // with QSOs alike on both sides of a batch's end.
+  void firstPassOverManyBatches() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    QByteArray log = "<EOH>\r\n";
+    const int n = 70'000;
+    auto field = [](const char* name, const QByteArray& v) { return '<' + QByteArray(name) + ':' + QByteArray::number(v.size()) + '>' + v; };
+    for (int i = 0; i < n; ++i) {
+      // Every 10,000th QSO is the same as the first: the same date, time and callsign.
+      const int k = i % 10'000 == 0 ? 0 : i;
+      QByteArray call = "R" + QByteArray::number(k % 9) + "A" + QByteArray::number(k);
+      log += field("CALL", call) + field("QSO_DATE", "2025" + QByteArray::number(1 + k % 12).rightJustified(2, '0') + "15") +
+             field("TIME_ON", QByteArray::number(k % 24).rightJustified(2, '0') + QByteArray::number(k % 60).rightJustified(2, '0')) +
+             field("FREQ", i % 2 ? "14.074" : "7.030") + field("MODE", i % 2 ? "FT8" : "CW");
+      if (i % 11 == 3) log += field("LOTW_QSL_SENT", "N");
+      if (i % 13 == 5) log += field("LOTW_QSL_SENT", "Y");
+      log += "<EOR>\r\n";
+    }
+    Write(dir.path() + "/log.adi", log);
+    AdifImportOptions options;
+    options.allowDuplicates = true;
+    QVERIFY(ImportAdif(dir.path() + "/log.adi", options).ok);
+    const UnsentRule rule = QslUnsentRule(QslService::Lotw);
+    const QslPending pending = FindQslUploads(QslService::Lotw);
+    std::vector<SentMark> sent;
+    for (size_t k = 0; k < pending.marks.size(); ++k) {
+      if (k % 3 == 0) sent.push_back(pending.marks[k]);
+      if (k % 7 == 1) {  // sent, and edited since
+        SentMark m = pending.marks[k];
+        m.print = "0";
+        sent.push_back(m);
+      }
+    }
+    QVERIFY(MarkQsosSent(QslRouteKind::Lotw, sent, QDate(2026, 2, 1)).ok);
+    const QList<std::pair<qint64, quint32>> slow = BySlowRule(QslService::Lotw);
+    QVERIFY(slow.size() > 30'000);
+    // Among them QSOs alike, in later batches than the first of them.
+    QVERIFY(std::any_of(slow.cbegin(), slow.cend(), [](const auto& p) { return p.first > 40'000 && p.second >= 4; }));
+    QCOMPARE(Picked(ReadUnsentQsos(rule).qsos), slow);
+    const QslPending again = FindQslUploads(QslService::Lotw);
+    QList<std::pair<qint64, quint32>> marked;
+    for (const SentMark& m : again.marks) marked.append({m.index, m.occurrence});
+    QCOMPARE(marked, slow);
+    QCOMPARE(again.adi.count("<EOR>"), slow.size());
   }
 
   // The eQSL dates are the route's own: read into the QSO and written back as they came.
