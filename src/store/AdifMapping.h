@@ -68,6 +68,10 @@ struct JournalExportStatus {
 // clock's.
 void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status = nullptr,
                            int thisYear = 0);
+// The first of them alone, what a QSO is known by: CALL, QSO_DATE, TIME_ON, FREQ, BAND and the
+// MODE the reports give (no texts decoded but the callsign).
+void AdifKeyFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status = nullptr,
+                              int thisYear = 0);
 
 // ---- ADIF -> journal ----
 
