@@ -163,8 +163,12 @@ ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& ma
 
 ConfirmResult MarkQsosSent(QslRouteKind route, const std::vector<SentMark>& marks, const QDate& sentOn,
                            const std::function<void()>& beforeChange) {
-  const QByteArray sent = route == QslRouteKind::Lotw ? "LOTW_QSL_SENT" : "EQSL_QSL_SENT";
-  const QByteArray day = route == QslRouteKind::Lotw ? "LOTW_QSLSDATE" : "EQSL_QSLSDATE";
+  const QByteArray sent = route == QslRouteKind::Lotw   ? "LOTW_QSL_SENT"
+                          : route == QslRouteKind::Eqsl ? "EQSL_QSL_SENT"
+                                                        : "CLUBLOG_QSO_UPLOAD_STATUS";
+  const QByteArray day = route == QslRouteKind::Lotw   ? "LOTW_QSLSDATE"
+                         : route == QslRouteKind::Eqsl ? "EQSL_QSLSDATE"
+                                                       : "CLUBLOG_QSO_UPLOAD_DATE";
   QHash<qint64, const SentMark*> marked;
   QHash<qint64, quint32> occurrence;
   for (const SentMark& m : marks) {

@@ -12,8 +12,8 @@
 // Both work on the files (journal.dat and the companion), as an import does: the window loads
 // what changed afterwards.
 
-// The QSL routes a service's confirmation sets.
-enum class QslRouteKind { Lotw, Eqsl };
+// The QSL routes a service's confirmation sets (Club Log: only its upload's state).
+enum class QslRouteKind { Lotw, Eqsl, Clublog };
 
 struct JournalQso {
   qint64 index;         // the record
@@ -60,6 +60,6 @@ struct SentMark {
 };
 
 // Each marked record gets the route's sent state Y and the day (LOTW_QSL_SENT and
-// LOTW_QSLSDATE, or EQSL_...), kept in the companion as ConfirmQsos keeps a confirmation.
+// LOTW_QSLSDATE, EQSL_..., or CLUBLOG_QSO_UPLOAD_STATUS and _DATE), kept in the companion as ConfirmQsos keeps a confirmation.
 ConfirmResult MarkQsosSent(QslRouteKind route, const std::vector<SentMark>& marks, const QDate& sentOn,
                            const std::function<void()>& beforeChange = {});
