@@ -658,6 +658,196 @@ try again.</translation>
     </message>
 </context>
 <context>
+    <name>Clublog</name>
+    <message>
+        <location filename="../src/services/clublog/ClublogSender.cpp" line="+25"/>
+        <source>Club Log отказал в доступе с этими настройками (403); QSO не передаются, пока настройки Club Log не изменены.</source>
+        <translation>Club Log refused access with these settings (403); no QSOs are sent until the Club Log settings are changed.</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>Club Log не ответил за %1 с</source>
+        <translation>Club Log did not answer within %1 s</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Club Log отказал в доступе (403): %1. QSO не передаются, пока настройки Club Log не изменены.</source>
+        <translation>Club Log refused access (403): %1. No QSOs are sent until the Club Log settings are changed.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Club Log ответил %1: %2. QSO не передаются, пока настройки Club Log не изменены.</source>
+        <translation>Club Log answered %1: %2. No QSOs are sent until the Club Log settings are changed.</translation>
+    </message>
+</context>
+<context>
+    <name>ClublogControl</name>
+    <message>
+        <location filename="../src/services/clublog/ClublogControl.cpp" line="+71"/>
+        <source>Club Log отклонил QSO с %1: %2</source>
+        <translation>Club Log rejected the QSO with %1: %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Club Log: %1; повтор через %2 с</source>
+        <translation>Club Log: %1; trying again in %2 s</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Передать QSO в Club Log...</source>
+        <translation>Upload QSOs to Club Log...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Передаёт в Club Log QSO, ещё не отправленные туда</source>
+        <translation>Uploads to Club Log the QSOs not yet sent there</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Настройки Club Log...</source>
+        <translation>Club Log settings...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Учётная запись Club Log, пароль приложения, ключ API, передача в реальном времени</source>
+        <translation>The Club Log account, application password, API key, real-time upload</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Проверьте e-mail, позывной, пароль приложения и ключ API: Журнал -&gt; Настройки Club Log...</source>
+        <translation>Check the e-mail, callsign, application password and API key: Log -&gt; Club Log settings...</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Club Log: QSO ждут пароль приложения и ключ API (Журнал -&gt; Настройки Club Log...)</source>
+        <translation>Club Log: QSOs wait for the application password and the API key (Log -&gt; Club Log settings...)</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Отметки Club Log записываются в журнал...</source>
+        <translation>Writing the Club Log marks into the log...</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Club Log принял QSO, но отметить их в журнале не удалось: %1</source>
+        <translation>Club Log accepted the QSOs, but they could not be marked in the log: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Club Log: принято QSO: %1</source>
+        <translation>Club Log: QSOs accepted: %1</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Измените настройки: Журнал -&gt; Настройки Club Log...</source>
+        <translation>Change the settings: Log -&gt; Club Log settings...</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Club Log: новых QSO для передачи нет.</source>
+        <translation>Club Log: no new QSOs to upload.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>QSO передаются в Club Log...</source>
+        <translation>Uploading QSOs to Club Log...</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Передано в Club Log: %1 из %2</source>
+        <translation>Sent to Club Log: %1 of %2</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Club Log не отвечает (%1); повтор через %2 с</source>
+        <translation>Club Log does not answer (%1); trying again in %2 s</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Club Log: передано %1 (из них уже были в Club Log: %2), отклонено %3, отложено %4.</source>
+        <translation>Club Log: sent %1 (of them already in Club Log: %2), rejected %3, deferred %4.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Отклонены:</source>
+        <translation>Rejected:</translation>
+    </message>
+</context>
+<context>
+    <name>ClublogDialog</name>
+    <message>
+        <location filename="../src/services/clublog/ClublogDialog.cpp" line="+17"/>
+        <source>Club Log</source>
+        <translation>Club Log</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Передавать каждое новое QSO в Club Log сразу</source>
+        <translation>Send each new QSO to Club Log at once</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>E-mail учётной записи:</source>
+        <translation>Account e-mail:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Позывной журнала:</source>
+        <translation>Log callsign:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Пароль приложения:</source>
+        <translation>Application password:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ключ API:</source>
+        <translation>API key:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>сохранён; пусто - не менять</source>
+        <translation>stored; leave empty to keep it</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Пароль приложения создаётся в настройках Club Log (не пароль входа на сайт). Пароль и ключ хранятся в хранилище паролей рабочего стола, не в options.ini.</source>
+        <translation>The application password is made in the Club Log settings (it is not the site login password). The password and the key are kept in the desktop password store, not in options.ini.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Укажите e-mail учётной записи Club Log.</source>
+        <translation>Enter the Club Log account e-mail.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Укажите позывной журнала Club Log.</source>
+        <translation>Enter the Club Log log callsign.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Укажите пароль приложения Club Log.</source>
+        <translation>Enter the Club Log application password.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Укажите ключ API Club Log.</source>
+        <translation>Enter the Club Log API key.</translation>
+    </message>
+</context>
+<context>
     <name>ClusterClient</name>
     <message>
         <location filename="../src/cluster/ClusterClient.cpp" line="+21"/>
@@ -1329,7 +1519,7 @@ The program will close.</translation>
 <context>
     <name>Logbook</name>
     <message>
-        <location filename="../src/logbook/LogbookAdd.cpp" line="+19"/>
+        <location filename="../src/logbook/LogbookAdd.cpp" line="+32"/>
         <source>QSO без позывного не записан</source>
         <translation>QSO without a callsign not logged</translation>
     </message>
@@ -1339,7 +1529,7 @@ The program will close.</translation>
         <translation>QSO without a date not logged</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+8"/>
         <source>журнал не записан</source>
         <translation>the log was not written</translation>
     </message>
@@ -1359,7 +1549,7 @@ The program will close.</translation>
         <translation>Add</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+26"/>
         <source>Редактирование записи</source>
         <translation>Edit log entry</translation>
     </message>
@@ -1441,12 +1631,12 @@ The program will close.</translation>
     <message>
         <location line="+1"/>
         <source>ничего не передано: все QSO уже были переданы или вне дат сертификата</source>
-        <translation>nothing uploaded: every QSO was uploaded before or is outside the certificate's dates</translation>
+        <translation>nothing uploaded: every QSO was uploaded before or is outside the certificate&apos;s dates</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>часть QSO передана, часть пропущена (уже переданы или вне дат сертификата)</source>
-        <translation>some QSOs uploaded, some skipped (uploaded before or outside the certificate's dates)</translation>
+        <translation>some QSOs uploaded, some skipped (uploaded before or outside the certificate&apos;s dates)</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1543,7 +1733,7 @@ The program will close.</translation>
 <context>
     <name>QslDialogs</name>
     <message>
-        <location filename="../src/services/QslDialogs.cpp" line="+33"/>
+        <location filename="../src/exchange/QslDialogs.cpp" line="+33"/>
         <source>Подтверждения QSL: отчёт LoTW или входящие eQSL</source>
         <translation>QSL confirmations: a LoTW report or an eQSL inbox</translation>
     </message>
@@ -1702,7 +1892,7 @@ The program will close.</translation>
 <context>
     <name>QslSecrets</name>
     <message>
-        <location filename="../src/services/QslSecrets.cpp" line="+45"/>
+        <location filename="../src/services/QslSecrets.cpp" line="+61"/>
         <source>хранилище паролей не ответило</source>
         <translation>the password store did not answer</translation>
     </message>
@@ -2386,7 +2576,7 @@ while it holds entries.</translation>
 <context>
     <name>TfrmMain</name>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+70"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+57"/>
         <source>Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta</source>
         <translation>Marlox [Station logbook, CAT control of the YAESU FT-840] v.1.0 beta</translation>
     </message>
@@ -2415,36 +2605,36 @@ The program will close.</translation>
     </message>
     <message>
         <location line="-76"/>
-        <location line="+114"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+74"/>
         <source>Добавляет новую запись в журнал</source>
         <translation>Adds a new entry to the log</translation>
     </message>
     <message>
-        <location line="-113"/>
+        <location line="+1"/>
         <location line="+77"/>
         <source>Редактировать</source>
         <translation>Edit</translation>
     </message>
     <message>
         <location line="-76"/>
-        <location line="+114"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>Редактирует текущую запись в журнале</source>
         <translation>Edits the current log entry</translation>
     </message>
     <message>
-        <location line="-112"/>
+        <location line="+2"/>
         <location line="+76"/>
         <source>Удалить</source>
         <translation>Delete</translation>
     </message>
     <message>
         <location line="-75"/>
-        <location line="+113"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>Удаляет текущую запись из журнала</source>
         <translation>Deletes the current entry from the log</translation>
     </message>
     <message>
-        <location line="-112"/>
+        <location line="+1"/>
         <source>Поиск...</source>
         <translation>Search...</translation>
     </message>
@@ -2550,12 +2740,12 @@ The program will close.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+72"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>База данных частот</source>
         <translation>Database of frequencies</translation>
     </message>
     <message>
-        <location line="-71"/>
+        <location line="+1"/>
         <source>Фонетический алфавит</source>
         <translation>Phonetic alphabet</translation>
     </message>
@@ -2586,23 +2776,23 @@ The program will close.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+54"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>Настройка приложения</source>
         <translation>Program options</translation>
     </message>
     <message>
-        <location line="-53"/>
+        <location line="+1"/>
         <source>Выход</source>
         <translation>Exit</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+55"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="+3"/>
         <source>Завершение работы с приложением</source>
         <translation>Closes the program</translation>
     </message>
     <message>
-        <location line="-15"/>
+        <location filename="../src/app/TfrmMainRegions.cpp" line="-15"/>
         <source>Панель быстрого доступа к функциям меню</source>
         <translation>Toolbar with the menu commands</translation>
     </message>
@@ -2672,7 +2862,7 @@ The program will close.</translation>
         <translation>Wait...</translation>
     </message>
     <message>
-        <location line="+176"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+166"/>
         <source>Завершить работу?</source>
         <translation>Quit the program?</translation>
     </message>

@@ -17,6 +17,8 @@ ClublogSender::~ClublogSender() {
   }
 }
 
+bool ClublogSender::sending() const { return m_reply != nullptr; }
+
 void ClublogSender::setSettings(const ClublogSettings& settings) {
   m_settings = settings;
   m_blocked = ClublogBlocked(settings);

@@ -42,7 +42,7 @@ class ClublogSender : public QObject {
   QString blockText() const { return m_blockText; }
   // QSOs queued, the one on its way among them.
   int queued() const { return int(m_queue.size()); }
-  bool sending() const { return m_reply != nullptr; }
+  bool sending() const;
   bool waiting() const { return m_retry.isActive(); }
   // Rejected this run, with Club Log's reasons.
   const QHash<QString, QString>& rejections() const { return m_rejected; }

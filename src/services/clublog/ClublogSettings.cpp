@@ -35,8 +35,9 @@ bool WriteClublogSettings(const ClublogSettings& settings) {
   put(u"Callsign"_s, settings.callsign.trimmed().toUpper(), settings.callsign.trimmed().toUpper() != was.callsign);
   // The address stays as options.ini has it unless it was changed.
   put(u"Url"_s, settings.url.toString(), settings.url != was.url);
+  if (entries.isEmpty()) return true;
   if (!Read(u"Blocked"_s).isEmpty()) entries.append({kIniSectionClublog, u"Blocked"_s, QString()});
-  return entries.isEmpty() || ProfileFile(OptionsIniPath()).WriteStrings(entries);
+  return ProfileFile(OptionsIniPath()).WriteStrings(entries);
 }
 
 QByteArray ClublogSettingsPrint(const ClublogSettings& s) {

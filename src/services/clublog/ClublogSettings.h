@@ -22,8 +22,8 @@ struct ClublogSettings {
 
 ClublogSettings ReadClublogSettings();
 // Writes what differs from options.ini as it is (nothing that was not set before and is still
-// unset); false when options.ini could not be written. A write lifts a block by the old
-// settings: the user has changed them.
+// unset); false when options.ini could not be written. A change lifts a block by the old
+// settings.
 bool WriteClublogSettings(const ClublogSettings& settings);
 
 // The fingerprint of the settings a 403 refers to (not of any secret).
