@@ -297,7 +297,7 @@ void ClublogControl::mnuUploadClublogClick() {
   });
   step();
   loop.exec();
-  const int deferred = m_sender->queued();
+  const int deferred = progress.maximum() - sent - int(rejected.size());
   progress.close();
   m_sendingAll = false;
   markAccepted();

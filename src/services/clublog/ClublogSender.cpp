@@ -52,11 +52,15 @@ void ClublogSender::add(const std::vector<ClublogItem>& items) {
 }
 
 void ClublogSender::dropQueued() {
-  while (m_queue.size() > (m_reply ? 1u : 0u)) {
-    m_keys.remove(m_queue.back().key());
-    m_queue.pop_back();
+  if (m_reply) {
+    m_reply->disconnect(this);
+    m_reply->abort();
+    m_reply->deleteLater();
+    m_reply = nullptr;
   }
-  if (!m_reply) m_retry.stop();
+  m_queue.clear();
+  m_keys.clear();
+  m_retry.stop();
 }
 
 void ClublogSender::next() {

@@ -35,7 +35,8 @@ class ClublogSender : public QObject {
 
   // QSOs to send, after those queued; one already queued or rejected this run is not added twice.
   void add(const std::vector<ClublogItem>& items);
-  // Drops what is queued and not on its way (Отмена); the QSOs stay unsent in the journal.
+  // Drops every queued QSO, the one on its way too (Отмена): they stay unsent in the journal
+  // and go with the next send (Club Log answers a duplicate for one that had arrived).
   void dropQueued();
 
   bool blocked() const { return m_blocked; }
