@@ -665,7 +665,7 @@ try again.</translation>
         <translation>Club Log refused access with these settings (403); no QSOs are sent until the Club Log settings are changed.</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+62"/>
         <source>Club Log не ответил за %1 с</source>
         <translation>Club Log did not answer within %1 s</translation>
     </message>
@@ -678,6 +678,49 @@ try again.</translation>
         <location line="+2"/>
         <source>Club Log ответил %1: %2. QSO не передаются, пока настройки Club Log не изменены.</source>
         <translation>Club Log answered %1: %2. No QSOs are sent until the Club Log settings are changed.</translation>
+    </message>
+</context>
+<context>
+    <name>ClublogCommand</name>
+    <message>
+        <location filename="../src/services/clublog/ClublogCommand.cpp" line="+70"/>
+        <source>Club Log: не заданы [CLUBLOG] Email= и Callsign= в options.ini.</source>
+        <translation>Club Log: [CLUBLOG] Email= and Callsign= are not set in options.ini.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Пароль приложения Club Log для %1: </source>
+        <translation>Club Log application password for %1: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ключ API Club Log: </source>
+        <translation>Club Log API key: </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Club Log: нет пароля приложения или ключа API: ни в хранилище паролей, ни с терминала; ничего не передано.</source>
+        <translation>Club Log: no application password or API key, neither in the password store nor from the terminal; nothing was sent.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Club Log отклонил QSO с %1 %2: %3</source>
+        <translation>Club Log rejected the QSO with %1 %2: %3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Club Log: %1; остальные QSO - при следующем запуске.</source>
+        <translation>Club Log: %1; the other QSOs go with the next run.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Club Log принял QSO, но отметить их в журнале не удалось: %1</source>
+        <translation>Club Log accepted the QSOs, but they could not be marked in the log: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Club Log: передано %1, дубликатов %2, отклонено %3, отложено %4.</source>
+        <translation>Club Log: sent %1, duplicates %2, rejected %3, deferred %4.</translation>
     </message>
 </context>
 <context>
@@ -896,25 +939,27 @@ try again.</translation>
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../src/app/CommandLine.cpp" line="+122"/>
-        <source>для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --lookup, --help и --version.</source>
-        <translation>the program window needs a display, and there is none (DISPLAY is not set). Without a window, --export-adif, --import-adif, --apply-qsl, --upload-lotw, --lookup, --help and --version work.</translation>
+        <location filename="../src/app/CommandLine.cpp" line="+123"/>
+        <source>для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-clublog, --lookup, --help и --version.</source>
+        <translation>the program window needs a display, and there is none (DISPLAY is not set). Without a window, --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-clublog, --lookup, --help and --version work.</translation>
     </message>
     <message>
         <location line="+7"/>
         <location line="+21"/>
+        <location line="+15"/>
         <source>нет журнала %1</source>
         <translation>no log %1</translation>
     </message>
     <message>
-        <location line="-17"/>
+        <location line="-32"/>
         <location line="+21"/>
-        <location line="+172"/>
+        <location line="+15"/>
+        <location line="+171"/>
         <source>marlox: не удалось создать резервную копию в папке %1: %2</source>
         <translation>marlox: could not create a backup in the folder %1: %2</translation>
     </message>
     <message>
-        <location line="-190"/>
+        <location line="-204"/>
         <location line="+20"/>
         <source>marlox: файл-спутник не прочитан: %1</source>
         <translation>marlox: the companion file could not be read: %1</translation>
@@ -925,7 +970,7 @@ try again.</translation>
         <translation>Cannot write the file %1: %2</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+75"/>
         <source>Marlox: аппаратный журнал и управление трансивером FT-840.</source>
         <translation>Marlox: station logbook and FT-840 transceiver control.</translation>
     </message>
@@ -989,6 +1034,11 @@ try again.</translation>
     </message>
     <message>
         <location line="+1"/>
+        <source>Передать в Club Log QSO, ещё не отправленные туда; настройки из [CLUBLOG], пароль приложения и ключ API из хранилища паролей или с терминала.</source>
+        <translation>Upload to Club Log the QSOs not yet sent there; the settings from [CLUBLOG], the application password and the API key from the password store or the terminal.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Показать версию.</source>
         <translation>Show the version.</translation>
     </message>
@@ -1032,14 +1082,19 @@ try again.</translation>
 %2</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <source>--export-adif, --import-adif, --apply-qsl и --upload-lotw нельзя давать вместе.</source>
-        <translation>--export-adif, --import-adif, --apply-qsl and --upload-lotw cannot be given together.</translation>
+        <location line="+18"/>
+        <source>--export-adif, --import-adif, --apply-qsl, --upload-lotw и --upload-clublog нельзя давать вместе.</source>
+        <translation>--export-adif, --import-adif, --apply-qsl, --upload-lotw and --upload-clublog cannot be given together.</translation>
     </message>
     <message>
-        <location line="+25"/>
-        <source>--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl и --upload-lotw.</source>
-        <translation>--lookup cannot be given together with --export-adif, --import-adif, --apply-qsl and --upload-lotw.</translation>
+        <location line="+22"/>
+        <source>--password-stdin действует только с --lookup и --upload-clublog.</source>
+        <translation>--password-stdin works only with --lookup and --upload-clublog.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl, --upload-lotw и --upload-clublog.</source>
+        <translation>--lookup cannot be given together with --export-adif, --import-adif, --apply-qsl, --upload-lotw and --upload-clublog.</translation>
     </message>
     <message>
         <location line="-24"/>
@@ -1072,17 +1127,12 @@ try again.</translation>
         <translation>no such folder: %1</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>--password-stdin действует только с --lookup.</source>
-        <translation>--password-stdin works only with --lookup.</translation>
-    </message>
-    <message>
-        <location line="+16"/>
+        <location line="+18"/>
         <source>Не могу завершить прерванное изменение журнала: %1</source>
         <translation>Cannot finish an interrupted change of the log: %1</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>%1 Подтверждения из него вносит в журнал: marlox --apply-qsl %2</source>
         <translation>%1 Its confirmations go into the log with: marlox --apply-qsl %2</translation>
     </message>

@@ -17,6 +17,7 @@
 #include "services/QslSettings.h"
 #include "services/lotw/LotwUpload.h"
 #include "services/callbook/CallbookCommand.h"
+#include "services/clublog/ClublogCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ struct Option {
 constexpr Option kOptions[] = {{"export-adif", true}, {"import-adif", true}, {"ascii", false},
                                {"allow-duplicates", false}, {"data-dir", true}, {"version", false},
                                {"help", false}, {"user-data", false},
-                               {"apply-qsl", true}, {"qsl-unmatched", true}, {"upload-lotw", false}, {"lookup", true},
+                               {"apply-qsl", true}, {"qsl-unmatched", true}, {"upload-lotw", false}, {"upload-clublog", false}, {"lookup", true},
                                {"password-stdin", false}};
 
 // The option an argument names ("--data-dir" or "--data-dir=/x"), or null.
@@ -120,7 +121,7 @@ std::optional<int> WindowOrFail(const QString& platformArg, std::optional<QCoreA
     return std::nullopt;
   }
   return Fail(CommandLine::tr("для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). "
-                              "Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --lookup, --help и --version."));
+                              "Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-clublog, --lookup, --help и --version."));
 }
 
 // --apply-qsl: the file's confirmations applied to the journal, with a backup before a change.
@@ -157,6 +158,17 @@ int UploadLotwJob() {
   if (!r.ok) return Fail(r.message);
   Print(stdout, r.message);
   return 0;
+}
+
+// --upload-clublog: the QSOs not yet sent to Club Log, each marked when it was accepted.
+int UploadClublogJob(bool secretsFromStdin) {
+  if (!FileExists(JournalFilePath()))
+    return Fail(CommandLine::tr("нет журнала %1").arg(QDir::toNativeSeparators(JournalFilePath())));
+  return RunClublogUpload(secretsFromStdin, [] {
+    const BackupOutcome backup = BackupIfChanged();
+    if (!backup.ok)
+      Print(stderr, CommandLine::tr("marlox: не удалось создать резервную копию в папке %1: %2").arg(backup.folder, backup.reason));
+  });
 }
 
 }  // namespace
@@ -213,11 +225,12 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   const QCommandLineOption qslOpt(u"apply-qsl"_s, CommandLine::tr("Применить к журналу подтверждения из ФАЙЛА: отчёт LoTW (lotwreport.adi) или входящие eQSL."), CommandLine::tr("ФАЙЛ"));
   const QCommandLineOption unmatchedOpt(u"qsl-unmatched"_s, CommandLine::tr("С --apply-qsl: записать подтверждения, не найденные в журнале, в ФАЙЛ ADIF."), CommandLine::tr("ФАЙЛ"));
   const QCommandLineOption lotwOpt(u"upload-lotw"_s, CommandLine::tr("Передать в LoTW через TQSL (tqsl) QSO, ещё не отправленные или изменённые после отправки; место станции TQSL берётся из [LOTW] Location=."));
+  const QCommandLineOption clublogOpt(u"upload-clublog"_s, CommandLine::tr("Передать в Club Log QSO, ещё не отправленные туда; настройки из [CLUBLOG], пароль приложения и ключ API из хранилища паролей или с терминала."));
   const QCommandLineOption versionOpt(u"version"_s, CommandLine::tr("Показать версию."));
   const QCommandLineOption helpOpt(QStringList{u"h"_s, u"help"_s}, CommandLine::tr("Показать эту справку."));
   const QCommandLineOption lookupOpt(u"lookup"_s, CommandLine::tr("Найти ПОЗЫВНОЙ в справочнике (QRZ.com, HamQTH)."), CommandLine::tr("ПОЗЫВНОЙ"));
   const QCommandLineOption passwordOpt(u"password-stdin"_s, CommandLine::tr("С --lookup: пароль справочника со стандартного ввода."));
-  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, lotwOpt, dirOpt, userOpt,
+  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, lotwOpt, clublogOpt, dirOpt, userOpt,
                                       versionOpt, helpOpt, lookupOpt, passwordOpt})
     parser.addOption(o);
   // Without an application object the parser cannot name the program.
@@ -243,8 +256,9 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   }
   const bool exporting = parser.isSet(exportOpt), importing = parser.isSet(importOpt);
   const bool applyingQsl = parser.isSet(qslOpt), uploadingLotw = parser.isSet(lotwOpt);
-  if (int(exporting) + int(importing) + int(applyingQsl) + int(uploadingLotw) > 1)
-    return Fail(CommandLine::tr("--export-adif, --import-adif, --apply-qsl и --upload-lotw нельзя давать вместе."));
+  const bool uploadingClublog = parser.isSet(clublogOpt);
+  if (int(exporting) + int(importing) + int(applyingQsl) + int(uploadingLotw) + int(uploadingClublog) > 1)
+    return Fail(CommandLine::tr("--export-adif, --import-adif, --apply-qsl, --upload-lotw и --upload-clublog нельзя давать вместе."));
   if (parser.isSet(unmatchedOpt) && !applyingQsl) return Fail(CommandLine::tr("--qsl-unmatched действует только с --apply-qsl."));
   if (parser.isSet(asciiOpt) && !exporting) return Fail(CommandLine::tr("--ascii действует только с --export-adif."));
   if (parser.isSet(dupOpt) && !importing) return Fail(CommandLine::tr("--allow-duplicates действует только с --import-adif."));
@@ -265,16 +279,16 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   }
   if (parser.isSet(dirOpt) && !QDir::setCurrent(parser.value(dirOpt)))
     return Fail(CommandLine::tr("нет такой папки: %1").arg(QDir::toNativeSeparators(parser.value(dirOpt))));
-  if (parser.isSet(passwordOpt) && !parser.isSet(lookupOpt))
-    return Fail(CommandLine::tr("--password-stdin действует только с --lookup."));
+  if (parser.isSet(passwordOpt) && !parser.isSet(lookupOpt) && !uploadingClublog)
+    return Fail(CommandLine::tr("--password-stdin действует только с --lookup и --upload-clublog."));
   if (parser.isSet(lookupOpt)) {
-    if (exporting || importing || applyingQsl || uploadingLotw)
-      return Fail(CommandLine::tr("--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl и --upload-lotw."));
+    if (exporting || importing || applyingQsl || uploadingLotw || uploadingClublog)
+      return Fail(CommandLine::tr("--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl, --upload-lotw и --upload-clublog."));
     AppDir = QDir::currentPath();
     InstallLanguageOf(AppDir);
     return RunCallbookLookup(parser.value(lookupOpt), parser.isSet(passwordOpt));
   }
-  if (!exporting && !importing && !applyingQsl && !uploadingLotw) return WindowOrFail(platformArg, app);  // the window, in that folder
+  if (!exporting && !importing && !applyingQsl && !uploadingLotw && !uploadingClublog) return WindowOrFail(platformArg, app);  // the window, in that folder
 
   // The work needs no window and no display; its messages are in the data folder's language.
   AppDir = QDir::currentPath();
@@ -285,6 +299,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     return Fail(CommandLine::tr("Не могу завершить прерванное изменение журнала: %1").arg(problem));
   if (applyingQsl) return ApplyQslJob(qslPath, unmatchedPath);
   if (uploadingLotw) return UploadLotwJob();
+  if (uploadingClublog) return UploadClublogJob(parser.isSet(passwordOpt));
   if (exporting) {
     AdifExportOptions options;
     options.asciiOnly = parser.isSet(asciiOpt);
