@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "services/clublog/ClublogControl.h"
 #include "services/clublog/ClublogDialog.h"
+#include "services/clublog/ClublogSettings.h"
 #include "store/AdifJob.h"
 #include "store/QsoConfirm.h"
 
@@ -191,6 +192,32 @@ class TestClublogWindow : public QObject {
     win.w.findChild<QAction*>("mnuClublogSettings")->trigger();
     QTRY_COMPARE(States(), (QList<QByteArray>{"Y", "Y", "Y", "Y"}));
     QVERIFY(s.server.requests().last().body.contains("password=new-pass"));
+  }
+
+  // Real time switched off in the dialog: what waited for a retry is no longer sent, and it
+  // stays unsent in the journal.
+  void switchedOffStopsRetries() {
+    Station s(true);
+    s.answer(500, "maintenance");
+    Window win;
+    QTRY_VERIFY(s.requests() >= 1);
+    auto* t = new QTimer(this);
+    t->setInterval(10);
+    connect(t, &QTimer::timeout, [t] {
+      auto* d = qobject_cast<ClublogDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      t->stop();
+      d->findChild<QAbstractButton*>("ClublogEnabled")->click();
+      d->findChild<QAbstractButton*>("ClublogOk")->click();
+    });
+    t->start();
+    win.w.findChild<QAction*>("mnuClublogSettings")->trigger();
+    QCOMPARE(win.w.clublog()->sender()->queued(), 0);
+    const int made = s.requests();
+    QTest::qWait(300);  // longer than the longest pause
+    QCOMPARE(s.requests(), made);
+    QCOMPARE(States(), (QList<QByteArray>{{}, {}, {}}));
+    QVERIFY(!ReadClublogSettings().enabled);
   }
 
   // "Передать QSO в Club Log...": every unsent QSO, then the summary; the QSOs marked.

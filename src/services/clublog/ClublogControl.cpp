@@ -109,6 +109,8 @@ void ClublogControl::setCredentialsForRun(const ClublogCredentials& c) {
 }
 
 void ClublogControl::applySettings(const ClublogSettings& settings) {
+  // Real time switched off: what it had queued waits in the journal for the next send.
+  if (!settings.enabled) m_sender->dropQueued();
   m_sender->setSettings(settings);
   queuePending();
 }
