@@ -5,8 +5,10 @@
 // Отмена stops it with nothing marked that was not accepted.
 #include "app/TfrmMain.h"
 #include "fixtures/HttpStandIn.h"
+#include "fixtures/ModalHelper.h"
 #include "fixtures/TempAppDir.h"
 #include "logbook/Logbook.h"
+#include "logbook/TfrmEditRecord.h"
 #include "platform/Settings.h"
 #include "services/clublog/ClublogControl.h"
 #include "services/clublog/ClublogDialog.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTimer>
@@ -129,6 +132,57 @@ class TestClublogWindow : public QObject {
     QTRY_COMPARE(marked.size(), 2);
     QCOMPARE(s.requests(), 2);
     QCOMPARE(States(), (QList<QByteArray>{"Y", "Y"}));
+  }
+
+  // A QSO typed in the editor goes the same way.
+  void typedQsoSent() {
+    Station s(true, false);
+    s.answer(200, "OK");
+    Window win;
+    QTRY_VERIFY(win.loaded());
+    QSignalSpy marked(win.w.clublog(), &ClublogControl::marked);
+    WhenModalShows([](QWidget* modal) {
+      auto* ed = qobject_cast<TfrmEditRecord*>(modal);
+      if (!ed) {
+        modal->close();
+        return;
+      }
+      // The five fields the editor asks for.
+      QTest::keyClicks(ed->Data3, "ra3abc");
+      QTest::keyClicks(ed->Data4, "Petr");
+      QTest::keyClicks(ed->Data5, "59");
+      QTest::keyClicks(ed->Data6, "57");
+      QTest::keyClicks(ed->Data7, "Tula");
+      ed->btnOk->click();
+      if (ed->isVisible()) ed->close();  // not stored: the test fails below instead of waiting
+    });
+    win.w.mnuAddRecordClick();
+    QTRY_COMPARE(marked.size(), 1);
+    QCOMPARE(s.requests(), 1);
+    QVERIFY(s.server.requests()[0].body.contains("RA3ABC"));
+    QCOMPARE(States(), QList<QByteArray>{"Y"});
+  }
+
+  // While the editor is open (it may be about to store a QSO) an accepted QSO is not marked:
+  // the companion is rewritten only after it closes.
+  void markWaitsForTheEditor() {
+    Station s(true, false);
+    s.answer(200, "OK");
+    Window win;
+    QTRY_VERIFY(win.loaded());
+    QList<QByteArray> whileOpen{"?"};
+    bool sent = false;
+    WhenModalShows([&](QWidget* modal) {
+      win.w.logbook()->addQso(NewQso());  // from WSJT-X meanwhile
+      sent = QTest::qWaitFor([&] { return s.requests() == 1; }, 5000);
+      QTest::qWait(200);
+      whileOpen = States();
+      modal->close();
+    });
+    win.w.mnuAddRecordClick();
+    QVERIFY(sent);
+    QCOMPARE(whileOpen, QList<QByteArray>{QByteArray()});
+    QTRY_COMPARE(States(), QList<QByteArray>{"Y"});
   }
 
   // With Club Log off nothing goes by itself.
