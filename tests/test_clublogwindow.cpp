@@ -11,7 +11,9 @@
 #include "logbook/TfrmEditRecord.h"
 #include "platform/Settings.h"
 #include "services/clublog/ClublogControl.h"
+#include "services/QslSecrets.h"
 #include "services/clublog/ClublogDialog.h"
+#include "services/clublog/ClublogSecrets.h"
 #include "services/clublog/ClublogSettings.h"
 #include "store/AdifJob.h"
 #include "store/QsoConfirm.h"
@@ -61,10 +63,10 @@ struct Station {
 // The main window, loaded, with the secrets for the run and short waits.
 struct Window {
   TfrmMain w;
-  Window() {
+  explicit Window(bool secrets = true) {
     w.resize(900, 600);
     w.clublog()->sender()->setTimeouts(300, 50, 100);
-    w.clublog()->setCredentialsForRun({u"app-pass"_s, u"KEY"_s});
+    if (secrets) w.clublog()->setCredentialsForRun({u"app-pass"_s, u"KEY"_s});
     w.TimerTimer();
   }
   bool loaded() const { return w.logbook()->loaded(); }
@@ -113,6 +115,40 @@ class TestClublogWindow : public QObject {
   Q_OBJECT
 
  private slots:
+  // No desktop secret store answers in these tests.
+  void initTestCase() { qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"); }
+
+  // Without the secrets (none in memory, no secret store) they are asked for when the first QSO
+  // is to go: the settings dialog, then the QSOs go; options.ini never holds them.
+  void secretsAskedAtUse() {
+    ForgetRunSecret(ClublogPasswordKey(u"op@example.org"_s));
+    ForgetRunSecret(ClublogApiKeyKey());
+    Station s(true);
+    s.answer(200, "OK");
+    bool asked = false;
+    auto* t = new QTimer(this);
+    t->setInterval(10);
+    connect(t, &QTimer::timeout, [t, &asked] {
+      auto* d = qobject_cast<ClublogDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      t->stop();
+      asked = true;
+      d->findChild<QLineEdit*>("ClublogPassword")->setText(u"typed-pass"_s);
+      d->findChild<QLineEdit*>("ClublogApiKey")->setText(u"TYPED-KEY"_s);
+      d->findChild<QAbstractButton*>("ClublogOk")->click();
+    });
+    t->start();
+    Window win(false);
+    QTRY_VERIFY_WITH_TIMEOUT(asked, 10000);
+    QTRY_COMPARE(States(), (QList<QByteArray>{"Y", "Y", "Y"}));
+    QVERIFY(s.server.requests()[0].body.contains("password=typed-pass"));
+    QVERIFY(s.server.requests()[0].body.contains("api=TYPED-KEY"));
+    QFile ini(OptionsIniPath());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray bytes = ini.readAll();
+    QVERIFY(!bytes.contains("typed-pass") && !bytes.contains("TYPED-KEY"));
+  }
+
   // A QSO logged while Club Log is on goes at once and is marked sent with the day.
   void newQsoSentAndMarked() {
     Station s(true, false);

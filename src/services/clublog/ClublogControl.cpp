@@ -126,6 +126,7 @@ void ClublogControl::queuePending() {
 
 void ClublogControl::appended(qint64 index) {
   const ClublogSettings& s = m_sender->settings();
+  if (m_started && s.enabled && m_sender->blocked()) emit report(m_sender->blockText());  // why it does not go
   if (!m_started || !s.enabled || !s.complete() || m_sender->blocked()) return;  // it stays unsent in the journal
   offThread([index] { return FindClublogRecord(index); },
             [this](const ClublogPending& p) { m_sender->add(p.items); });
@@ -156,22 +157,17 @@ void ClublogControl::onRefused(const QString& reason) {
 }
 
 void ClublogControl::askCredentials() {
-  if (m_asking || m_sender->hasCredentials()) return;
+  // Asked once a run: after a refusal the QSOs wait for the menu.
+  if (m_asking || m_declined || m_sender->hasCredentials() || m_sender->queued() == 0) return;
   m_asking = true;
-  const ClublogSettings s = m_sender->settings();
-  ClublogCredentials c = ReadClublogCredentials(s, kSecretWaitMs);
-  if (!c.complete() && !QApplication::activeModalWidget()) {
-    ClublogDialog dialog(s, c, QString(), m_window);
-    if (dialog.exec() == QDialog::Accepted) {
-      const ClublogCredentials typed = dialog.typed();
-      KeepClublogCredentials(s, typed, true);
-      if (!typed.password.isEmpty()) c.password = typed.password;
-      if (!typed.apiKey.isEmpty()) c.apiKey = typed.apiKey;
-    }
-  }
-  m_asking = false;
+  const ClublogCredentials c = ReadClublogCredentials(m_sender->settings(), kSecretWaitMs);
   if (c.complete()) m_sender->setCredentials(c);
-  else emit report(tr("Club Log: QSO ждут пароль приложения и ключ API (Журнал -> Настройки Club Log...)"));
+  else if (!QApplication::activeModalWidget()) mnuClublogSettingsClick();
+  m_asking = false;
+  if (!m_sender->hasCredentials()) {
+    m_declined = true;
+    emit report(tr("Club Log: QSO ждут пароль приложения и ключ API (Журнал -> Настройки Club Log...)"));
+  }
 }
 
 void ClublogControl::markAccepted() {
@@ -214,6 +210,7 @@ void ClublogControl::markAccepted() {
 }
 
 void ClublogControl::mnuClublogSettingsClick() {
+  m_declined = false;
   const ClublogSettings s = ReadClublogSettings();
   const ClublogCredentials known = ReadClublogCredentials(s, kSecretWaitMs);
   ClublogDialog dialog(s, known, m_sender->blocked() ? m_sender->blockText() : QString(), m_window);

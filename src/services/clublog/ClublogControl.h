@@ -72,6 +72,7 @@ class ClublogControl : public QObject {
   bool m_marking = false;
   bool m_started = false;
   bool m_asking = false;
+  bool m_declined = false;  // the secrets were asked for and not given this run
   bool m_sendingAll = false;
   QAction* m_settingsAction = nullptr;
   QAction* m_uploadAction = nullptr;

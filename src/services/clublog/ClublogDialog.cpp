@@ -80,7 +80,7 @@ void ClublogDialog::check() {
   else if (s.callsign.isEmpty()) missing = tr("Укажите позывной журнала Club Log.");
   else if (m_password->text().isEmpty() && !m_knowPassword) missing = tr("Укажите пароль приложения Club Log.");
   else if (m_apiKey->text().trimmed().isEmpty() && !m_knowApiKey) missing = tr("Укажите ключ API Club Log.");
-  if (!missing.isEmpty() && (s.enabled || !s.email.isEmpty())) {
+  if (!missing.isEmpty() && s.enabled) {
     m_problem->setText(missing);
     return;
   }
