@@ -756,17 +756,17 @@ try again.</translation>
         <translation>The Club Log account, application password, API key, real-time upload</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+57"/>
         <source>Проверьте e-mail, позывной, пароль приложения и ключ API: Журнал -&gt; Настройки Club Log...</source>
         <translation>Check the e-mail, callsign, application password and API key: Log -&gt; Club Log settings...</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+18"/>
         <source>Club Log: QSO ждут пароль приложения и ключ API (Журнал -&gt; Настройки Club Log...)</source>
         <translation>Club Log: QSOs wait for the application password and the API key (Log -&gt; Club Log settings...)</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>Отметки Club Log записываются в журнал...</source>
         <translation>Writing the Club Log marks into the log...</translation>
     </message>
@@ -781,7 +781,7 @@ try again.</translation>
         <translation>Club Log: QSOs accepted: %1</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+34"/>
         <source>Измените настройки: Журнал -&gt; Настройки Club Log...</source>
         <translation>Change the settings: Log -&gt; Club Log settings...</translation>
     </message>
