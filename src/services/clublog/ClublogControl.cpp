@@ -16,13 +16,15 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <thread>
 
 namespace {
 
 // The secret store's answer is waited for this long before asking.
 constexpr int kSecretWaitMs = 2000;
 constexpr const char* kSendAllProgress = "ClublogProgress";
+// While all are sent, the accepted ones are marked this often: a crash loses at most these
+// marks (their QSOs go again, and Club Log answers a duplicate).
+constexpr int kSendAllMarkMs = 5000;
 
 // While the marks are written the window paints and its timers run, but a typed or clicked
 // change of the journal would race the rewrite of the companion: user input waits.
@@ -43,17 +45,18 @@ class InputBlock : public QObject {
   }
 };
 
-// `work` on a thread of its own while the event loop runs; its result.
+// `work` on a pool thread while the event loop runs; its result. (A thread of its own would be
+// joined on this thread, and its end, freeing what the work allocated, takes long at a million
+// QSOs.)
 template <typename T>
 T WhileLooping(const std::function<T()>& work) {
   T result;
   QEventLoop loop;
-  std::thread worker([&] {
+  QThreadPool::globalInstance()->start([&] {
     result = work();
     QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
   });
   loop.exec();
-  worker.join();
   return result;
 }
 
@@ -141,7 +144,8 @@ void ClublogControl::offThread(std::function<ClublogPending()> work, std::functi
 
 void ClublogControl::onAccepted(const ClublogItem& item) {
   m_toMark.push_back(item);
-  if (!m_markLater.isActive()) m_markLater.start(0);
+  // A mark rewrites the companion: while all are sent, a few at a time (the last at the end).
+  if (!m_markLater.isActive()) m_markLater.start(m_sendingAll ? kSendAllMarkMs : 0);
 }
 
 void ClublogControl::onRefused(const QString& reason) {
@@ -299,6 +303,7 @@ void ClublogControl::mnuUploadClublogClick() {
   const int deferred = progress.maximum() - sent - int(rejected.size());
   progress.close();
   m_sendingAll = false;
+  m_markLater.stop();
   markAccepted();
 
   QString text = tr("Club Log: передано %1 (из них уже были в Club Log: %2), отклонено %3, отложено %4.")
