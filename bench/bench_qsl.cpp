@@ -4,6 +4,7 @@
 // the plan, the companion written anew as one unit. Each run starts from the same files.
 //
 //   bench_qsl [QSOS [CONFIRMATIONS [RUNS]]]     (defaults 1000000 100000 5)
+#include "QslBenchFiles.h"
 #include "exchange/AdifExchange.h"
 #include "platform/AppDir.h"
 #include "services/QslJournal.h"
@@ -19,33 +20,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-QByteArray Call(qint64 i) {
-  // Distinct callsigns: two letters, a digit, three letters.
-  QByteArray c(6, 'A');
-  c[0] = char('A' + i % 26);
-  c[1] = char('A' + (i / 26) % 26);
-  c[2] = char('0' + (i / 676) % 10);
-  c[3] = char('A' + (i / 6760) % 26);
-  c[4] = char('A' + (i / 175760) % 26);
-  c[5] = char('A' + (i / 4569760) % 26);
-  return c;
-}
-
-QByteArray Field(const char* name, const QByteArray& v) {
-  return '<' + QByteArray(name) + ':' + QByteArray::number(v.size()) + '>' + v;
-}
-
-QByteArray Date(qint64 i) { return "2025" + QByteArray::number(1 + (i / 28) % 12).rightJustified(2, '0') + QByteArray::number(1 + i % 28).rightJustified(2, '0'); }
-QByteArray Time(qint64 i) { return QByteArray::number((i / 60) % 24).rightJustified(2, '0') + QByteArray::number(i % 60).rightJustified(2, '0'); }
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-}  // namespace
+using namespace qslbench;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -57,32 +32,8 @@ int main(int argc, char** argv) {
   AppDir = dir.path();
   QDir(dir.path()).mkdir("Data");
   if (!WriteFile(dir.path() + "/Data/journal.dat", {})) return 1;
-  {
-    QByteArray log = "<EOH>\r\n";
-    log.reserve(qsos * 90);
-    for (qint64 i = 0; i < qsos; ++i)
-      log += Field("CALL", Call(i)) + Field("QSO_DATE", Date(i)) + Field("TIME_ON", Time(i)) +
-             Field("FREQ", "14.074") + Field("MODE", "FT8") + "<EOR>\r\n";
-    if (!WriteFile(dir.path() + "/log.adi", log)) return 1;
-    const AdifImportResult r = ImportAdif(dir.path() + "/log.adi");
-    if (!r.ok) {
-      std::fprintf(stderr, "import: %s\n", qPrintable(r.error));
-      return 1;
-    }
-  }
-  {
-    QByteArray report = "ARRL Logbook of the World Status Report\r\n<PROGRAMID:4>LoTW\r\n<APP_LoTW_LASTQSL:19>2026-01-27 06:51:11\r\n<eoh>\r\n";
-    const qint64 step = qMax<qint64>(1, qsos / confirmations);
-    for (qint64 k = 0; k < confirmations; ++k) {
-      const qint64 i = (k * step) % qsos;
-      report += Field("APP_LoTW_OWNCALL", "R3LO") + "\r\n" + Field("CALL", Call(i)) + "\r\n" + Field("BAND", "20M") + "\r\n" +
-                Field("MODE", "FT8") + "\r\n" + Field("APP_LoTW_MODEGROUP", "DATA") + "\r\n" + Field("QSO_DATE", Date(i)) +
-                "\r\n" + Field("TIME_ON", Time(i) + "00") + "\r\n" + Field("QSL_RCVD", "Y") + "\r\n" +
-                Field("QSLRDATE", "20260127") + "\r\n<eor>\r\n\r\n";
-    }
-    report += "<APP_LoTW_EOF>\r\n";
-    if (!WriteFile(dir.path() + "/lotwreport.adi", report)) return 1;
-  }
+  if (!MakeImportedJournal(dir.path(), qsos)) return 1;
+  if (!MakeLotwReport(dir.path() + "/lotwreport.adi", qsos, confirmations)) return 1;
   const QString companion = CompanionFilePath();
   QFile::copy(companion, dir.path() + "/companion.orig");
 

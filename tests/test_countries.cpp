@@ -163,16 +163,18 @@ class CountriesTest : public QObject {
     TfrmAbout about;
     about.setCountryListVersion(s.w->countryListVersion());
     QCOMPARE(about.findChild<QLabel*>("CountryList")->text(), u"Список стран: 20240115"_s);
-    // The note keeps its rule; the country column is shown before it, the ten keep their order.
+    // The note keeps its rule; the country column is shown before it, the ten keep their order
+    // (the LoTW/eQSL marks stand between the paper QSL and the country).
     s.w->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.w.get()));
     s.w->FormResize();
     auto* h = s.w->listRecord()->horizontalHeader();
     QCOMPARE(h->sectionSize(9), s.w->width() - 730);
     QCOMPARE(h->sectionSize(kCountryColumn), kCountryColumnWidth);
-    QCOMPARE(h->visualIndex(kCountryColumn), int(colNote));
+    QCOMPARE(h->visualIndex(kCountryColumn), int(colNote) + 1);
     for (int c = 0; c < colNote; ++c) QCOMPARE(h->visualIndex(c), c);
-    QCOMPARE(h->visualIndex(colNote), int(colNote) + 1);
+    QCOMPARE(h->visualIndex(kQslRoutesColumn), int(colQsl) + 1);
+    QCOMPARE(h->visualIndex(colNote), int(colNote) + 2);
   }
 
   // A damaged list never stops the program: the journal shows, the countries stay blank, and
@@ -333,7 +335,8 @@ class CountriesTest : public QObject {
       ed->Data7->setText(u"Oslo"_s);
     }, "btnOk");
     s.w->mnuAddRecordClick();
-    QCOMPARE(table().first(), u"Всего|6|4|2"_s);
+    // Followed once the change's turn of the event loop is over.
+    QTRY_COMPARE(table().first(), u"Всего|6|4|2"_s);
     QCOMPARE(table().last(), u"2m|1|1|0"_s);
   }
 

@@ -14,6 +14,7 @@
 #include "store/JournalFile.h"
 #include "logbook/JournalModel.h"
 #include "logbook/Logbook.h"
+#include "store/QsoStore.h"
 #include "logbook/TfrmEditRecord.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -234,7 +235,22 @@ class LogbookTest : public QObject {
     QCOMPARE(Bytes(s.file()), file);
     QCOMPARE(JournalModel::ColumnTitles(),
              QStringList({U("Дата"), U("Время"), U("Частота"), U("Позывной"), U("Имя"), "RST 1",
-                          "RST 2", "QTH", "QSL", U("Примечание"), U("Страна")}));
+                          "RST 2", "QTH", "QSL", U("Примечание"), U("Страна"), "LoTW/eQSL"}));
+  }
+
+  // The frequency field cuts a 3 cm QSO's kHz group ("10368 10"); the grid fills it out, and
+  // leaves every other text as stored. The file keeps its bytes.
+  void frequencyColumnShowsCutMicrowaveText() {
+    const QByteArray file = Rec("4.7.25", "8:0", "10368 10", "G4ABC", "", "59", "59", "", 0, "") +
+                            Rec("4.7.25", "8:5", "14 195.0", "G4ABD", "", "59", "59", "", 0, "") +
+                            Rec("4.7.25", "8:9", "144 300.", "G4ABE", "", "59", "59", "", 0, "");
+    Station s(file);
+    s.start();
+    QCOMPARE(s.cell(0, colFrequency), QString("10368 100"));
+    QCOMPARE(s.cell(1, colFrequency), QString("14 195.0"));
+    QCOMPARE(s.cell(2, colFrequency), QString("144 300."));
+    QCOMPARE(s.model()->texts(0)[colFrequency], QString("10368 10"));  // the editor gets the field
+    QCOMPARE(Bytes(s.file()), file);
   }
 
   void countWithThousandsAndLastRowInView() {
@@ -951,8 +967,8 @@ class LogbookTest : public QObject {
     ResetMappedFileCutShort();
   }
 
-  // Another operation puts a new journal.dat in place (an import, a restore): the grid shows it,
-  // mapped or read, with the filter dropped.
+  // Another operation puts a new journal.dat in place (a restore): the store reloads it and the
+  // grid follows, mapped or read, with the filter dropped.
   void reloadShowsTheNewFile_data() {
     QTest::addColumn<bool>("mapped");
     QTest::newRow("mapped") << true;
@@ -969,7 +985,7 @@ class LogbookTest : public QObject {
     QVERIFY(::rename(QFile::encodeName(s.dir.path() + "/Data/new.dat").constData(),
                      QFile::encodeName(s.file()).constData()) == 0);
     Logbook::SetMappingAllowed(mapped);
-    QVERIFY(s.w->logbook()->ReloadJournal());
+    QCOMPARE(s.w->logbook()->store()->reload(), JournalFailure::None);
     Logbook::SetMappingAllowed(true);
     QTRY_VERIFY(s.w->logbook()->loaded());
     QCOMPARE(Calls(s), (QStringList{"UA3ABC", "RA9XYZ", "ua3abc/p", "K1ABC", "RA9XY", "DL/UA3ABC"}));

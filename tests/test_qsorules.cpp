@@ -124,6 +124,30 @@ class TestQsoRules : public QObject {
       QCOMPARE(HzFromFrequencyText(QByteArrayView(text.toLatin1())), hz);
   }
 
+  // What the grid shows for a stored text: a cut kHz group filled out, nothing else touched.
+  void shownTexts_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("3cm") << "10368 10" << "10368 100";
+    QTest::newRow("1.25cm") << "24048 10" << "24048 100";
+    QTest::newRow("2.5mm") << "122250 0" << "122250 000";
+    QTest::newRow("typed short group") << "7 05" << "7 050";
+    QTest::newRow("20m") << "14 195.0" << "14 195.0";
+    QTest::newRow("2m") << "144 300." << "144 300.";
+    QTest::newRow("23cm") << "1296 200" << "1296 200";
+    QTest::newRow("kHz without a blank") << "3650" << "3650";
+    QTest::newRow("MHz typed") << "7.050" << "7.050";
+    QTest::newRow("not a frequency") << "Wait 1" << "Wait 1";
+    QTest::newRow("two blanks") << "1 296 20" << "1 296 20";
+    QTest::newRow("empty") << "" << "";
+  }
+  void shownTexts() {
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(FrequencyShownText(stored), shown);
+    QCOMPARE(HzFromFrequencyText(shown), HzFromFrequencyText(stored));  // the same frequency
+  }
+
   // A record on 3 cm is exported with its FREQ and BAND, not as 1036.81 GHz.
   void microwaveExport() {
     JournalTexts t;

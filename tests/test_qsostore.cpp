@@ -8,6 +8,8 @@
 #include "store/AdifCompanion.h"
 #include "store/AdifMapping.h"
 #include "store/QsoConvert.h"
+#include "store/AdifJob.h"
+#include "store/QslStates.h"
 #include "store/QsoStore.h"
 
 #include <QDir>
@@ -362,6 +364,88 @@ class TestQsoStore : public QObject {
     QCOMPARE(Bytes(JournalFilePath()), QByteArray(store.recordBytes(), 3 * kJournalRecordSize));
     QCOMPARE(UnpackField(store.record(2), colCallsign), u"K1ABC"_s);
     QCOMPARE(store.buffer().mapsFile(), mapping);
+  }
+
+  // The store's QSO of a record with its companion row: two QSOs of the same date, time and
+  // call (the second is that key's occurrence 1) each get their own row's states; a record
+  // without a row gets none, whether the index knows the states or not.
+  void storedQsoTakesItsOwnRow() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    PutBytes(dir.path() + "/log.adi",
+             "<EOH>\r\n"
+             "<CALL:5>K1ABC<QSO_DATE:8>20240203<TIME_ON:4>1200<FREQ:6>14.074<MODE:3>FT8<LOTW_QSL_SENT:1>Y"
+             "<LOTW_QSLSDATE:8>20240204<EOR>\r\n"
+             "<CALL:5>K1ABC<QSO_DATE:8>20240203<TIME_ON:4>1200<FREQ:5>7.074<MODE:3>FT8<EQSL_QSL_RCVD:1>Y"
+             "<EQSL_QSLRDATE:8>20240301<EOR>\r\n"
+             "<CALL:5>DL1AB<QSO_DATE:8>20240205<TIME_ON:4>1300<EOR>\r\n");
+    const AdifImportResult r = ImportAdif(dir.path() + "/log.adi");
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QsoStore store;
+    QCOMPARE(store.load(), JournalFailure::None);
+    QCOMPARE(store.count(), 3);
+    for (bool indexed : {false, true}) {
+      if (indexed) {
+        store.startIndexing();
+        store.finishIndexing();
+        QVERIFY(store.qslStatesKnown());
+        QCOMPARE(int(store.qslStates(0)), int(QslState::LotwSent));
+        QCOMPARE(int(store.qslStates(1)), int(QslState::EqslReceived));
+        QCOMPARE(int(store.qslStates(2)), 0);
+      }
+      const Qso first = store.storedQso(0), second = store.storedQso(1), third = store.storedQso(2);
+      QCOMPARE(first.lotw.sent, QByteArray("Y"));
+      QCOMPARE(first.lotw.sentOn, QDate(2024, 2, 4));
+      QVERIFY(first.eqsl.isEmpty());
+      QCOMPARE(second.eqsl.received, QByteArray("Y"));
+      QCOMPARE(second.eqsl.receivedOn, QDate(2024, 3, 1));
+      QVERIFY(second.lotw.isEmpty());
+      QCOMPARE(second.hz, quint64(7'074'000));
+      QVERIFY(third.lotw.isEmpty() && third.eqsl.isEmpty());
+      QCOMPARE(third.callsign, u"DL1AB"_s);
+    }
+  }
+
+  // The routes' states a companion row's fields give, read as the row keeps them; the same
+  // states as the QSO of those fields has them.
+  void routeStatesOfFields_data() {
+    QTest::addColumn<QByteArray>("fields");
+    QTest::addColumn<int>("states");
+    using namespace QslState;
+    QTest::newRow("none") << QByteArray("<MODE:3>FT8<GRIDSQUARE:4>KO85") << 0;
+    QTest::newRow("LoTW received") << QByteArray("<MODE:3>FT8<LOTW_QSL_RCVD:1>Y<LOTW_QSLRDATE:8>20240101") << int(LotwReceived);
+    QTest::newRow("LoTW verified, lower case") << QByteArray("<LOTW_QSL_RCVD:1>v") << int(LotwReceived);
+    QTest::newRow("LoTW sent, not received") << QByteArray("<LOTW_QSL_SENT:1>Y<LOTW_QSL_RCVD:1>N") << int(LotwSent);
+    QTest::newRow("LoTW requested is not sent") << QByteArray("<LOTW_QSL_SENT:1>R") << 0;
+    QTest::newRow("eQSL both") << QByteArray("<EQSL_QSL_SENT:1>Y<EQSL_QSL_RCVD:1>Y") << int(EqslSent | EqslReceived);
+    QTest::newRow("Club Log uploaded") << QByteArray("<CLUBLOG_QSO_UPLOAD_STATUS:1>Y") << int(ClublogSent);
+    QTest::newRow("Club Log modified since") << QByteArray("<CLUBLOG_QSO_UPLOAD_STATUS:1>M") << 0;
+    QTest::newRow("every one") << QByteArray("<CLUBLOG_QSO_UPLOAD_STATUS:1>Y<EQSL_QSL_RCVD:1>V<EQSL_QSL_SENT:1>Y"
+                                             "<LOTW_QSL_SENT:1>Y<LOTW_QSL_RCVD:1>Y")
+                               << int(LotwReceived | LotwSent | EqslReceived | EqslSent | ClublogSent);
+    // A name that only begins like a route's, a value that only begins with Y, an emptied field.
+    QTest::newRow("names alike") << QByteArray("<LOTW_QSL_RCVD_VIA:1>Y<APP_LOTW_QSL_RCVD:1>Y") << 0;
+    QTest::newRow("longer value") << QByteArray("<LOTW_QSL_RCVD:3>YES") << 0;
+    QTest::newRow("emptied field") << QByteArray("<LOTW_QSL_RCVD:0><EQSL_QSL_RCVD:1>Y") << int(EqslReceived);
+    // A damaged length ends the reading: what came before it counts, nothing after it.
+    QTest::newRow("cut short") << QByteArray("<EQSL_QSL_SENT:1>Y<LOTW_QSL_RCVD:9>Y") << int(EqslSent);
+    QTest::newRow("no number") << QByteArray("<LOTW_QSL_RCVD:x>Y<EQSL_QSL_SENT:1>Y") << 0;
+  }
+  void routeStatesOfFields() {
+    QFETCH(QByteArray, fields);
+    QFETCH(int, states);
+    QCOMPARE(int(QslStatesOfFields(fields)), states);
+    // The QSO's own states agree wherever the fields read whole.
+    if (QTest::currentDataTag() != QByteArray("cut short") && QTest::currentDataTag() != QByteArray("no number")) {
+      AdifRecord record;
+      QByteArray rest = fields;
+      while (rest.startsWith('<')) {
+        const qsizetype colon = rest.indexOf(':'), close = rest.indexOf('>');
+        const int len = rest.mid(colon + 1, close - colon - 1).toInt();
+        record.add(rest.mid(1, colon - 1), rest.mid(close + 1, len));
+        rest = rest.mid(close + 1 + len);
+      }
+      QCOMPARE(int(QslStatesOf(QsoFromAdif(record))), states);
+    }
   }
 };
 

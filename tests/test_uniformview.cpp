@@ -154,6 +154,49 @@ class TestUniformView : public QObject {
     }
   }
 
+  // A change of many rows at once (a column filled in for every row) repaints the rows of it in
+  // sight, as the plain view does; one that lies out of sight repaints nothing of them.
+  void changedRowsAreRepainted_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<bool>("inSight");
+    QTest::newRow("whole column") << 0 << 2999 << true;
+    QTest::newRow("rows in sight") << 1502 << 1505 << true;
+    QTest::newRow("one cell") << 1503 << 1503 << true;
+    QTest::newRow("above") << 10 << 20 << false;
+    QTest::newRow("below") << 2000 << 2999 << false;
+  }
+  void changedRowsAreRepainted() {
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(bool, inSight);
+    Pair p;
+    for (QTableView* v : {&p.plain, static_cast<QTableView*>(&p.uniform)}) {
+      v->verticalScrollBar()->setValue(1500);
+      QCoreApplication::processEvents();
+    }
+    struct Painted : QObject {
+      QRegion region;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+      }
+    } plainPainted, uniformPainted;
+    p.plain.viewport()->installEventFilter(&plainPainted);
+    p.uniform.viewport()->installEventFilter(&uniformPainted);
+    emit p.model.dataChanged(p.model.index(first, 2), p.model.index(last, 2));
+    QCoreApplication::processEvents();
+    for (auto [v, painted] : {std::pair<QTableView*, Painted*>{&p.plain, &plainPainted},
+                              std::pair<QTableView*, Painted*>{&p.uniform, &uniformPainted}}) {
+      const int top = std::max(first, 1500), bottom = std::min(last, 1500 + v->viewport()->height() / 19 - 1);
+      const QRect cells = inSight ? v->visualRect(p.model.index(top, 2)).united(v->visualRect(p.model.index(bottom, 2)))
+                                  : QRect();
+      QVERIFY2(painted->region.contains(cells.intersected(v->viewport()->rect())) || !inSight,
+               v == &p.plain ? "plain" : "uniform");
+      if (!inSight) QVERIFY(painted->region.isEmpty());
+    }
+  }
+
   // A million rows: the view itself holds none of them.
   void aMillionRowsCostNothingPerRow() {
     Rows big(1000000);

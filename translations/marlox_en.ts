@@ -375,7 +375,7 @@ Apply it to the log as QSL confirmations?</translation>
 <context>
     <name>BackupControl</name>
     <message>
-        <location filename="../src/backup/BackupControl.cpp" line="+18"/>
+        <location filename="../src/backup/BackupControl.cpp" line="+19"/>
         <source>Не удалось создать резервную копию в папке
 %1
 %2</source>
@@ -384,14 +384,14 @@ Apply it to the log as QSL confirmations?</translation>
 %2</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+54"/>
         <source>Резервная копия сохранена в папке
 %1</source>
         <translation>Backup saved in the folder
 %1</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+29"/>
         <source>Заменить журнал и базу частот резервной копией от %1 (GMT)?
 Текущие файлы будут сохранены в новой резервной копии.</source>
         <translation>Replace the log and the frequency database with the backup of %1 (GMT)?
@@ -726,7 +726,7 @@ try again.</translation>
 <context>
     <name>ClublogControl</name>
     <message>
-        <location filename="../src/services/clublog/ClublogControl.cpp" line="+71"/>
+        <location filename="../src/services/clublog/ClublogControl.cpp" line="+74"/>
         <source>Club Log отклонил QSO с %1: %2</source>
         <translation>Club Log rejected the QSO with %1: %2</translation>
     </message>
@@ -756,7 +756,7 @@ try again.</translation>
         <translation>The Club Log account, application password, API key, real-time upload</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+58"/>
         <source>Проверьте e-mail, позывной, пароль приложения и ключ API: Журнал -&gt; Настройки Club Log...</source>
         <translation>Check the e-mail, callsign, application password and API key: Log -&gt; Club Log settings...</translation>
     </message>
@@ -811,7 +811,7 @@ try again.</translation>
         <translation>Club Log does not answer (%1); trying again in %2 s</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>Club Log: передано %1 (из них уже были в Club Log: %2), отклонено %3, отложено %4.</source>
         <translation>Club Log: sent %1 (of them already in Club Log: %2), rejected %3, deferred %4.</translation>
     </message>
@@ -1470,7 +1470,7 @@ The program will close.</translation>
 <context>
     <name>JournalModel</name>
     <message>
-        <location filename="../src/logbook/JournalGrid.h" line="+33"/>
+        <location filename="../src/logbook/JournalGrid.h" line="+35"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
@@ -1523,6 +1523,28 @@ The program will close.</translation>
         <location line="+3"/>
         <source>Страна</source>
         <translation>Country</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>LoTW/eQSL</source>
+        <translation>LoTW/eQSL</translation>
+    </message>
+    <message>
+        <location filename="../src/logbook/JournalModel.cpp" line="+40"/>
+        <source>%1: подтверждено</source>
+        <translation>%1: confirmed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: отправлено, не подтверждено</source>
+        <translation>%1: sent, not confirmed</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>L - подтверждено в LoTW, l - отправлено в LoTW, ещё не подтверждено;
+E - подтверждено в eQSL, e - отправлено в eQSL, ещё не подтверждено</source>
+        <translation>L - confirmed in LoTW, l - sent to LoTW, not confirmed yet;
+E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
     </message>
 </context>
 <context>
@@ -1589,7 +1611,7 @@ The program will close.</translation>
         <translation>QSO - %1 of %2</translation>
     </message>
     <message>
-        <location line="+270"/>
+        <location line="+273"/>
         <source>Добавление новой записи в журнал</source>
         <translation>New log entry</translation>
     </message>
@@ -1604,7 +1626,7 @@ The program will close.</translation>
         <translation>Edit log entry</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Сохранить</source>
         <translation>Save</translation>
     </message>
@@ -1631,7 +1653,7 @@ The program will close.</translation>
         <translation>The log file was not found. Create a new one?</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+54"/>
         <source>Файл журнала изменён другой программой: он стал короче.</source>
         <translation>Another program has changed the log file: it has become shorter.</translation>
     </message>
@@ -1950,7 +1972,7 @@ The program will close.</translation>
 <context>
     <name>QsoConfirm</name>
     <message>
-        <location filename="../src/store/QsoConfirm.cpp" line="+27"/>
+        <location filename="../src/store/QsoConfirm.cpp" line="+41"/>
         <source>Не могу открыть файл журнала %1: %2</source>
         <translation>Cannot open the log file %1: %2</translation>
     </message>
@@ -1960,7 +1982,7 @@ The program will close.</translation>
         <translation>Cannot read the log file %1: %2</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+47"/>
         <source>Не могу завершить прерванное изменение журнала: %1</source>
         <translation>Cannot finish an interrupted change of the log: %1</translation>
     </message>
@@ -2530,7 +2552,61 @@ while it holds entries.</translation>
 <context>
     <name>TfrmEditRecord</name>
     <message>
-        <location filename="../src/logbook/TfrmEditRecord.cpp" line="+77"/>
+        <location filename="../src/logbook/TfrmEditRecord.cpp" line="+80"/>
+        <location line="+27"/>
+        <source>отправлено</source>
+        <translation>sent</translation>
+    </message>
+    <message>
+        <location line="-26"/>
+        <location line="+9"/>
+        <source>запрошено</source>
+        <translation>requested</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>в очереди</source>
+        <translation>queued</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>не отправлять</source>
+        <translation>not to be sent</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+8"/>
+        <source>не принято</source>
+        <translation>rejected</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <location line="+20"/>
+        <source>подтверждено</source>
+        <translation>confirmed</translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <source>не подтверждено</source>
+        <translation>not confirmed</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>передано</source>
+        <translation>uploaded</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>не передавать</source>
+        <translation>not to be uploaded</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>изменено после передачи</source>
+        <translation>changed since the upload</translation>
+    </message>
+    <message>
+        <location line="+27"/>
         <source>Запись журнала</source>
         <translation>Log entry</translation>
     </message>
@@ -2590,7 +2666,7 @@ while it holds entries.</translation>
         <translation>QSO not confirmed</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+34"/>
         <source>&amp;Справка</source>
         <translation>&amp;Help</translation>
     </message>
@@ -2610,7 +2686,7 @@ while it holds entries.</translation>
         <translation>Update from the callbook</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+119"/>
         <source>Внимание</source>
         <translation>Warning</translation>
     </message>
@@ -2626,7 +2702,7 @@ while it holds entries.</translation>
 <context>
     <name>TfrmMain</name>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+57"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+58"/>
         <source>Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta</source>
         <translation>Marlox [Station logbook, CAT control of the YAESU FT-840] v.1.0 beta</translation>
     </message>
@@ -2912,7 +2988,7 @@ The program will close.</translation>
         <translation>Wait...</translation>
     </message>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+166"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+154"/>
         <source>Завершить работу?</source>
         <translation>Quit the program?</translation>
     </message>
@@ -3071,7 +3147,7 @@ The program will close.</translation>
 <context>
     <name>TfrmStatistics</name>
     <message>
-        <location filename="../src/logbook/TfrmStatistics.cpp" line="+54"/>
+        <location filename="../src/logbook/TfrmStatistics.cpp" line="+77"/>
         <source>Всего</source>
         <translation>Total</translation>
     </message>
@@ -3081,7 +3157,27 @@ The program will close.</translation>
         <translation>Statistics</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+10"/>
+        <source>Подтверждения:</source>
+        <translation>Confirmations:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>бумажные QSL</source>
+        <translation>paper QSL</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>бумажные QSL и LoTW</source>
+        <translation>paper QSL and LoTW</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Какие подтверждения засчитывают QSO и страну</source>
+        <translation>Which confirmations count a QSO and a country as confirmed</translation>
+    </message>
+    <message>
+        <location line="+29"/>
         <source>Диапазон</source>
         <translation>Band</translation>
     </message>
@@ -3096,7 +3192,7 @@ The program will close.</translation>
         <translation>DXCC entities confirmed</translation>
     </message>
     <message>
-        <location line="+162"/>
+        <location line="+187"/>
         <source>QSO: %1, подтверждено: %2.  Стран DXCC сработано: %3, подтверждено: %4.</source>
         <translation>QSOs: %1, confirmed: %2.  DXCC entities worked: %3, confirmed: %4.</translation>
     </message>
@@ -3134,7 +3230,7 @@ The program will close.</translation>
 <context>
     <name>WorkedIndex</name>
     <message>
-        <location filename="../src/store/WorkedIndex.cpp" line="+70"/>
+        <location filename="../src/store/WorkedIndex.cpp" line="+71"/>
         <source>Новая страна!</source>
         <translation>New country!</translation>
     </message>

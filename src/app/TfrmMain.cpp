@@ -23,6 +23,7 @@
 #include "rig/CatControl.h"
 #include "freqdb/TfrmBaseFreq.h"
 #include "logbook/JournalGrid.h"
+#include "logbook/JournalStops.h"
 #include "logbook/Logbook.h"
 #include "logbook/TfrmStatistics.h"
 #include "platform/Clock.h"
@@ -248,17 +249,15 @@ void TfrmMain::buildLogbook() {
   s.report = [this](const QString& text) { ShowHint(text); };
   m_logbook = new Logbook(c, std::move(s), this);
   ListRecord->horizontalHeader()->moveSection(kCountryColumn, kCountryShownAt);
+  ListRecord->horizontalHeader()->moveSection(kQslRoutesColumn, kQslRoutesShownAt);
   // A country list that could not be read is said once; the window goes on without countries.
   connect(m_logbook, &Logbook::countriesLoaded, this, [this](const QString& error, const QString& version) {
     if (!error.isEmpty()) m_panels[0]->setText(error);
     m_countryListVersion = version;
     if (frmAbout) frmAbout->setCountryListVersion(version);
   });
-  connect(m_logbook, &Logbook::workedChanged, this, [this] {
-    if (m_statistics && m_statistics->isVisible()) showStatistics();
-  });
   m_adif = new AdifDialogs(this, m_logbook, this);
-  m_backup = new BackupControl(this, [this] { return m_logbook->ReloadJournal(); }, this);
+  m_backup = new BackupControl(this, m_logbook->store(), [](JournalFailure rc) { return Stopped(rc); }, this);
   connect(mnuBackup, &QAction::triggered, m_backup, &BackupControl::mnuBackupClick);
   connect(mnuRestore, &QAction::triggered, m_backup, &BackupControl::mnuRestoreClick);
   m_adif->setBeforeImport([this] { return m_backup->BackupBeforeChange(); });
@@ -332,23 +331,13 @@ void TfrmMain::mnuDelRecordClick() { m_logbook->mnuDelRecordClick(); }
 void TfrmMain::mnuSearchClick() { m_logbook->mnuSearchClick(); }
 
 void TfrmMain::mnuStatisticsClick() {
-  if (!m_statistics) m_statistics = new TfrmStatistics(this);
-  showStatistics();
+  if (!m_statistics) m_statistics = new TfrmStatistics(this, m_logbook->store());
+  m_statistics->refresh();
   m_statistics->show();
   m_statistics->raise();
   m_statistics->activateWindow();
 }
 
-// From the worked-before index: no pass over the journal. While the index is still being
-// built the window says so, and fills in when it is done.
-void TfrmMain::showStatistics() {
-  const WorkedIndex* worked = m_logbook->worked();
-  if (!worked) {
-    m_statistics->setWaiting();
-    return;
-  }
-  m_statistics->setStatistics(worked->statistics(), !worked->countries().isEmpty());
-}
 void TfrmMain::mnuExportAdifClick() { m_adif->mnuExportAdifClick(); }
 
 void TfrmMain::mnuImportAdifClick() { m_adif->mnuImportAdifClick(); }

@@ -108,7 +108,6 @@ class TfrmMain : public QMainWindow {
   WsjtxControl* m_wsjtx = nullptr;
   QString m_countryListVersion;
   TfrmStatistics* m_statistics = nullptr;
-  void showStatistics();
   AdifDialogs* m_adif = nullptr;
   class QslDialogs* m_qsl = nullptr;
   class ClublogControl* m_clublog = nullptr;

@@ -144,6 +144,15 @@ bool DataChangedSinceBackup() {
   return false;
 }
 
+QList<FileStamp> DataFileStamps() {
+  QList<FileStamp> out;
+  for (const BackupItem& item : BackupItems()) {
+    const Stamp s = StampOf(item.path);
+    out.push_back({s.exists, s.size, qint64(s.mtime.tv_sec), qint64(s.mtime.tv_nsec)});
+  }
+  return out;
+}
+
 bool AnyDataToBackUp() {
   for (const BackupItem& item : BackupItems())
     if (StampOf(item.path).size > 0) return true;

@@ -43,6 +43,16 @@ BackupOutcome MakeBackup();
 // was added or removed since, or there is no backup yet.
 bool DataChangedSinceBackup();
 
+// The size and modification time of each data file (BackupItems() order), to tell later, without
+// reading a backup, whether one of them changed since.
+struct FileStamp {
+  bool exists = false;
+  qint64 size = 0;
+  qint64 sec = 0, nsec = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+QList<FileStamp> DataFileStamps();
+
 // Whether a backup would hold anything: a data file exists that is not empty.
 bool AnyDataToBackUp();
 

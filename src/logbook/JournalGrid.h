@@ -13,9 +13,10 @@ enum class ColumnWidth {
   WindowRest,   // the main window's client width less `pixels`
 };
 
-// What a column shows: one field of the record, as the grid texts it, or the country its
-// callsign leads to (looked up for the rows drawn).
-enum class ColumnValue { RecordField, Country };
+// What a column shows: one field of the record, as the grid texts it, the country its
+// callsign leads to (looked up for the rows drawn), or the marks of its LoTW and eQSL states
+// (the store's byte of the record).
+enum class ColumnValue { RecordField, Country, QslRoutes };
 
 struct GridColumn {
   const char* title;  // UTF-8, translated in the context "JournalModel" at use
@@ -28,8 +29,9 @@ struct GridColumn {
 inline constexpr int kGridDefaultWidth = 64;
 
 inline constexpr int kCountryColumnWidth = 130;
+inline constexpr int kQslRoutesColumnWidth = 76;
 
-inline constexpr std::array<GridColumn, 11> kGridColumns = {{
+inline constexpr std::array<GridColumn, 12> kGridColumns = {{
     {QT_TRANSLATE_NOOP("JournalModel", "Дата"),
      ColumnWidth::GridDefault, 0, ColumnValue::RecordField, colDate},
     {QT_TRANSLATE_NOOP("JournalModel", "Время"),
@@ -53,16 +55,25 @@ inline constexpr std::array<GridColumn, 11> kGridColumns = {{
     // After the ten of the file in the model; shown before the note (kCountryShownAt).
     {QT_TRANSLATE_NOOP("JournalModel", "Страна"),
      ColumnWidth::Fixed, kCountryColumnWidth, ColumnValue::Country, colCallsign},
+    // Shown just after the paper QSL (kQslRoutesShownAt).
+    {QT_TRANSLATE_NOOP("JournalModel", "LoTW/eQSL"),
+     ColumnWidth::Fixed, kQslRoutesColumnWidth, ColumnValue::QslRoutes, colQsl},
 }};
 
 inline constexpr int kGridColumnCount = int(kGridColumns.size());
-inline constexpr int kCountryColumn = kGridColumnCount - 1;
+inline constexpr int kCountryColumn = 10;
+inline constexpr int kQslRoutesColumn = 11;
+static_assert(kGridColumns[kCountryColumn].value == ColumnValue::Country);
+static_assert(kGridColumns[kQslRoutesColumn].value == ColumnValue::QslRoutes);
 
 // Where the grid shows the country column. The note keeps its width, the window's width less
 // 730, which leaves no room after it: placed last, the country would always lie beyond the
 // window's edge. Shown before the note, it is in view, and the note, the last column, runs on
 // past the edge by as much (the grid scrolls to it).
 inline constexpr int kCountryShownAt = colNote;
+// The online routes' marks stand beside the paper QSL they complete. Placed after the country
+// has been moved, so the country then follows them, just before the note.
+inline constexpr int kQslRoutesShownAt = colQsl + 1;
 
 // The width of column `c` in a main window `windowWidth` pixels wide.
 constexpr int GridColumnWidth(const GridColumn& c, int windowWidth) {

@@ -1,6 +1,7 @@
 #include "logbook/JournalModel.h"
 
 #include "dxcc/CountryFile.h"
+#include "qso/FrequencyText.h"
 #include "store/QsoStore.h"
 
 #include <algorithm>
@@ -20,6 +21,33 @@ QStringList JournalModel::ColumnTitles() {
   QStringList titles;
   for (const GridColumn& c : kGridColumns) titles << tr(c.title);
   return titles;
+}
+
+QString JournalModel::QslRouteMarks(quint8 states) {
+  auto mark = [states](quint8 received, quint8 sent, QChar letter) {
+    if (states & received) return QString(letter);
+    if (states & sent) return QString(letter.toLower());
+    return QString();
+  };
+  const QString lotw = mark(QslState::LotwReceived, QslState::LotwSent, u'L');
+  const QString eqsl = mark(QslState::EqslReceived, QslState::EqslSent, u'E');
+  return lotw.isEmpty() || eqsl.isEmpty() ? lotw + eqsl : lotw + u' ' + eqsl;
+}
+
+QString JournalModel::QslRouteText(quint8 states) {
+  QStringList parts;
+  auto route = [&](const QString& name, quint8 received, quint8 sent) {
+    if (states & received) parts << tr("%1: подтверждено").arg(name);
+    else if (states & sent) parts << tr("%1: отправлено, не подтверждено").arg(name);
+  };
+  route(QStringLiteral("LoTW"), QslState::LotwReceived, QslState::LotwSent);
+  route(QStringLiteral("eQSL"), QslState::EqslReceived, QslState::EqslSent);
+  return parts.join(QStringLiteral("; "));
+}
+
+QString JournalModel::QslRouteLegend() {
+  return tr("L - подтверждено в LoTW, l - отправлено в LoTW, ещё не подтверждено;\n"
+            "E - подтверждено в eQSL, e - отправлено в eQSL, ещё не подтверждено");
 }
 
 int JournalModel::rowCount(const QModelIndex& parent) const {
@@ -50,11 +78,18 @@ QString JournalModel::text(qint64 row, int column) const {
   if (column < 0 || column >= kGridColumnCount) return QString();
   const GridColumn& c = kGridColumns[size_t(column)];
   switch (c.value) {
-    case ColumnValue::RecordField: return recordText(recordAt(row), c.field);
+    case ColumnValue::RecordField: {
+      const QString t = recordText(recordAt(row), c.field);
+      return c.field == colFrequency ? FrequencyShownText(t) : t;
+    }
     case ColumnValue::Country: {
       if (!m_countries) return QString();
       const QString call = recordText(recordAt(row), c.field);
       return call.isEmpty() ? QString() : m_countries->describe(call).countryName;
+    }
+    case ColumnValue::QslRoutes: {
+      const qint64 record = recordAt(row);
+      return record < 0 ? QString() : QslRouteMarks(m_store->qslStates(record));
     }
   }
   return QString();
@@ -75,11 +110,19 @@ JournalTexts JournalModel::texts(qint64 row) const {
 }
 
 QVariant JournalModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return QVariant();
+  if (!index.isValid()) return QVariant();
+  if (role == Qt::ToolTipRole && index.column() == kQslRoutesColumn) {
+    const qint64 record = recordAt(index.row());
+    const QString says = record < 0 ? QString() : QslRouteText(m_store->qslStates(record));
+    return says.isEmpty() ? QVariant() : QVariant(says);
+  }
+  if (role != Qt::DisplayRole) return QVariant();
   return text(index.row(), index.column());
 }
 
 QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section == kQslRoutesColumn)
+    return QslRouteLegend();
   if (role != Qt::DisplayRole) return QVariant();
   if (orientation == Qt::Horizontal && section >= 0 && section < kGridColumnCount)
     return tr(kGridColumns[size_t(section)].title);
@@ -89,6 +132,7 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
 void JournalModel::followStore() {
   connect(m_store, &QsoStore::aboutToReset, this, [this] { beginResetModel(); });
   connect(m_store, &QsoStore::wasReset, this, [this] {
+    m_qslKnown = m_store->qslStatesKnown();
     m_filtered = false;
     m_view.clear();
     endResetModel();
@@ -105,6 +149,23 @@ void JournalModel::followStore() {
     // A filtered row stays in view until the filter changes, even if it no longer matches.
     const qint64 row = rowOf(record);
     if (row >= 0) emit dataChanged(index(int(row), 0), index(int(row), kGridColumnCount - 1));
+  });
+  // The routes' states: of the records a confirmation or an upload changed, and of every record
+  // once the index knows them.
+  connect(m_store, &QsoStore::qslChanged, this, [this](const QList<qint64>& records) {
+    qint64 first = -1, last = -1;
+    for (qint64 r : records) {
+      const qint64 row = rowOf(r);
+      if (row < 0) continue;
+      first = first < 0 ? row : qMin(first, row);
+      last = qMax(last, row);
+    }
+    if (first >= 0) emit dataChanged(index(int(first), kQslRoutesColumn), index(int(last), kQslRoutesColumn));
+  });
+  connect(m_store, &QsoStore::workedChanged, this, [this] {
+    if (m_qslKnown || !m_store->qslStatesKnown()) return;
+    m_qslKnown = true;
+    if (rowCount() > 1) emit dataChanged(index(0, kQslRoutesColumn), index(rowCount() - 1, kQslRoutesColumn));
   });
   connect(m_store, &QsoStore::aboutToRemove, this, [this](qint64 record) {
     m_removedRow = rowOf(record);

@@ -1,6 +1,7 @@
 #pragma once
 #include "logbook/JournalGrid.h"
 #include "store/JournalRecord.h"
+#include "store/QslStates.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -26,6 +27,14 @@ class JournalModel : public QAbstractTableModel {
   explicit JournalModel(const QsoStore* store, QObject* parent = nullptr);
 
   static QStringList ColumnTitles();
+  // The marks of the LoTW/eQSL column for a record's routes' states (QslStates.h): "L" when
+  // LoTW confirmed it, "l" when it was sent to LoTW and is not confirmed yet; "E" and "e" the
+  // same for eQSL; both routes' marks apart by a space, nothing for neither.
+  static QString QslRouteMarks(quint8 states);
+  // What the marks of `states` say, for the cell's tooltip; empty for none.
+  static QString QslRouteText(quint8 states);
+  // The column's title tooltip: what each mark means.
+  static QString QslRouteLegend();
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -72,6 +81,7 @@ class JournalModel : public QAbstractTableModel {
   const QsoStore* m_store;
   std::shared_ptr<const CountryTable> m_countries;
   qint64 m_removedRow = -1;  // between aboutToRemove and removed
+  bool m_qslKnown = false;   // the routes' states were known when last shown
   bool m_filtered = false;
   std::vector<int> m_view;  // while filtered: the records shown, ascending
 };

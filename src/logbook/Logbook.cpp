@@ -98,6 +98,8 @@ QColor ColorFromSetting(qint32 number) {
 Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObject* parent)
     : QObject(parent), m_c(controls), m_services(std::move(services)) {
   m_store = new QsoStore(this);
+  // Confirmations and uploads mark QSOs on the files: the window's store follows them.
+  m_store->followRouteMarks();
   m_model = new JournalModel(m_store, this);
   m_c.ListRecord->setModel(m_model);
   m_c.ListRecord->setItemDelegate(new ListRecordDelegate(this, m_c.ListRecord));
@@ -135,6 +137,7 @@ Logbook::Logbook(const LogbookControls& controls, LogbookServices services, QObj
   // An import replaces every record: the warm-up of the old ones ends first; the grid follows.
   connect(m_store, &QsoStore::aboutToReset, this, &Logbook::joinWarmUp);
   connect(m_store, &QsoStore::imported, this, &Logbook::followImport);
+  connect(m_store, &QsoStore::reloaded, this, &Logbook::followImport);
   connect(m_store, &QsoStore::companionProblem, this, [this](const QString& problem) {
     if (m_services.report) m_services.report(problem);
   });
@@ -378,6 +381,8 @@ void Logbook::mnuEditRecordClick() {
   m_editing = record;
   m_ownLocator = ReadStationLocator();
   ed->startEdit(m_model->texts(row));
+  // What the online routes say of it, from the store's QSO (its companion row).
+  ed->setServiceStates(m_store->storedQso(record));
   ed->btnOk->setText(tr("Сохранить"));
   ed->btnOk->setEnabled(false);
   ed->btnCancel->setFocus();

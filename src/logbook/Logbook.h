@@ -81,10 +81,6 @@ class Logbook : public QObject {
   // the window was closed during the load. The grid holds the journal when it returns; the
   // file's pages may still be coming in from the system's cache (loaded() tells when done).
   bool LoadJournal();
-  // The journal loaded again after an operation put a new journal.dat in place (an import, a
-  // restore): the filter is dropped, the empty last row selected. False when the program has
-  // stopped. journalLoaded() follows, as after the first load.
-  bool ReloadJournal();
   // Whether the load has finished, pages and all.
   bool loaded() const { return m_loaded; }
   // An operation that reads or replaces the whole journal is under way (ADIF export and import):
@@ -163,7 +159,8 @@ class Logbook : public QObject {
   void stopWarmUp();
   // The warm-up's thread ended, before the records it reads go.
   void joinWarmUp();
-  // After an import: the grid shows the new journal as after a load (journalLoaded follows).
+  // After an import or a reload: the grid shows the new journal as after a load
+  // (journalLoaded follows).
   void followImport();
   void setLoading(bool loading);
   void watchForCutFile();

@@ -59,24 +59,6 @@ bool Logbook::LoadJournal() {
   return true;
 }
 
-bool Logbook::ReloadJournal() {
-  stopWarmUp();
-  m_loaded = false;
-  if (m_c.searchLine) {
-    const QSignalBlocker block(m_c.searchLine);
-    m_c.searchLine->clear();
-  }
-  bool mapped = false;
-  if (Stopped(m_store->map(&mapped))) return false;
-  if (!mapped) {
-    if (!readOnWorker()) return false;
-  } else {
-    installRecords();
-    startWarmUp();
-  }
-  ListRecordClick();
-  return true;
-}
 
 void Logbook::joinWarmUp() {
   if (!m_warmUp.joinable()) return;

@@ -70,14 +70,64 @@ QPushButton* Button(QWidget* parent, const char* name, const QRect& r, const cha
   return b;
 }
 
+// The editor's size and its buttons' row without the routes' strip.
+constexpr int kWidth = 520, kHeight = 295, kButtonsTop = 264;
+constexpr int kStripLine = 15;
+
+QString Day(const QDate& d) { return d.isValid() ? u" "_s + d.toString(u"dd.MM.yyyy"_s) : QString(); }
+
+QString SentText(QByteArrayView v) {
+  if (v == "Y" || v == "y") return TfrmEditRecord::tr("отправлено");
+  if (v == "R" || v == "r") return TfrmEditRecord::tr("запрошено");
+  if (v == "Q" || v == "q") return TfrmEditRecord::tr("в очереди");
+  if (v == "N" || v == "n") return TfrmEditRecord::tr("не отправлять");
+  if (v == "I" || v == "i") return TfrmEditRecord::tr("не принято");
+  return v.isEmpty() ? QString() : QString::fromLatin1(v);
+}
+
+QString ReceivedText(QByteArrayView v) {
+  if (v == "Y" || v == "y" || v == "V" || v == "v") return TfrmEditRecord::tr("подтверждено");
+  if (v == "R" || v == "r") return TfrmEditRecord::tr("запрошено");
+  if (v == "N" || v == "n") return TfrmEditRecord::tr("не подтверждено");
+  if (v == "I" || v == "i") return TfrmEditRecord::tr("не принято");
+  return v.isEmpty() ? QString() : QString::fromLatin1(v);
+}
+
+// Club Log keeps an upload's state only: uploaded, not to be uploaded, changed since.
+QString ClublogText(QByteArrayView v) {
+  if (v == "Y" || v == "y") return TfrmEditRecord::tr("передано");
+  if (v == "N" || v == "n") return TfrmEditRecord::tr("не передавать");
+  if (v == "M" || v == "m") return TfrmEditRecord::tr("изменено после передачи");
+  return v.isEmpty() ? QString() : QString::fromLatin1(v);
+}
+
+QString RouteLine(const QString& name, const QString& sent, const QDate& sentOn, const QString& received,
+                  const QDate& receivedOn) {
+  QStringList parts;
+  if (!sent.isEmpty() || sentOn.isValid()) parts << (sent.isEmpty() ? TfrmEditRecord::tr("отправлено") : sent) + Day(sentOn);
+  if (!received.isEmpty() || receivedOn.isValid())
+    parts << (received.isEmpty() ? TfrmEditRecord::tr("подтверждено") : received) + Day(receivedOn);
+  return parts.isEmpty() ? QString() : name + u": "_s + parts.join(u", "_s);
+}
+
 }  // namespace
+
+QStringList QslRouteLines(const Qso& q) {
+  QStringList lines;
+  for (const QString& line :
+       {RouteLine(u"LoTW"_s, SentText(q.lotw.sent), q.lotw.sentOn, ReceivedText(q.lotw.received), q.lotw.receivedOn),
+        RouteLine(u"eQSL"_s, SentText(q.eqsl.sent), q.eqsl.sentOn, ReceivedText(q.eqsl.received), q.eqsl.receivedOn),
+        RouteLine(u"Club Log"_s, ClublogText(q.clublog.sent), q.clublog.sentOn, QString(), QDate())})
+    if (!line.isEmpty()) lines << line;
+  return lines;
+}
 
 TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
   setObjectName("frmEditRecord");
   setWindowTitle(tr("Запись журнала"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(520, 295);
+  setFixedSize(kWidth, kHeight);
   setModal(true);
   // The desktop's sans font is wider than the classic dialog font: its condensed face keeps
   // the labels clear of the fields beside them.
@@ -129,6 +179,16 @@ TfrmEditRecord::TfrmEditRecord(QWidget* parent) : QDialog(parent) {
   CallbookText->setObjectName("CallbookText");
   CallbookText->setGeometry(344, 112, 153, 21);
   CallbookText->setTextFormat(Qt::PlainText);
+
+  // Below the panel, read only: what LoTW, eQSL and Club Log say of the QSO being edited.
+  QslStates = new QLabel(this);
+  QslStates->setObjectName("QslStates");
+  QslStates->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  QslStates->setTextFormat(Qt::PlainText);
+  QslStates->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QslStates->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  QslStates->setFocusPolicy(Qt::NoFocus);
+  QslStates->hide();
 
   Line(panel, {8, 64, 489, 2}, false);
   Line(panel, {8, 136, 489, 2}, false);
@@ -195,7 +255,19 @@ void TfrmEditRecord::startEdit(const JournalTexts& t) {
 void TfrmEditRecord::startNew(const JournalTexts& t) {
   m_callbook->reset(ReadStationLocator());
   m_before.reset();
+  setServiceStates(Qso());
   setTexts(t);
+}
+
+void TfrmEditRecord::setServiceStates(const Qso& qso) {
+  const QStringList lines = QslRouteLines(qso);
+  const int strip = lines.isEmpty() ? 0 : int(lines.size()) * kStripLine + 6;
+  QslStates->setText(lines.join(u'\n'));
+  QslStates->setGeometry(8, kButtonsTop, 505, strip);
+  QslStates->setVisible(!lines.isEmpty());
+  const int buttonsTop = kButtonsTop + (strip > 0 ? strip + 7 : 0);
+  for (QPushButton* b : {btnHelp, btnCallbook, btnOk, btnCancel}) b->move(b->x(), buttonsTop);
+  setFixedSize(kWidth, kHeight + buttonsTop - kButtonsTop);
 }
 
 void TfrmEditRecord::setTexts(const JournalTexts& t) {

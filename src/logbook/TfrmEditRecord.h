@@ -1,4 +1,5 @@
 #pragma once
+#include "qso/Qso.h"
 #include "store/WorkedSummary.h"
 #include "store/JournalRecord.h"
 
@@ -11,6 +12,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// The lines the editor shows of a QSO's online routes, one a route that has a state: "LoTW:
+// отправлено 02.01.2026, подтверждено 05.01.2026", then eQSL and Club Log; none for a QSO
+// without.
+QStringList QslRouteLines(const Qso& qso);
 
 // The record editor, for a new contact and for changing one. Created once and reused; the
 // logbook's handlers fill it before each showing.
@@ -30,6 +36,10 @@ class TfrmEditRecord : public QDialog {
   void startEdit(const JournalTexts& texts);
   void startNew(const JournalTexts& texts);
   bool confirmed() const;
+  // The QSO's online routes, read only (QslRouteLines) in a strip above the buttons, which the
+  // editor grows for; none: the strip is hidden and the editor keeps its size. startNew
+  // clears them.
+  void setServiceStates(const Qso& qso);
 
   // Where the callsign being typed leads and whether it was worked: the logbook answers, and
   // the area under the note (NoteText) shows it as the callsign or the frequency changes.
@@ -57,6 +67,7 @@ class TfrmEditRecord : public QDialog {
   QLineEdit* Data9 = nullptr;
   QLabel* NoteText = nullptr;
   QLabel* CallbookText = nullptr;  // where the name and QTH came from, the locator, the QSL routes
+  QLabel* QslStates = nullptr;     // the QSO's LoTW, eQSL and Club Log states (setServiceStates)
   QPushButton* btnCallbook = nullptr;
   QPushButton* btnHelp = nullptr;
   QPushButton* btnOk = nullptr;

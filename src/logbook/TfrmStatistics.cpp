@@ -1,6 +1,11 @@
 #include "logbook/TfrmStatistics.h"
 
+#include "platform/AppDir.h"
+#include "platform/ProfileFile.h"
+#include "platform/Settings.h"
+#include "store/QsoStore.h"
 #include "ui/Dialogs.h"
+#include "ui/Messages.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -8,6 +13,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QHash>
@@ -16,6 +22,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -47,7 +54,23 @@ QChartView* MakeChartView(QWidget* parent, const char* name) {
   return view;
 }
 
+const QString kSection = u"STATISTICS"_s;
+const QString kKey = u"Confirmed"_s;
+// As options.ini writes them, in the order of ConfirmedBy and of the window's choice.
+const QString kValues[] = {u"Paper"_s, u"LoTW"_s, u"Both"_s};
+
 }  // namespace
+
+ConfirmedBy StatisticsConfirmedBy() {
+  const QString v = ProfileFile(OptionsIniPath()).ReadString(kSection, kKey, kValues[0]).trimmed();
+  for (int i = 0; i < 3; ++i)
+    if (v.compare(kValues[i], Qt::CaseInsensitive) == 0) return ConfirmedBy(i);
+  return ConfirmedBy::Paper;
+}
+
+bool SetStatisticsConfirmedBy(ConfirmedBy by) {
+  return ProfileFile(OptionsIniPath()).WriteString(kSection, kKey, kValues[int(by)]);
+}
 
 QList<StatisticsRow> StatisticsRows(const JournalStatistics& s) {
   QList<StatisticsRow> rows;
@@ -60,7 +83,7 @@ QList<StatisticsRow> StatisticsRows(const JournalStatistics& s) {
   return rows;
 }
 
-TfrmStatistics::TfrmStatistics(QWidget* parent) : QDialog(parent) {
+TfrmStatistics::TfrmStatistics(QWidget* parent, const QsoStore* store) : QDialog(parent), m_store(store) {
   setObjectName("frmStatistics");
   setWindowTitle(tr("Статистика"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -68,9 +91,27 @@ TfrmStatistics::TfrmStatistics(QWidget* parent) : QDialog(parent) {
   resize(760, 560);
 
   auto* column = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
   Summary = new QLabel(this);
   Summary->setObjectName("Summary");
-  column->addWidget(Summary);
+  top->addWidget(Summary, 1);
+  auto* choiceLabel = new QLabel(tr("Подтверждения:"), this);
+  cmbConfirmedBy = new QComboBox(this);
+  cmbConfirmedBy->setObjectName("cmbConfirmedBy");
+  cmbConfirmedBy->addItems({tr("бумажные QSL"), u"LoTW"_s, tr("бумажные QSL и LoTW")});
+  cmbConfirmedBy->setToolTip(tr("Какие подтверждения засчитывают QSO и страну"));
+  cmbConfirmedBy->setCurrentIndex(int(StatisticsConfirmedBy()));
+  choiceLabel->setBuddy(cmbConfirmedBy);
+  top->addWidget(choiceLabel);
+  top->addWidget(cmbConfirmedBy);
+  column->addLayout(top);
+  connect(cmbConfirmedBy, &QComboBox::currentIndexChanged, this, [this](int index) {
+    refresh();
+    // The window counts as chosen; only the next start would not know it.
+    if (!SetStatisticsConfirmedBy(ConfirmedBy(index)))
+      ShowMessageBox(this, QMessageBox::Warning, QString::fromLatin1(kAppTitle),
+                     ProfileFile::WriteErrorText(OptionsIniPath()), QMessageBox::Ok, "StatisticsErrorBox");
+  });
 
   auto* charts = new QHBoxLayout;
   YearChart = MakeChartView(this, "YearChart");
@@ -94,6 +135,31 @@ TfrmStatistics::TfrmStatistics(QWidget* parent) : QDialog(parent) {
   CountryTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   CountryTable->setSelectionMode(QAbstractItemView::NoSelection);
   column->addWidget(CountryTable, 2);
+
+  if (!m_store) return;
+  // The index has followed a change (or been built): one refresh for the changes of a turn.
+  m_follow = new QTimer(this);
+  m_follow->setSingleShot(true);
+  m_follow->setInterval(0);
+  connect(m_follow, &QTimer::timeout, this, &TfrmStatistics::refresh);
+  connect(m_store, &QsoStore::workedChanged, this, [this] {
+    if (isVisible()) m_follow->start();
+  });
+  connect(m_store, &QsoStore::wasReset, this, [this] {
+    if (isVisible()) m_follow->start();
+  });
+}
+
+void TfrmStatistics::refresh() {
+  if (!m_store) return;
+  ++m_refreshes;
+  const WorkedIndex* worked = m_store->worked();
+  if (!worked || worked->count() != m_store->count()) {
+    setWaiting();
+    return;
+  }
+  setStatistics(worked->statistics(ConfirmedBy(qBound(0, cmbConfirmedBy->currentIndex(), 2))),
+                !worked->countries().isEmpty());
 }
 
 QList<int> YearBars(const std::vector<std::pair<int, qint64>>& perYear) {

@@ -6,23 +6,40 @@
 class QBarSet;
 class QChart;
 class QChartView;
+class QComboBox;
 class QLabel;
 class QTableWidget;
+class QTimer;
+class QsoStore;
+
+// The statistics' choice of what confirms a QSO, as options.ini keeps it ([STATISTICS]
+// Confirmed= Paper, LoTW or Both; absent: paper). Written only when the choice is made.
+ConfirmedBy StatisticsConfirmedBy();
+bool SetStatisticsConfirmedBy(ConfirmedBy by);
 
 // "Журнал" -> "Статистика": QSOs per year and per band as bar charts, and the DXCC countries
-// worked and confirmed, overall and per band, as a table. It shows what the worked-before
-// index counts, so opening it costs no pass over the journal.
+// worked and confirmed (by paper QSL, LoTW or either: a choice, remembered), overall and per
+// band, as a table. It shows what the worked-before index counts, so opening it costs no pass
+// over the journal; while shown it follows the store (an add, edit, delete, import or
+// confirmation), once for all the changes of one turn of the event loop.
 class TfrmStatistics : public QDialog {
   Q_OBJECT
  public:
-  explicit TfrmStatistics(QWidget* parent = nullptr);
+  // `store`: the journal whose index the window shows and follows; none: it shows what it is
+  // given (setStatistics).
+  explicit TfrmStatistics(QWidget* parent = nullptr, const QsoStore* store = nullptr);
 
   // Shows `s`; `countryListRead` false: the table says that countries are not known.
   void setStatistics(const JournalStatistics& s, bool countryListRead);
   // The index is still being built.
   void setWaiting();
+  // Shows what the store's index counts now, with the choice made (or waits for the index).
+  void refresh();
+  // How often refresh() has run (tests: the window follows once per turn, not per change).
+  int refreshes() const { return m_refreshes; }
 
   QLabel* Summary = nullptr;
+  QComboBox* cmbConfirmedBy = nullptr;  // paper QSL, LoTW, both
   QChartView* YearChart = nullptr;
   QChartView* BandChart = nullptr;
   QTableWidget* CountryTable = nullptr;
@@ -42,6 +59,9 @@ class TfrmStatistics : public QDialog {
   void showToolTip(const Bars& bars, bool hovered, int index);
 
   Bars m_years, m_bands;
+  const QsoStore* m_store = nullptr;
+  QTimer* m_follow = nullptr;  // a refresh due after the store's changes
+  int m_refreshes = 0;
 };
 
 // The years of the chart, one bar each: every year from the first to the last of `perYear`

@@ -53,6 +53,16 @@ QByteArray JournalFrequencyText(quint64 hz) {
   return FrequencyDisplayText(hz).left(kJournalFrequencyChars).toLatin1();
 }
 
+QString FrequencyShownText(const QString& stored) {
+  const qsizetype blank = stored.indexOf(QLatin1Char(' '));
+  if (blank <= 0 || stored.indexOf(QLatin1Char(' '), blank + 1) >= 0) return stored;
+  for (qsizetype i = 0; i < stored.size(); ++i)
+    if (i != blank && !stored[i].isDigit()) return stored;  // a point or anything else: as it is
+  const qsizetype group = stored.size() - blank - 1;
+  if (group < 1 || group >= 3) return stored;
+  return stored + QString(3 - group, QLatin1Char('0'));
+}
+
 int WriteMhzText(quint64 hz, char* out) {
   char* p = std::to_chars(out, out + 24, hz / 1'000'000).ptr;
   char fraction[7];

@@ -26,6 +26,10 @@ inline constexpr int kJournalFrequencyChars = 8;  // the journal record's freque
 QString FrequencyDisplayText(quint64 hz);
 // The display text cut to the journal's field ("14 195.0"), as Latin-1 bytes.
 QByteArray JournalFrequencyText(quint64 hz);
+// The journal's text as a reader should see it: a kHz group the cut shortened is filled out
+// with the zeros it stands for ("10368 10" -> "10368 100", its 10 kHz are all the text holds);
+// every other text is shown as stored.
+QString FrequencyShownText(const QString& stored);
 // ADIF's FREQ: MHz with at least three decimals, no zeros after them ("14.195", "7.0505").
 QByteArray MhzText(quint64 hz);
 // The same into `out` (room for kMhzTextMax bytes), for loops over a whole journal; its length.

@@ -12,12 +12,26 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr qint64 kChunkRecords = 2048;
+
+RouteMarksListener& Listener() {
+  static RouteMarksListener listener;
+  return listener;
+}
+
+// The listener told of the records of `occurrence` (keys: record numbers).
+void TellMarked(QslRouteKind route, bool sent, const QHash<qint64, quint32>& occurrence) {
+  if (!Listener() || occurrence.isEmpty()) return;
+  QList<qint64> records = occurrence.keys();
+  std::sort(records.begin(), records.end());
+  Listener()(route, sent, records);
+}
 
 // Calls `each(index, record)` for every record of journal.dat in order; false with `error` set
 // when the file cannot be read.
@@ -46,6 +60,8 @@ bool ForEachRecord(const std::function<void(qint64, const char*)>& each, QString
 }
 
 }  // namespace
+
+void SetRouteMarksListener(RouteMarksListener listener) { Listener() = std::move(listener); }
 
 JournalQsos ReadJournalQsos(const std::function<bool(QByteArrayView storedCallsign)>& wanted) {
   JournalQsos result;
@@ -150,7 +166,7 @@ ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& ma
     marked.insert(m.index, &m);
     occurrence.insert(m.index, m.occurrence);
   }
-  return ChangeRows(
+  const ConfirmResult result = ChangeRows(
       occurrence,
       [&](qint64 index, QByteArray fields) {
         const QDate on = marked.value(index)->receivedOn;
@@ -159,6 +175,8 @@ ConfirmResult ConfirmQsos(QslRouteKind route, const std::vector<ConfirmMark>& ma
         return fields;
       },
       beforeChange);
+  if (result.ok) TellMarked(route, false, occurrence);
+  return result;
 }
 
 ConfirmResult MarkQsosSent(QslRouteKind route, const std::vector<SentMark>& marks, const QDate& sentOn,
@@ -175,7 +193,7 @@ ConfirmResult MarkQsosSent(QslRouteKind route, const std::vector<SentMark>& mark
     marked.insert(m.index, &m);
     occurrence.insert(m.index, m.occurrence);
   }
-  return ChangeRows(
+  const ConfirmResult result = ChangeRows(
       occurrence,
       [&](qint64 index, QByteArray fields) {
         const SentMark* m = marked.value(index);
@@ -185,4 +203,6 @@ ConfirmResult MarkQsosSent(QslRouteKind route, const std::vector<SentMark>& mark
         return fields;
       },
       beforeChange);
+  if (result.ok) TellMarked(route, true, occurrence);
+  return result;
 }

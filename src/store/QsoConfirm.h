@@ -2,6 +2,7 @@
 #include "qso/Qso.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <utility>
@@ -63,3 +64,11 @@ struct SentMark {
 // LOTW_QSLSDATE, EQSL_..., or CLUBLOG_QSO_UPLOAD_STATUS and _DATE), kept in the companion as ConfirmQsos keeps a confirmation.
 ConfirmResult MarkQsosSent(QslRouteKind route, const std::vector<SentMark>& marks, const QDate& sentOn,
                            const std::function<void()>& beforeChange = {});
+
+// Told of the records ConfirmQsos or MarkQsosSent marked, once the change took effect, on the
+// thread that made it: `sent` for MarkQsosSent, else received. The window's store listens
+// (QsoStore::followRouteMarks), so that whatever confirms or uploads, the grid, the statistics
+// and the backups follow.
+using RouteMarksListener = std::function<void(QslRouteKind route, bool sent, const QList<qint64>& records)>;
+// Replaces the listener; an empty one: nobody.
+void SetRouteMarksListener(RouteMarksListener listener);

@@ -45,7 +45,7 @@ struct RouteFields {
   const char *sent, *received, *sentOn, *receivedOn;
 };
 constexpr RouteFields kLotw{"LOTW_QSL_SENT", "LOTW_QSL_RCVD", "LOTW_QSLSDATE", "LOTW_QSLRDATE"};
-constexpr RouteFields kEqsl{"EQSL_QSL_SENT", "EQSL_QSL_RCVD", "EQSLSDATE", "EQSLRDATE"};
+constexpr RouteFields kEqsl{"EQSL_QSL_SENT", "EQSL_QSL_RCVD", "EQSL_QSLSDATE", "EQSL_QSLRDATE"};
 // Club Log confirms nothing in ADIF: only the upload's state and day.
 constexpr RouteFields kClublog{"CLUBLOG_QSO_UPLOAD_STATUS", nullptr, "CLUBLOG_QSO_UPLOAD_DATE", nullptr};
 

@@ -2,6 +2,8 @@
 
 #include "dxcc/CountryFile.h"
 #include "store/AdifCompanion.h"
+#include "store/AdifMapping.h"
+#include "store/QslStates.h"
 #include "store/QsoConvert.h"
 #include "store/WorkedIndex.h"
 #include "platform/RecordFile.h"
@@ -10,6 +12,7 @@
 #include <malloc.h>
 #endif
 #include <QByteArray>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QThread>
 #include <cstring>
@@ -26,12 +29,14 @@ struct QsoStore::Indexed {
   std::shared_ptr<const CountryTable> countries;
   QString error;  // the list could not be read: why
   std::unique_ptr<WorkedIndex> index;
+  QString companionProblem;  // the routes' states could not be read: why
   bool listRead = false;  // the list was read by this build (the first)
 };
 
 QsoStore::QsoStore(QObject* parent) : QObject(parent) {}
 
 QsoStore::~QsoStore() {
+  if (m_followsMarks) SetRouteMarksListener({});
   if (m_indexer.joinable()) m_indexer.join();
 }
 
@@ -55,6 +60,44 @@ Qso QsoStore::qso(qint64 index) const {
   if (index < 0 || index >= count()) return Qso();
   return QsoFromRecord(record(index));
 }
+
+Qso QsoStore::storedQso(qint64 index) const {
+  if (index < 0 || index >= count()) return Qso();
+  const char* rec = record(index);
+  // Most QSOs have no route's state: their row (if any) is not looked for.
+  if (qslStatesKnown() && qslStates(index) == 0) return QsoFromRecord(rec);
+  // The row keyed as the record is; among several rows of the same date, time and call, the
+  // one of its occurrence (records before it with the same three).
+  const quint64 key = RecordKey(rec);
+  std::vector<CompanionRow> candidates;
+  CompanionReader reader;
+  if (reader.open()) {
+    CompanionRow row;
+    while (reader.next(row))
+      if (row.hint >= index && RowKey(row) == key && RowMatches(row, rec)) candidates.push_back(row);
+  }
+  const CompanionRow* found = nullptr;
+  if (candidates.size() == 1 && candidates.front().occurrence == 0) {
+    found = &candidates.front();
+  } else if (!candidates.empty()) {
+    quint32 occurrence = 0;
+    for (qint64 i = 0; i < index; ++i)
+      if (RecordKey(record(i)) == key && RowMatches(candidates.front(), record(i))) ++occurrence;
+    for (const CompanionRow& c : candidates)
+      if (c.occurrence == occurrence) found = &c;
+  }
+  AdifRecord derived, merged;
+  AdifFieldsFromJournal(rec, derived);
+  if (!found) return QsoFromAdif(derived);
+  MergeCompanion(derived, *found, rec, merged);
+  return QsoFromAdif(merged);
+}
+
+quint8 QsoStore::qslStates(qint64 index) const {
+  return qslStatesKnown() && index >= 0 && index < count() ? m_worked->qslStates(index) : 0;
+}
+
+bool QsoStore::qslStatesKnown() const { return m_worked && m_worked->count() == count(); }
 
 // ---- Loading ----
 
@@ -103,6 +146,27 @@ void QsoStore::install(LargeBuffer&& bytes) {
   m_typed.clear();
   m_installed = true;
   emit wasReset();
+}
+
+JournalFailure QsoStore::reload() {
+  finishIndexing();
+  bool mapped = false;
+  if (const JournalFailure rc = map(&mapped); rc != JournalFailure::None) return rc;
+  if (!mapped) {
+    LargeBuffer bytes;
+    JournalFailure rc = JournalFailure::None;
+    QEventLoop loop;
+    std::thread reader([&] {
+      rc = ReadJournalInto(&bytes, {}, {});
+      QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    reader.join();
+    if (rc != JournalFailure::None) return rc;
+    install(std::move(bytes));
+  }
+  emit reloaded();
+  return JournalFailure::None;
 }
 
 bool QsoStore::remap() {
@@ -157,7 +221,7 @@ StoreFailure QsoStore::add(const Qso& qso, const JournalTexts& shown, bool confi
   keepShown(index, shown);
   emit appended(index);
   if (m_worked) {
-    m_worked->append(stored.bytes.data());
+    m_worked->append(stored.bytes.data(), QslStatesOf(qso));
     emit workedChanged();
   }
   const JournalView view{count(), [this](qint64 i) { return record(i); }};
@@ -218,6 +282,43 @@ StoreFailure QsoStore::remove(qint64 index, const std::function<void(qint64 writ
   return f;
 }
 
+// ---- The online QSL routes ----
+
+namespace {
+
+// The state a route's mark sets.
+quint8 MarkBit(QslRouteKind route, bool sent) {
+  switch (route) {
+    case QslRouteKind::Lotw: return sent ? QslState::LotwSent : QslState::LotwReceived;
+    case QslRouteKind::Eqsl: return sent ? QslState::EqslSent : QslState::EqslReceived;
+    case QslRouteKind::Clublog: return sent ? QslState::ClublogSent : 0;  // confirms nothing
+  }
+  return 0;
+}
+
+}  // namespace
+
+void QsoStore::addQslStates(const QList<qint64>& indexes, quint8 bits) {
+  onOwnThread([&] {
+    // A build under way may have read the companion before the change: its result is taken
+    // first, and the change goes on top.
+    finishIndexing();
+    if (qslStatesKnown()) {
+      for (qint64 i : indexes)
+        if (i >= 0 && i < count()) m_worked->setQslStates(i, quint8(m_worked->qslStates(i) | bits));
+    }
+    emit qslChanged(indexes);
+    if (m_worked) emit workedChanged();
+  });
+}
+
+void QsoStore::followRouteMarks() {
+  m_followsMarks = true;
+  SetRouteMarksListener([this](QslRouteKind route, bool sent, const QList<qint64>& records) {
+    addQslStates(records, MarkBit(route, sent));
+  });
+}
+
 // ---- Countries and worked-before ----
 
 void QsoStore::startIndexing() {
@@ -237,7 +338,12 @@ void QsoStore::startIndexing() {
       done->listRead = true;
     }
     done->index = std::make_unique<WorkedIndex>(done->countries);
-    done->index->build(records, n);
+    // The routes' states from the companion beside the records, read with them.
+    SystemBlockVector<quint8> qsl;
+    qsl.reserve(size_t(n) + 4096);  // room for the adds of a session
+    qsl.resize(size_t(n));
+    ReadQslStates(records, n, qsl.data(), &done->companionProblem);
+    done->index->build(records, n, std::move(qsl));
     m_indexed = std::move(done);
 #ifdef __GLIBC__
     // What the build only borrowed (the country file's text, the tables' growth) stays resident
@@ -258,6 +364,7 @@ void QsoStore::finishIndexing() {
   std::unique_ptr<Indexed> done = std::move(m_indexed);
   if (!done) return;
   m_worked = std::move(done->index);
+  reportCompanion(done->companionProblem);
   if (done->listRead) {
     m_countries = done->countries;
     emit countriesLoaded(done->error, m_countries->version());

@@ -4,9 +4,11 @@
 #include "store/JournalFile.h"
 #include "store/JournalRecord.h"
 #include "store/JournalSearch.h"
+#include "store/QsoConfirm.h"
 #include "platform/FileUnit.h"
 #include "platform/LargeBuffer.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -56,6 +58,14 @@ class QsoStore : public QObject {
   JournalTexts texts(qint64 index) const;
   // The QSO a record holds, as its record alone gives it.
   Qso qso(qint64 index) const;
+  // The QSO as the journal keeps it: the record with what its companion row adds (exact
+  // frequency, mode, the QSL routes' states with their days). Reads the companion (only when
+  // the record's routes have a state, once the index knows them).
+  Qso storedQso(qint64 index) const;
+  // The QSL routes' states of record `index` (QslStates.h); 0 while the index is built.
+  quint8 qslStates(qint64 index) const;
+  // The states are known for every record (the index has been built).
+  bool qslStatesKnown() const;
 
   // ---- Loading ----
   // Finishes or undoes a change of both files that a crash cut short; empty, or why it could
@@ -75,6 +85,10 @@ class QsoStore : public QObject {
   // journal.dat mapped, or read where the system cannot map it (for a store without a window:
   // the command line's).
   JournalFailure load();
+  // journal.dat loaded anew after another part of the program replaced it (a restore): as
+  // load(), then `reloaded`; the watchers follow the reset. The window answers while a journal
+  // that cannot be mapped is read.
+  JournalFailure reload();
   // Tests: read the file instead of mapping it, as on a system that cannot map.
   static void SetMappingAllowed(bool allowed);
   static bool MappingAllowed();
@@ -88,6 +102,13 @@ class QsoStore : public QObject {
   StoreFailure edit(qint64 index, const JournalTexts& shown, bool confirmed);
   // Record `index` removed; journal.dat is rewritten (`progress`: records written so far).
   StoreFailure remove(qint64 index, const std::function<void(qint64 written)>& progress = {});
+
+  // ---- The online QSL routes ----
+  // This store (the window's) hears of every record that ConfirmQsos or MarkQsosSent
+  // (QsoConfirm.h) marks, from whatever confirms or uploads, on any thread: the records' states
+  // in memory follow and `qslChanged` names them, on the store's thread (which must be free to
+  // run them). Until the store goes.
+  void followRouteMarks();
 
   // ---- ADIF ----
   // The journal to an ADI or ADX file, with the companion's fields and, with a country list,
@@ -129,6 +150,10 @@ class QsoStore : public QObject {
   void removed(qint64 index);
   // An import added `n` records from `first` on; the reset before it brought them.
   void imported(qint64 first, qint64 n);
+  // reload() brought the journal anew; the reset before it brought the records.
+  void reloaded();
+  // The QSL routes' states of these records changed (a confirmation, an upload).
+  void qslChanged(const QList<qint64>& records);
   // The companion could not follow a change: what went wrong.
   void companionProblem(const QString& problem);
   // The country list was read (or not: `error` says why), once.
@@ -141,6 +166,8 @@ class QsoStore : public QObject {
   void onOwnThread(const std::function<void()>& work);
   void keepShown(qint64 index, const JournalTexts& shown);
   void reportCompanion(const QString& problem);
+  // The records of `indexes` get `bits` besides their states; the watchers are told.
+  void addQslStates(const QList<qint64>& indexes, quint8 bits);
   // The journal's part of a change, with the companion's part in `unit` (prepared, with
   // `problem` when it could not be): written alone where the companion has none.
   StoreFailure commit(FileUnit& unit, const QString& problem,
@@ -155,4 +182,5 @@ class QsoStore : public QObject {
   std::thread m_indexer;
   struct Indexed;
   std::unique_ptr<Indexed> m_indexed;  // the worker's result, taken after the join
+  bool m_followsMarks = false;
 };

@@ -2,6 +2,7 @@
 
 #include "dxcc/Callsign.h"
 #include "store/JournalRecord.h"
+#include "store/QslStates.h"
 #include "platform/CodePage.h"
 #include "platform/RecordFile.h"
 #include "qso/TwoDigitYear.h"
@@ -113,24 +114,30 @@ WorkedIndex::Row WorkedIndex::storedRow(qint64 index) const {
   const size_t i = size_t(index);
   const quint32 row = m_column.rows()[i];
   return {m_rowWhen[i], m_entries[CallColumn::EntryOf(row)].slot, Band(CallColumn::BandOf(row)),
-          CallColumn::ConfirmedOf(row)};
+          CallColumn::ConfirmedOf(row), m_qsl[i]};
 }
 
 void WorkedIndex::count(const Row& row, int sign) {
-  m_worked[row.slot][size_t(row.band)] += sign;
-  if (row.confirmed) m_confirmed[row.slot][size_t(row.band)] += sign;
+  const size_t band = size_t(row.band);
+  m_worked[row.slot][band] += sign;
+  const bool lotw = (row.qsl & QslState::LotwReceived) != 0;
+  if (row.confirmed) m_confirmed[row.slot][band] += sign;
+  if (lotw) m_lotw[row.slot][band] += sign;
+  if (row.confirmed || lotw) m_either[row.slot][band] += sign;
   const int year = YearOfWhen(row.when);
   const int yearSlot = year > kFirstYear && year < kFirstYear + int(m_years.size()) ? year - kFirstYear : 0;
   m_years[size_t(yearSlot)] += sign;
 }
 
-void WorkedIndex::build(const char* records, qint64 count) {
+void WorkedIndex::build(const char* records, qint64 count, SystemBlockVector<quint8> qsl) {
   m_callIds.clear();
   m_baseIds.clear();
   m_entries = {};
   const size_t slotCount = size_t(m_countries->entityCount()) + 1;
   m_worked.assign(slotCount, {});
   m_confirmed.assign(slotCount, {});
+  m_lotw.assign(slotCount, {});
+  m_either.assign(slotCount, {});
   m_years.assign(300, 0);  // 1900 to 2199
   m_column.build(records, count);
   addEntries();
@@ -143,6 +150,8 @@ void WorkedIndex::build(const char* records, qint64 count) {
     fresh.resize(rows);
     m_rowWhen.swap(fresh);
   }
+  qsl.resize(rows);  // none known: zeros
+  m_qsl = std::move(qsl);
   for (qint64 i = 0; i < count; ++i) {
     if (i + 16 < count) __builtin_prefetch(records + (i + 16) * kJournalRecordSize);
     m_rowWhen[size_t(i)] = QsoWhen(records + i * kJournalRecordSize);
@@ -150,10 +159,11 @@ void WorkedIndex::build(const char* records, qint64 count) {
   }
 }
 
-void WorkedIndex::append(const char* record) {
+void WorkedIndex::append(const char* record, quint8 qsl) {
   m_column.append(record);
   addEntries();
   m_rowWhen.push_back(QsoWhen(record));
+  m_qsl.push_back(qsl);
   count(storedRow(count() - 1), +1);
 }
 
@@ -171,6 +181,14 @@ void WorkedIndex::remove(qint64 index) {
   count(storedRow(index), -1);
   m_column.remove(index);
   m_rowWhen.erase(m_rowWhen.begin() + qptrdiff(index));
+  m_qsl.erase(m_qsl.begin() + qptrdiff(index));
+}
+
+void WorkedIndex::setQslStates(qint64 index, quint8 qsl) {
+  if (index < 0 || index >= count() || m_qsl[size_t(index)] == qsl) return;
+  count(storedRow(index), -1);
+  m_qsl[size_t(index)] = qsl;
+  count(storedRow(index), +1);
 }
 
 WorkedInfo WorkedIndex::query(QStringView call, QStringView frequency, qint64 exclude) const {
@@ -225,12 +243,13 @@ WorkedInfo WorkedIndex::query(QStringView call, QStringView frequency, qint64 ex
   return info;
 }
 
-JournalStatistics WorkedIndex::statistics() const {
+JournalStatistics WorkedIndex::statistics(ConfirmedBy by) const {
   JournalStatistics s;
   const int noCountry = m_countries->entityCount();
+  const auto& confirmedBy = by == ConfirmedBy::Lotw ? m_lotw : by == ConfirmedBy::PaperOrLotw ? m_either : m_confirmed;
   for (int slot = 0; slot <= noCountry; ++slot) {
     const auto& worked = m_worked[size_t(slot)];
-    const auto& confirmed = m_confirmed[size_t(slot)];
+    const auto& confirmed = confirmedBy[size_t(slot)];
     CountryCount c;
     c.country = slot;
     for (int band = 0; band < kBandSlots; ++band) {

@@ -46,9 +46,13 @@ struct CountryCount {
 };
 static_assert(kBandSlots <= 64, "band masks hold one bit per band slot");
 
+// What confirms a QSO for the statistics: the paper QSL (the journal's "Yes QSL"), LoTW (its
+// received state), or either of the two.
+enum class ConfirmedBy { Paper, Lotw, PaperOrLotw };
+
 struct JournalStatistics {
   qint64 qsos = 0;
-  qint64 confirmedQsos = 0;          // QSL "Yes"
+  qint64 confirmedQsos = 0;          // as the statistics were asked (paper: QSL "Yes")
   qint64 withoutCountry = 0;         // callsigns that lead to no entity
   std::vector<std::pair<int, qint64>> perYear;  // ascending; year 0: the date cannot be read
   std::array<qint64, kBandSlots> perBand{};     // the last two: out of band, without frequency
@@ -67,14 +71,20 @@ class WorkedIndex {
   // `countries` may be empty (no list read): callsigns then lead to no country.
   explicit WorkedIndex(std::shared_ptr<const CountryTable> countries);
 
-  // The whole journal: `count` records of kJournalRecordSize bytes.
-  void build(const char* records, qint64 count);
-  // After the journal changed: a record added at the end, record `index` edited, record
-  // `index` deleted (the records after it move down by one).
-  void append(const char* record);
+  // The whole journal: `count` records of kJournalRecordSize bytes, with the QSL routes'
+  // states of each (QslStates.h; `qsl` holds `count` bytes, or is empty: none known).
+  void build(const char* records, qint64 count, SystemBlockVector<quint8> qsl = {});
+  // After the journal changed: a record added at the end (with its routes' states), record
+  // `index` edited (its states stay), record `index` deleted (the records after it move down
+  // by one), the routes' states of record `index` changed.
+  void append(const char* record, quint8 qsl = 0);
   void replace(qint64 index, const char* record);
   void remove(qint64 index);
+  void setQslStates(qint64 index, quint8 qsl);
   qint64 count() const { return m_column.count(); }
+
+  // The QSL routes' states of record `index` (QslState bits).
+  quint8 qslStates(qint64 index) const { return m_qsl[size_t(index)]; }
 
   // The callsign, band and QSL state per record, shared with the callsign search.
   const CallColumn& column() const { return m_column; }
@@ -83,7 +93,7 @@ class WorkedIndex {
   // one): it is not counted, so that editing a QSO does not find the QSO itself.
   WorkedInfo query(QStringView call, QStringView frequency, qint64 exclude = -1) const;
 
-  JournalStatistics statistics() const;
+  JournalStatistics statistics(ConfirmedBy by = ConfirmedBy::Paper) const;
 
   // The QSOs with DXCC country `country` (an entity index, as CountryEntity::country gives it):
   // on every band, on `band` and confirmed on `band`. No pass over the records: a spot list
@@ -106,7 +116,8 @@ class WorkedIndex {
     quint32 when;
     quint16 slot;
     Band band;
-    bool confirmed;
+    bool confirmed;  // paper
+    quint8 qsl;      // the routes' states
   };
   Row storedRow(qint64 index) const;
   CallEntry callEntry(const char* entry);
@@ -115,20 +126,22 @@ class WorkedIndex {
   int slotOf(qint32 country) const;
 
   std::shared_ptr<const CountryTable> m_countries;
-  // Per record 8 bytes: its word in the column and when it was made.
+  // Per record 9 bytes: its word in the column, when it was made, its QSL routes' states.
   CallColumn m_column;
   BigVector<quint32> m_rowWhen;
+  SystemBlockVector<quint8> m_qsl;
   // Per entry of the column: what its callsign leads to.
   BigVector<CallEntry> m_entries;
   // Every callsign met (as the index keys it: its entry's number), and every base call.
   CallKeyMap m_callIds;
   CallKeyMap m_baseIds;
-  // QSOs per country slot (entity index; the last slot: no country) and band slot.
-  std::vector<std::array<qint64, kBandSlots>> m_worked, m_confirmed;
+  // QSOs per country slot (entity index; the last slot: no country) and band slot: all, and
+  // those confirmed by paper, by LoTW, by either.
+  std::vector<std::array<qint64, kBandSlots>> m_worked, m_confirmed, m_lotw, m_either;
   std::vector<qint64> m_years;  // index: year - kFirstYear; 0: date not read
   static constexpr int kFirstYear = 1900;
 };
 
-// The statistics of `count` records without keeping an index.
+// The statistics of `count` records without keeping an index (paper QSLs).
 JournalStatistics ComputeStatistics(std::shared_ptr<const CountryTable> countries,
                                     const char* records, qint64 count);

@@ -35,8 +35,12 @@ bool CutTextDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     return QStyledItemDelegate::helpEvent(event, view, option, index);
   QStyleOptionViewItem o = option;
   initStyleOption(&o, index);
+  // A cut text shows itself; a cell whose model says more about it shows that.
+  const QString more = index.data(Qt::ToolTipRole).toString();
   if (CellTextIsCut(o, view))
-    QToolTip::showText(event->globalPos(), o.text, view->viewport(), option.rect);
+    QToolTip::showText(event->globalPos(), more.isEmpty() ? o.text : o.text + u'\n' + more, view->viewport(), option.rect);
+  else if (!more.isEmpty())
+    QToolTip::showText(event->globalPos(), more, view->viewport(), option.rect);
   else
     QToolTip::hideText();
   return true;

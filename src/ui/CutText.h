@@ -7,7 +7,9 @@ class QHelpEvent;
 // to "…". `option` as QStyledItemDelegate::initStyleOption fills it for the cell.
 bool CellTextIsCut(const QStyleOptionViewItem& option, const QWidget* widget);
 
-// A delegate (of one-line cells) whose cut cells show their whole text as a tooltip; the columns keep their widths.
+// A delegate (of one-line cells) whose cut cells show their whole text as a tooltip (with the
+// model's tooltip of the cell, where it has one, which an uncut cell shows alone); the columns
+// keep their widths.
 class CutTextDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;

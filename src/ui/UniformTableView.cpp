@@ -112,6 +112,22 @@ void UniformTableView::scrollTo(const QModelIndex& index, ScrollHint hint) {
   update(index);
 }
 
+// QTableView finds a changed range's place through the vertical header, which holds no rows
+// here, and so would repaint nothing of a range wider than one cell (a column filled in when
+// the countries or the QSL states are known): the rows in sight of the range are repainted.
+void UniformTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                   const QList<int>& roles) {
+  QTableView::dataChanged(topLeft, bottomRight, roles);
+  if (!topLeft.isValid() || !bottomRight.isValid() || topLeft.parent() != rootIndex()) {
+    viewport()->update();
+    return;
+  }
+  const QRect view = viewport()->rect();
+  const int top = std::max(rowTop(std::min(topLeft.row(), bottomRight.row())), view.top());
+  const int bottom = std::min(rowTop(std::max(topLeft.row(), bottomRight.row())) + m_rowHeight, view.bottom() + 1);
+  if (top < bottom) viewport()->update(QRect(view.left(), top, view.width(), bottom - top));
+}
+
 QModelIndex UniformTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
   const int rows = rowCount();
   QHeaderView* columns = horizontalHeader();

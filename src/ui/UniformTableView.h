@@ -30,6 +30,8 @@ class UniformTableView : public QTableView {
   QRegion visualRegionForSelection(const QItemSelection& selection) const override;
   int sizeHintForRow(int row) const override;
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
 
  private:
   int rowCount() const;
