@@ -2,67 +2,19 @@
 // fields, each answer (200, a duplicate, 400 with its reason, 500 then 200, 403 and nothing
 // sent after it until the settings change, a server that never answers), the queue that is
 // the journal's QSOs not yet sent, and the state the companion keeps for an accepted QSO.
-#include "fixtures/HttpStandIn.h"
-#include "fixtures/TempAppDir.h"
+#include "fixtures/ClublogStation.h"
 #include "platform/ProfileFile.h"
-#include "platform/Settings.h"
-#include "services/clublog/ClublogQueue.h"
-#include "services/clublog/ClublogRealtime.h"
 #include "services/clublog/ClublogSender.h"
 #include "services/clublog/ClublogSettings.h"
-#include "store/AdifJob.h"
 #include "store/QsoConvert.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
-#include <fcntl.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-#include <QUrlQuery>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace clublog_test;
 
 namespace {
-
-const QString kPath = u"/realtime.php"_s;
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-const char* const kLog =
-    "test log\r\n<ADIF_VER:5>3.1.4<EOH>\r\n"
-    "<CALL:4>DL1A<QSO_DATE:8>20260110<TIME_ON:6>120015<FREQ:9>14.074150<MODE:3>FT8<RST_SENT:3>-10<RST_RCVD:3>-07"
-    "<NAME:4>Hans<COMMENT:7>private<EOR>\r\n"
-    "<CALL:4>OK2B<QSO_DATE:8>20260111<TIME_ON:4>0815<FREQ:5>7.012<MODE:2>CW<EOR>\r\n"
-    // Sent before, and "do not send": neither is queued.
-    "<CALL:4>G4DD<QSO_DATE:8>20260113<TIME_ON:4>1000<FREQ:6>21.074<MODE:3>FT8<CLUBLOG_QSO_UPLOAD_STATUS:1>Y<EOR>\r\n"
-    "<CALL:4>F5CC<QSO_DATE:8>20260112<TIME_ON:4>0900<FREQ:6>14.200<MODE:3>SSB<CLUBLOG_QSO_UPLOAD_STATUS:1>N<EOR>\r\n";
-
-// A journal of kLog in a temporary AppDir, with Club Log pointed at the stand-in.
-struct Station {
-  TempAppDir dir{TempAppDir::WithEmptyJournal};
-  HttpStandIn server;
-  Station() {
-    Write(dir.path() + "/log.adi", kLog);
-    const AdifImportResult r = ImportAdif(dir.path() + "/log.adi");
-    if (!r.ok) qFatal("import: %s", qPrintable(r.error));
-    Write(OptionsIniPath(), ("[CLUBLOG]\r\nEnabled=1\r\nEmail=op@example.org\r\nCallsign=ua3abc\r\nUrl=" +
-                             server.url(kPath).toString() + "\r\n").toUtf8());
-  }
-  void answer(int status, const QByteArray& body) { server.answer(kPath, {status, body}); }
-};
-
-ClublogCredentials Secrets() { return {u"app pass&=+"_s, u"KEY-123"_s}; }
 
 // A sender with the settings of options.ini, short waits, and the secrets.
 struct Run {
@@ -78,69 +30,6 @@ struct Run {
     sender.setCredentials(Secrets());
   }
 };
-
-QUrlQuery Form(const QByteArray& body) { return QUrlQuery(QString::fromLatin1(body)); }
-QString Field(const QByteArray& body, const QString& name) {
-  return Form(body).queryItemValue(name, QUrl::FullyDecoded);
-}
-
-std::vector<ClublogItem> PendingItems() {
-  const ClublogPending p = FindClublogPending();
-  if (!p.error.isEmpty()) qFatal("journal: %s", qPrintable(p.error));
-  return p.items;
-}
-
-// The Club Log state of the QSO with `call` as the files now hold it.
-QslRoute StateOf(const QString& call) {
-  const JournalQsos j = ReadJournalQsos([](QByteArrayView) { return true; });
-  for (const JournalQso& q : j.qsos)
-    if (q.qso.callsign == call) return q.qso.clublog;
-  return {};
-}
-
-struct Cli {
-  int code = -2;
-  QString out, err;
-};
-
-// `marlox --upload-clublog` in the AppDir, its output; the stand-in answers meanwhile (the
-// event loop runs). Without a terminal of its own unless `terminal` names a pty's other side,
-// which becomes its controlling terminal; `whileRunning` is called as it runs.
-Cli RunUpload(const QStringList& extra, const QByteArray& input, const QString& terminal = {},
-              const std::function<void()>& whileRunning = {}) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove("DISPLAY");
-  env.remove("WAYLAND_DISPLAY");
-  env.insert("XDG_DATA_HOME", QDir::currentPath() + "/xdg");
-  env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");  // no secret store answers
-  p.setProcessEnvironment(env);
-  const QByteArray tty = terminal.toLocal8Bit();
-  p.setChildProcessModifier([tty] {
-    ::setsid();  // no controlling terminal: /dev/tty cannot be opened
-    if (!tty.isEmpty()) {
-      const int fd = ::open(tty.constData(), O_RDWR);
-      if (fd >= 0) ::ioctl(fd, TIOCSCTTY, 0);
-    }
-  });
-  p.start(QStringLiteral(MARLOX_PATH), QStringList{"--upload-clublog"} + extra);
-  Cli r;
-  if (!p.waitForStarted()) return r;
-  p.write(input);
-  p.closeWriteChannel();
-  if (!QTest::qWaitFor([&] {
-        if (whileRunning) whileRunning();
-        return p.state() == QProcess::NotRunning;
-      }, 60000)) {
-    p.kill();
-    p.waitForFinished();
-    return r;
-  }
-  r.out = QString::fromUtf8(p.readAllStandardOutput());
-  r.err = QString::fromUtf8(p.readAllStandardError());
-  r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  return r;
-}
 
 }  // namespace
 
@@ -428,114 +317,6 @@ class TestClublog : public QObject {
     sender.setCredentials(Secrets());
     QTRY_COMPARE(emptied.size(), 1);
     QCOMPARE(s.server.requests().size(), 2);
-  }
-
-  // The command line: the secrets on standard input, each QSO sent, the summary line, the
-  // QSOs marked; exit 0.
-  void commandSendsAndMarks() {
-    Station s;
-    s.answer(200, "OK");
-    const Cli r = RunUpload({"--password-stdin"}, "app-pass\nKEY-9\n");
-    QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
-    QVERIFY2(r.out.contains(u"передано 2, дубликатов 0, отклонено 0, отложено 0"_s), qPrintable(r.out));
-    QCOMPARE(s.server.requests().size(), 2);
-    QCOMPARE(Field(s.server.requests()[0].body, u"password"_s), u"app-pass"_s);
-    QCOMPARE(Field(s.server.requests()[0].body, u"api"_s), u"KEY-9"_s);
-    QCOMPARE(StateOf(u"DL1A"_s).sent, QByteArray("Y"));
-    QVERIFY(!Bytes(OptionsIniPath()).contains("app-pass"));
-  }
-
-  // What the command says and ends with for each way a run can go.
-  void commandOutcomes_data() {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<int>("requests");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("duplicates") << 200 << QByteArray("Dupe") << 2 << 0 << u"передано 0, дубликатов 2, отклонено 0, отложено 0"_s << QString();
-    QTest::newRow("rejected") << 400 << QByteArray("Bad date") << 2 << 1 << u"передано 0, дубликатов 0, отклонено 2, отложено 0"_s
-                              << u"Club Log отклонил QSO с DL1A 2026-01-10 12:00: Bad date"_s;
-    QTest::newRow("server error") << 500 << QByteArray("Down") << 1 << 1 << u"передано 0, дубликатов 0, отклонено 0, отложено 2"_s
-                                  << u"Club Log: Down"_s;
-    QTest::newRow("forbidden") << 403 << QByteArray("Bad password") << 1 << 1 << u"передано 0, дубликатов 0, отклонено 0, отложено 2"_s
-                               << u"Bad password"_s;
-  }
-  void commandOutcomes() {
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-    QFETCH(int, requests);
-    QFETCH(int, code);
-    QFETCH(QString, line);
-    QFETCH(QString, said);
-    Station s;
-    s.answer(status, body);
-    const Cli r = RunUpload({"--password-stdin"}, "p\nk\n");
-    QCOMPARE(r.code, code);
-    QVERIFY2(r.out.contains(line), qPrintable(r.out + r.err));
-    QVERIFY2(r.err.contains(said), qPrintable(r.err));
-    QCOMPARE(int(s.server.requests().size()), requests);
-    QCOMPARE(StateOf(u"DL1A"_s).sent, QByteArray(status == 200 ? "Y" : ""));
-  }
-
-  // After a 403 the next run sends nothing and says why.
-  void commandBlockedAfterForbidden() {
-    Station s;
-    s.answer(403, "Bad password");
-    QCOMPARE(RunUpload({"--password-stdin"}, "p\nk\n").code, 1);
-    s.answer(200, "OK");
-    const Cli r = RunUpload({"--password-stdin"}, "p\nk\n");
-    QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.contains(u"403"_s) && r.err.contains(u"настройки Club Log"_s), qPrintable(r.err));
-    QCOMPARE(s.server.requests().size(), 1);
-  }
-
-  // No secret store, no terminal, nothing on standard input: nothing is sent, and it says why.
-  void commandWithoutSecrets() {
-    Station s;
-    s.answer(200, "OK");
-    const Cli r = RunUpload({}, {});
-    QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.contains(u"нет пароля приложения или ключа API"_s), qPrintable(r.err));
-    QCOMPARE(s.server.requests().size(), 0);
-  }
-
-  // The secrets asked on the terminal, typed unseen (the echo is off while they are read).
-  void commandAsksOnTheTerminal() {
-    Station s;
-    s.answer(200, "OK");
-    int master = -1, slave = -1;
-    char name[128] = {};
-    QVERIFY(::openpty(&master, &slave, name, nullptr, nullptr) == 0);
-    ::close(slave);
-    QByteArray shown, all;
-    bool echoOff = false;
-    int answered = 0;
-    const Cli r = RunUpload({}, {}, QString::fromLocal8Bit(name), [&] {
-      char buf[256];
-      const int flags = ::fcntl(master, F_GETFL);
-      ::fcntl(master, F_SETFL, flags | O_NONBLOCK);
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n > 0) {
-        shown.append(buf, n);
-        all.append(buf, n);
-      }
-      const char* const answers[] = {"term-pass\n", "TERM-KEY\n"};
-      const char* const prompts[] = {"Пароль приложения Club Log", "Ключ API Club Log"};
-      if (answered < 2 && shown.count(prompts[answered]) > 0) {
-        termios t{};
-        if (::tcgetattr(master, &t) == 0) echoOff = echoOff || !(t.c_lflag & ECHO);
-        if (::write(master, answers[answered], std::strlen(answers[answered])) > 0) ++answered;
-        shown.clear();
-      }
-    });
-    ::close(master);
-    QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
-    QCOMPARE(answered, 2);
-    QVERIFY(echoOff);
-    QVERIFY2(!all.contains("term-pass") && !all.contains("TERM-KEY"), all.constData());
-    QCOMPARE(Field(s.server.requests()[0].body, u"password"_s), u"term-pass"_s);
-    QCOMPARE(Field(s.server.requests()[0].body, u"api"_s), u"TERM-KEY"_s);
   }
 };
 
