@@ -22,7 +22,7 @@ namespace {
 // The secret store's answer is waited for this long before asking.
 constexpr int kSecretWaitMs = 2000;
 constexpr const char* kSendAllProgress = "ClublogProgress";
-// While all are sent, the accepted ones are marked this often: a crash loses at most these
+// While many are sent, the accepted ones are marked this often: a crash loses at most these
 // marks (their QSOs go again, and Club Log answers a duplicate).
 constexpr int kSendAllMarkMs = 5000;
 
@@ -144,8 +144,10 @@ void ClublogControl::offThread(std::function<ClublogPending()> work, std::functi
 
 void ClublogControl::onAccepted(const ClublogItem& item) {
   m_toMark.push_back(item);
-  // A mark rewrites the companion: while all are sent, a few at a time (the last at the end).
-  if (!m_markLater.isActive()) m_markLater.start(m_sendingAll ? kSendAllMarkMs : 0);
+  // A mark rewrites the companion: a QSO alone at once, but while more wait to be sent (all of
+  // them, or what was left unsent at start) a few at a time, the last when the queue is empty.
+  const int delay = m_sendingAll || m_sender->queued() > 0 ? kSendAllMarkMs : 0;
+  if (delay == 0 || !m_markLater.isActive()) m_markLater.start(delay);
 }
 
 void ClublogControl::onRefused(const QString& reason) {
