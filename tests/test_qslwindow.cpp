@@ -5,6 +5,7 @@
 #include "exchange/AdifExchange.h"
 #include "fixtures/HttpStandIn.h"
 #include "fixtures/TempAppDir.h"
+#include "fixtures/UiWatchdog.h"
 #include "logbook/Logbook.h"
 #include "exchange/QslDialogs.h"
 #include "services/QslFile.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -289,6 +292,182 @@ class TestQslWindow : public QObject {
     QVERIFY2(text.contains(u"передано QSO: 1"_s) && text.contains(u"Отмечено как отправленные: 1"_s), qPrintable(text));
     QVERIFY(exported().contains("<LOTW_QSL_SENT:1>Y"));
     QCOMPARE(Backups(dir.path()), backups + 1);
+  }
+
+  // "Передать QSO в LoTW..." with a tqsl that goes on working: the progress window's Отмена
+  // ends it, nothing is marked, and the message says so. The window runs its event loop all the
+  // while (the watchdog's ticks go on while tqsl runs).
+  void uploadCancelled() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi",
+          "<EOH>\r\n<CALL:6>IC8TEM<QSO_DATE:8>20260126<TIME_ON:4>1355<FREQ:8>2400.040<MODE:3>FT8<EOR>\r\n");
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    Write(dir.path() + "/options.ini", "[LOTW]\r\nLocation=Home\r\n");
+    QDir().mkpath(dir.path() + "/bin");
+    // Keeps its process id, then works "forever" as that same process.
+    Write(dir.path() + "/bin/tqsl", "#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 60\n");
+    QFile::setPermissions(dir.path() + "/bin/tqsl", QFile::permissions(dir.path() + "/bin/tqsl") | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path() + "/bin") + ":" + path);
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    const QByteArray companion = [&] {
+      QFile f(dir.path() + "/Data/journal.companion");
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const int backups = Backups(dir.path());
+
+    UiWatchdog watchdog(10);
+    std::uint64_t ticksWhileRunning = 0;
+    QString text;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+        return;
+      }
+      if (!QFile::exists(dir.path() + "/bin/tqsl.pid")) return;
+      if (ticksWhileRunning == 0) ticksWhileRunning = watchdog.ticks();
+      if (watchdog.ticks() < ticksWhileRunning + 10) return;  // the window ticks on while tqsl works
+      auto* progress = w.findChild<QProgressDialog*>("LotwUploadProgress");
+      if (!progress) return;
+      QPushButton* cancel = progress->findChild<QPushButton*>();
+      QVERIFY(cancel);
+      cancel->click();
+    });
+    t.start();
+    w.findChild<QAction*>("mnuUploadLotw")->trigger();
+    t.stop();
+    qputenv("PATH", path);
+    qInfo("the window's longest own stall during the upload: %.1f ms", watchdog.longestOwnGapMs());
+    QVERIFY2(text.contains(u"передача отменена"_s) && text.contains(u"QSO не отмечены"_s), qPrintable(text));
+    const QByteArray pid = [&] {
+      QFile f(dir.path() + "/bin/tqsl.pid");
+      return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    }();
+    QVERIFY(!pid.isEmpty());
+    QVERIFY2(!QFile::exists(u"/proc/"_s + QString::fromLatin1(pid)), pid.constData());  // tqsl was ended
+    QFile f(dir.path() + "/Data/journal.companion");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), companion);
+    QCOMPARE(Backups(dir.path()), backups);
+  }
+
+  // "Передать QSO в eQSL..." against a stand-in eQSL: the login of options.ini and the password
+  // handed over in the form, the QSO marked sent after a backup; a wrong-password page is an
+  // error that marks nothing and makes the next upload ask for the password again.
+  void uploadEqslFromTheMenu() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi",
+          "<EOH>\r\n<CALL:6>IC8TEM<QSO_DATE:8>20260126<TIME_ON:4>1355<FREQ:8>2400.040<MODE:3>FT8<EOR>\r\n"
+          "<CALL:4>DL1A<QSO_DATE:8>20260127<TIME_ON:4>1000<FREQ:6>14.074<MODE:3>FT8<EOR>\r\n");
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    HttpStandIn server;
+    server.answer(u"/ImportADIF.cfm"_s, {200, "<HTML><BODY>Error: No match on eQSL_User/eQSL_Pswd for date 20260126<BR></BODY></HTML>",
+                                        "text/html", -1, false});
+    Write(dir.path() + "/options.ini",
+          "[EQSL]\r\nUploadUrl=" + server.url(u"/ImportADIF.cfm"_s).toString().toLatin1() + "\r\nUser=R3LO\r\n");
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    const int backups = Backups(dir.path());
+    int asked = 0;
+    QString text, box;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+        ++asked;
+        input->setTextValue(asked == 1 ? u"wrong-pw"_s : u"right-pw"_s);
+        input->accept();
+      } else if (auto* m = qobject_cast<QMessageBox*>(modal)) {
+        text = m->text();
+        box = m->objectName();
+        m->button(QMessageBox::Ok)->click();
+      }
+    });
+    t.start();
+    QAction* item = w.findChild<QAction*>("mnuUploadEqsl");
+    QVERIFY(item && item->isEnabled());
+    item->trigger();
+    QCOMPARE(asked, 1);
+    QCOMPARE(box, u"QslErrorBox"_s);
+    QVERIFY2(text.contains(u"No match on eQSL_User/eQSL_Pswd"_s) && text.contains(u"не отмечены"_s), qPrintable(text));
+    QVERIFY(!text.contains(u"wrong-pw"_s));
+    QCOMPARE(Backups(dir.path()), backups);
+
+    server.answer(u"/ImportADIF.cfm"_s, {200, "<HTML><BODY>Result: 2 out of 2 records added<BR></BODY></HTML>", "text/html", -1, false});
+    item->trigger();
+    t.stop();
+    QCOMPARE(asked, 2);  // refused before: asked again
+    QCOMPARE(box, u"EqslUploadBox"_s);
+    QVERIFY2(text.contains(u"Отмечено как отправленные: 2"_s), qPrintable(text));
+    QCOMPARE(server.requests().size(), 2);
+    const QHash<QString, QByteArray> form = server.requests()[1].formFields();
+    QCOMPARE(form.value(u"EQSL_USER"_s), QByteArray("R3LO"));
+    QCOMPARE(form.value(u"EQSL_PSWD"_s), QByteArray("right-pw"));
+    QVERIFY(form.value(u"Filename"_s).contains("<CALL:6>IC8TEM"));
+    QCOMPARE(Backups(dir.path()), backups + 1);
+    const QString out = dir.path() + "/out.adi";
+    QVERIFY(ExportAdif(out, AdifExportOptions()).ok);
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray exported = f.readAll();
+    QCOMPARE(exported.count("<EQSL_QSL_SENT:1>Y"), 2);
+    QFile ini(dir.path() + "/options.ini");
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(!ini.readAll().contains("pw"));
+  }
+
+  // Отмена in the eQSL upload's progress window while eQSL does not answer: the request is
+  // stopped, nothing is marked, and the box says so.
+  void uploadEqslCancelled() {
+    TempAppDir dir(TempAppDir::WithEmptyJournal);
+    Write(dir.path() + "/log.adi",
+          "<EOH>\r\n<CALL:6>IC8TEM<QSO_DATE:8>20260126<TIME_ON:4>1355<FREQ:8>2400.040<MODE:3>FT8<EOR>\r\n");
+    QVERIFY(ImportAdif(dir.path() + "/log.adi").ok);
+    HttpStandIn server;
+    HttpStandIn::Answer silent;
+    silent.silent = true;
+    server.answer(u"/ImportADIF.cfm"_s, silent);
+    Write(dir.path() + "/options.ini",
+          "[EQSL]\r\nUploadUrl=" + server.url(u"/ImportADIF.cfm"_s).toString().toLatin1() + "\r\nUser=R3LO\r\n");
+    TfrmMain w;
+    w.resize(900, 600);
+    w.TimerTimer();
+    QTRY_VERIFY(w.logbook()->loaded());
+    w.qsl()->setPassword(u"pw"_s);
+    const int backups = Backups(dir.path());
+    QString text;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+        return;
+      }
+      auto* progress = w.findChild<QProgressDialog*>("EqslUploadProgress");
+      if (server.requests().isEmpty() || !progress) return;
+      if (QPushButton* cancel = progress->findChild<QPushButton*>()) cancel->click();
+    });
+    t.start();
+    w.findChild<QAction*>("mnuUploadEqsl")->trigger();
+    t.stop();
+    QVERIFY2(text.contains(u"передача отменена"_s) && text.contains(u"не отмечены"_s), qPrintable(text));
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(Backups(dir.path()), backups);
+    const QString out = dir.path() + "/out.adi";
+    QVERIFY(ExportAdif(out, AdifExportOptions()).ok);
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(!f.readAll().contains("EQSL_QSL_SENT"));
   }
 
   void refusedFile() {

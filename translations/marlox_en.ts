@@ -756,7 +756,7 @@ try again.</translation>
         <translation>The Club Log account, application password, API key, real-time upload</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+60"/>
         <source>Проверьте e-mail, позывной, пароль приложения и ключ API: Журнал -&gt; Настройки Club Log...</source>
         <translation>Check the e-mail, callsign, application password and API key: Log -&gt; Club Log settings...</translation>
     </message>
@@ -939,38 +939,56 @@ try again.</translation>
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../src/app/CommandLine.cpp" line="+123"/>
-        <source>для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-clublog, --lookup, --help и --version.</source>
-        <translation>the program window needs a display, and there is none (DISPLAY is not set). Without a window, --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-clublog, --lookup, --help and --version work.</translation>
+        <location filename="../src/app/CommandLine.cpp" line="+127"/>
+        <source>для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl, --upload-clublog, --lookup, --help и --version.</source>
+        <translation>the program window needs a display, and there is none (DISPLAY is not set). Without a window, --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl, --upload-clublog, --lookup, --help and --version work.</translation>
     </message>
     <message>
         <location line="+7"/>
         <location line="+21"/>
-        <location line="+15"/>
+        <location line="+16"/>
+        <location line="+34"/>
         <source>нет журнала %1</source>
         <translation>no log %1</translation>
     </message>
     <message>
-        <location line="-32"/>
+        <location line="-67"/>
         <location line="+21"/>
-        <location line="+15"/>
-        <location line="+171"/>
+        <location line="+33"/>
+        <location line="+17"/>
+        <location line="+173"/>
         <source>marlox: не удалось создать резервную копию в папке %1: %2</source>
         <translation>marlox: could not create a backup in the folder %1: %2</translation>
     </message>
     <message>
-        <location line="-204"/>
+        <location line="-241"/>
         <location line="+20"/>
+        <location line="+35"/>
         <source>marlox: файл-спутник не прочитан: %1</source>
         <translation>marlox: the companion file could not be read: %1</translation>
     </message>
     <message>
-        <location line="-14"/>
+        <location line="-49"/>
         <source>Не могу записать файл %1: %2</source>
         <translation>Cannot write the file %1: %2</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+27"/>
+        <source>eQSL: не задан логин ([EQSL] User= в options.ini); ничего не передано.</source>
+        <translation>eQSL: no login is set ([EQSL] User= in options.ini); nothing was sent.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>eQSL: нет пароля для %1 в хранилище паролей (%2); дайте его через --password-stdin. Ничего не передано.</source>
+        <translation>eQSL: the password store has no password for %1 (%2); give it through --password-stdin. Nothing was sent.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>eQSL: пустой пароль; ничего не передано.</source>
+        <translation>eQSL: the password is empty; nothing was sent.</translation>
+    </message>
+    <message>
+        <location line="+71"/>
         <source>Marlox: аппаратный журнал и управление трансивером FT-840.</source>
         <translation>Marlox: station logbook and FT-840 transceiver control.</translation>
     </message>
@@ -1034,8 +1052,13 @@ try again.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Передать в Club Log QSO, ещё не отправленные туда; настройки из [CLUBLOG], пароль приложения и ключ API из хранилища паролей или с терминала.</source>
-        <translation>Upload to Club Log the QSOs not yet sent there; the settings from [CLUBLOG], the application password and the API key from the password store or the terminal.</translation>
+        <source>Передать в eQSL QSO, ещё не отправленные или изменённые после отправки; логин берётся из [EQSL] User=, пароль из хранилища паролей (или --password-stdin).</source>
+        <translation>Upload to eQSL the QSOs not yet sent or changed since they were sent; the login comes from [EQSL] User=, the password from the password store (or --password-stdin).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Передать в Club Log QSO, ещё не отправленные туда; настройки из [CLUBLOG], пароль приложения и ключ API из хранилища паролей, --password-stdin (две строки) или с терминала.</source>
+        <translation>Upload to Club Log the QSOs not yet sent there; the settings from [CLUBLOG], the application password and the API key from the password store, --password-stdin (two lines) or the terminal.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1059,8 +1082,8 @@ try again.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>С --lookup: пароль справочника со стандартного ввода.</source>
-        <translation>With --lookup: the callbook&apos;s password from standard input.</translation>
+        <source>С --lookup, --upload-eqsl или --upload-clublog: пароль (справочника, eQSL; для Club Log две строки: пароль приложения и ключ API) со стандартного ввода.</source>
+        <translation>With --lookup, --upload-eqsl or --upload-clublog: the password (of the callbook, eQSL; for Club Log two lines: the application password and the API key) from standard input.</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -1083,21 +1106,11 @@ try again.</translation>
     </message>
     <message>
         <location line="+18"/>
-        <source>--export-adif, --import-adif, --apply-qsl, --upload-lotw и --upload-clublog нельзя давать вместе.</source>
-        <translation>--export-adif, --import-adif, --apply-qsl, --upload-lotw and --upload-clublog cannot be given together.</translation>
+        <source>--export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl и --upload-clublog нельзя давать вместе.</source>
+        <translation>--export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl and --upload-clublog cannot be given together.</translation>
     </message>
     <message>
-        <location line="+22"/>
-        <source>--password-stdin действует только с --lookup и --upload-clublog.</source>
-        <translation>--password-stdin works only with --lookup and --upload-clublog.</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl, --upload-lotw и --upload-clublog.</source>
-        <translation>--lookup cannot be given together with --export-adif, --import-adif, --apply-qsl, --upload-lotw and --upload-clublog.</translation>
-    </message>
-    <message>
-        <location line="-24"/>
+        <location line="+1"/>
         <source>--qsl-unmatched действует только с --apply-qsl.</source>
         <translation>--qsl-unmatched works only with --apply-qsl.</translation>
     </message>
@@ -1127,12 +1140,22 @@ try again.</translation>
         <translation>no such folder: %1</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+2"/>
+        <source>--password-stdin действует только с --lookup, --upload-eqsl и --upload-clublog.</source>
+        <translation>--password-stdin works only with --lookup, --upload-eqsl and --upload-clublog.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl и --upload-clublog.</source>
+        <translation>--lookup cannot be given together with --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl and --upload-clublog.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>Не могу завершить прерванное изменение журнала: %1</source>
         <translation>Cannot finish an interrupted change of the log: %1</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
         <source>%1 Подтверждения из него вносит в журнал: marlox --apply-qsl %2</source>
         <translation>%1 Its confirmations go into the log with: marlox --apply-qsl %2</translation>
     </message>
@@ -1277,6 +1300,105 @@ try again.</translation>
         <location filename="../src/services/eqsl/EqslDownload.cpp" line="+53"/>
         <source>на странице нет ссылки на файл ADIF</source>
         <translation>the page has no link to an ADIF file</translation>
+    </message>
+</context>
+<context>
+    <name>EqslUpload</name>
+    <message>
+        <location filename="../src/services/eqsl/EqslUpload.cpp" line="+78"/>
+        <source>eQSL не сообщил, что принял записи</source>
+        <translation>eQSL did not say it took the records</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>eQSL насчитал в файле записей: %1, а передано QSO: %2</source>
+        <translation>eQSL counted %1 records in the file, and %2 QSOs were sent</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>ответ eQSL противоречив: %1 из %2 добавлено, дубликатов %3</source>
+        <translation>eQSL&apos;s answer does not add up: %1 of %2 added, %3 duplicates</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>eQSL отклонил записей: %1, и не по всем ясно, какие это QSO</source>
+        <translation>eQSL rejected %1 records, and not for all of them is it clear which QSOs they are</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>eQSL: %1; QSO не отмечены как отправленные.</source>
+        <translation>eQSL: %1; the QSOs are not marked as sent.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>eQSL: новых QSO для передачи нет.</source>
+        <translation>eQSL: there are no new QSOs to send.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+35"/>
+        <source>передача отменена</source>
+        <translation>the upload was cancelled</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>сервер не ответил за %1 с</source>
+        <translation>the server did not answer within %1 s</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ошибка связи: %1</source>
+        <translation>network error: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>сервер ответил HTTP %1 %2</source>
+        <translation>the server answered HTTP %1 %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ответ пришёл не целиком: %1</source>
+        <translation>the answer did not come whole: %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>сервер отказал: &quot;%1&quot;</source>
+        <translation>the server refused: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>непонятный ответ сервера (нет строки &quot;Result:&quot;)</source>
+        <translation>an answer the program does not understand (no &quot;Result:&quot; line)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>eQSL: передано QSO: %1; добавлено: %2, уже были в eQSL: %3, отклонено: %4.</source>
+        <translation>eQSL: QSOs sent: %1; added: %2, already in eQSL: %3, rejected: %4.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>eQSL: &quot;%1&quot;.</source>
+        <translation>eQSL: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>QSO не отмечены как отправленные.</source>
+        <translation>No QSOs marked as sent.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>QSO не отмечены как отправленные: %1.</source>
+        <translation>The QSOs are not marked as sent: %1.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Но отметить их в журнале не удалось: %1</source>
+        <translation>But marking them in the log failed: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Отмечено как отправленные: %1.</source>
+        <translation>Marked as sent: %1.</translation>
     </message>
 </context>
 <context>
@@ -1661,7 +1783,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
 <context>
     <name>LotwUpload</name>
     <message>
-        <location filename="../src/services/lotw/LotwUpload.cpp" line="+29"/>
+        <location filename="../src/services/lotw/LotwUpload.cpp" line="+32"/>
         <source>QSO подписаны и переданы в LoTW</source>
         <translation>QSOs signed and uploaded to LoTW</translation>
     </message>
@@ -1721,17 +1843,22 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
         <translation>no connection to LoTW</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+18"/>
         <source>TQSL завершилась с кодом %1</source>
         <translation>TQSL ended with code %1</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+16"/>
         <source>LoTW: не задано место станции TQSL ([LOTW] Location= в options.ini); ничего не передано.</source>
         <translation>LoTW: no TQSL station location is set ([LOTW] Location= in options.ini); nothing uploaded.</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+11"/>
+        <source>LoTW: передача отменена; ничего не передано.</source>
+        <translation>LoTW: the upload was cancelled; nothing was sent.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>LoTW: новых QSO для передачи нет.</source>
         <translation>LoTW: no new QSOs to upload.</translation>
     </message>
@@ -1746,12 +1873,17 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
         <translation>LoTW: cannot start %1 (%2); install TrustedQSL (package trustedqsl). Nothing uploaded.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+18"/>
+        <source>LoTW: передача отменена, TQSL остановлена; QSO не отмечены как отправленные. Что TQSL успела передать, она сама пропустит при следующей передаче.</source>
+        <translation>LoTW: the upload was cancelled and TQSL stopped; the QSOs are not marked as sent. What TQSL had already uploaded it skips by itself at the next upload.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>LoTW: TQSL не закончила работу за %1 мин и остановлена; QSO не отмечены.</source>
         <translation>LoTW: TQSL did not finish within %1 min and was stopped; no QSOs marked.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>LoTW: TQSL передано QSO: %1; ответ TQSL (%2): %3.</source>
         <translation>LoTW: QSOs handed to TQSL: %1; TQSL answered (%2): %3.</translation>
     </message>
@@ -1805,7 +1937,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
 <context>
     <name>QslDialogs</name>
     <message>
-        <location filename="../src/exchange/QslDialogs.cpp" line="+33"/>
+        <location filename="../src/exchange/QslDialogs.cpp" line="+36"/>
         <source>Подтверждения QSL: отчёт LoTW или входящие eQSL</source>
         <translation>QSL confirmations: a LoTW report or an eQSL inbox</translation>
     </message>
@@ -1821,12 +1953,13 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
     </message>
     <message>
         <location line="+32"/>
-        <location line="+138"/>
+        <location line="+185"/>
+        <location line="+29"/>
         <source>Файл-спутник не прочитан: %1</source>
         <translation>The companion file could not be read: %1</translation>
     </message>
     <message>
-        <location line="-133"/>
+        <location line="-209"/>
         <source>Сохранить ненайденные...</source>
         <translation>Save the unmatched...</translation>
     </message>
@@ -1846,7 +1979,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
         <translation>Cannot write the file %1: %2</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>Логин %1:</source>
         <translation>%1 login:</translation>
     </message>
@@ -1856,22 +1989,28 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
         <translation>%1 password for %2:</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+127"/>
         <source>QSO передаются в LoTW через TQSL...</source>
         <translation>Uploading QSOs to LoTW through TQSL...</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="+23"/>
+        <source>QSO передаются в eQSL...</source>
+        <translation>Sending QSOs to eQSL...</translation>
+    </message>
+    <message>
+        <location line="-111"/>
         <source>Загрузка подтверждений %1...</source>
         <translation>Downloading the %1 confirmations...</translation>
     </message>
     <message>
         <location line="+0"/>
+        <location line="+51"/>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="-18"/>
         <source>%1: новых подтверждений нет.</source>
         <translation>%1: no new confirmations.</translation>
     </message>
@@ -1972,17 +2111,19 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
 <context>
     <name>QsoConfirm</name>
     <message>
-        <location filename="../src/store/QsoConfirm.cpp" line="+41"/>
+        <location filename="../src/store/QsoConfirm.cpp" line="+43"/>
+        <location line="+130"/>
         <source>Не могу открыть файл журнала %1: %2</source>
         <translation>Cannot open the log file %1: %2</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="-120"/>
+        <location line="+130"/>
         <source>Не могу прочитать файл журнала %1: %2</source>
         <translation>Cannot read the log file %1: %2</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+72"/>
         <source>Не могу завершить прерванное изменение журнала: %1</source>
         <translation>Cannot finish an interrupted change of the log: %1</translation>
     </message>
@@ -2725,36 +2866,36 @@ The program will close.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+77"/>
+        <location line="+80"/>
         <source>Добавить</source>
         <translation>Add</translation>
     </message>
     <message>
-        <location line="-76"/>
+        <location line="-79"/>
         <location filename="../src/app/TfrmMainRegions.cpp" line="+74"/>
         <source>Добавляет новую запись в журнал</source>
         <translation>Adds a new entry to the log</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+77"/>
+        <location line="+80"/>
         <source>Редактировать</source>
         <translation>Edit</translation>
     </message>
     <message>
-        <location line="-76"/>
+        <location line="-79"/>
         <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>Редактирует текущую запись в журнале</source>
         <translation>Edits the current log entry</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+76"/>
+        <location line="+79"/>
         <source>Удалить</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location line="-75"/>
+        <location line="-78"/>
         <location filename="../src/app/TfrmMainRegions.cpp" line="+2"/>
         <source>Удаляет текущую запись из журнала</source>
         <translation>Deletes the current entry from the log</translation>
@@ -2838,6 +2979,16 @@ The program will close.</translation>
         <location line="+1"/>
         <source>Передаёт в LoTW через TQSL QSO, ещё не отправленные или изменённые после отправки</source>
         <translation>Uploads to LoTW through TQSL the QSOs not yet sent or changed since they were sent</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Передать QSO в eQSL...</source>
+        <translation>Upload QSOs to eQSL...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Передаёт в eQSL QSO, ещё не отправленные или изменённые после отправки</source>
+        <translation>Uploads to eQSL the QSOs not yet sent or changed since they were sent</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -2988,7 +3139,7 @@ The program will close.</translation>
         <translation>Wait...</translation>
     </message>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+154"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+155"/>
         <source>Завершить работу?</source>
         <translation>Quit the program?</translation>
     </message>

@@ -173,7 +173,10 @@ void TfrmMain::buildMenus() {
   mnuUploadLotw = makeAction(this, "mnuUploadLotw", tr("Передать QSO в LoTW..."), {},
                              tr("Передаёт в LoTW через TQSL QSO, ещё не отправленные или изменённые после отправки"), true,
                              &TfrmMain::mnuUploadLotwClick);
-  mnuOperation->addActions({mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl, mnuUploadLotw});
+  mnuUploadEqsl = makeAction(this, "mnuUploadEqsl", tr("Передать QSO в eQSL..."), {},
+                             tr("Передаёт в eQSL QSO, ещё не отправленные или изменённые после отправки"), true,
+                             &TfrmMain::mnuUploadEqslClick);
+  mnuOperation->addActions({mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl, mnuUploadLotw, mnuUploadEqsl});
   mnuRestore = new QAction(tr("Восстановить из копии..."), this);
   mnuRestore->setObjectName("mnuRestore");
   mnuRestore->setStatusTip(tr("Заменяет журнал и базу частот резервной копией"));
@@ -229,7 +232,7 @@ void TfrmMain::buildLogbook() {
   c.countPanel = m_panels[1];
   c.recordActions = {mnuEditRecord, mnuDelRecord, mnuPuEdit, mnuPuDel};
   c.recordButtons = {btnEditRecord, btnDelRecord};
-  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl, mnuUploadLotw, mnuRestore};
+  c.addActions = {mnuAddRecord, mnuPuAdd, mnuSearch, mnuExportAdif, mnuImportAdif, mnuApplyQsl, mnuDownloadLotw, mnuDownloadEqsl, mnuUploadLotw, mnuUploadEqsl, mnuRestore};
   c.addButtons = {btnAddRecord};
   c.searchPanel = SearchPanel;
   c.searchLine = edtSearch;
@@ -345,6 +348,7 @@ void TfrmMain::mnuApplyQslClick() { m_qsl->mnuApplyQslClick(); }
 void TfrmMain::mnuDownloadLotwClick() { m_qsl->mnuDownloadLotwClick(); }
 void TfrmMain::mnuDownloadEqslClick() { m_qsl->mnuDownloadEqslClick(); }
 void TfrmMain::mnuUploadLotwClick() { m_qsl->mnuUploadLotwClick(); }
+void TfrmMain::mnuUploadEqslClick() { m_qsl->mnuUploadEqslClick(); }
 
 void TfrmMain::mnuBaseFreqClick() { frmBaseFreq->exec(); }
 

@@ -70,6 +70,7 @@ class TfrmMain : public QMainWindow {
   void mnuDownloadLotwClick();
   void mnuDownloadEqslClick();
   void mnuUploadLotwClick();
+  void mnuUploadEqslClick();
   void mnuBaseFreqClick();
   void mnuFoneticClick();
   void mnuOptionsClick();
@@ -129,6 +130,7 @@ class TfrmMain : public QMainWindow {
   QAction* mnuDownloadLotw = nullptr;
   QAction* mnuDownloadEqsl = nullptr;
   QAction* mnuUploadLotw = nullptr;
+  QAction* mnuUploadEqsl = nullptr;
   QAction* mnuBaseFreq = nullptr;
   QAction* mnuFonetic = nullptr;
   QAction* mnuOptions = nullptr;

@@ -9,9 +9,11 @@
 #include "services/QslJournal.h"
 #include "services/QslSecrets.h"
 #include "services/QslSettings.h"
+#include "services/eqsl/EqslUpload.h"
 #include "services/lotw/LotwUpload.h"
 #include "ui/Messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -22,6 +24,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <atomic>
 #include <thread>
 
 QslDialogs::QslDialogs(QWidget* window, Logbook* logbook, QObject* parent)
@@ -97,20 +100,19 @@ bool QslDialogs::showResult(const QslApplyResult& result) {
   return true;
 }
 
-void QslDialogs::download(QslService service) {
+bool QslDialogs::askLogin(QslService service, QslLogin& login, bool* typed) {
   const QString name = QslServiceName(service);
-  QslLogin login;
   login.user = QslSetting(service, QStringLiteral("User"));
   if (login.user.isEmpty()) {
     login.user = QInputDialog::getText(m_window, QString::fromLatin1(kAppTitle), tr("Логин %1:").arg(name)).trimmed();
-    if (login.user.isEmpty()) return;
+    if (login.user.isEmpty()) return false;
     if (!SetQslSetting(service, QStringLiteral("User"), login.user))
       ShowMessageBox(m_window, QMessageBox::Warning, QString::fromLatin1(kAppTitle),
                      ProfileFile::WriteErrorText(OptionsIniPath()), QMessageBox::Ok, "QslErrorBox");
   }
   // The password: this run's, else the secret store's (unless the service refused it), else asked.
   login.password = m_password;
-  bool typed = false;
+  *typed = false;
   if (login.password.isEmpty()) login.password = QslRunPassword(service, login.user).value_or(QString());
   if (login.password.isEmpty() && !m_refused.contains(QslSecretKey(service, login.user)))
     login.password = ReadQslSecret(service, login.user, 2000).value_or(QString());
@@ -119,9 +121,32 @@ void QslDialogs::download(QslService service) {
     login.password = QInputDialog::getText(m_window, QString::fromLatin1(kAppTitle),
                                            tr("Пароль %1 для %2:").arg(name, login.user), QLineEdit::Password,
                                            QString(), &ok);
-    if (!ok || login.password.isEmpty()) return;
-    typed = true;
+    if (!ok || login.password.isEmpty()) return false;
+    *typed = true;
   }
+  return true;
+}
+
+void QslDialogs::loginAnswered(QslService service, const QString& user, const QString& password, bool typed, bool refused) {
+  if (refused) {
+    // The next use asks for it.
+    ForgetQslRunPassword(service, user);
+    m_refused.insert(QslSecretKey(service, user));
+    return;
+  }
+  // The service took the password: kept for the run, and in the secret store where one answers.
+  if (m_password.isEmpty()) {
+    SetQslRunPassword(service, user, password);
+    m_refused.remove(QslSecretKey(service, user));
+    if (typed) WriteQslSecret(service, user, password);
+  }
+}
+
+void QslDialogs::download(QslService service) {
+  const QString name = QslServiceName(service);
+  QslLogin login;
+  bool typed = false;
+  if (!askLogin(service, login, &typed)) return;
   const QString user = login.user;
   const QString password = login.password;
   login.nickname = QslSetting(service, QStringLiteral("Nickname"));
@@ -156,19 +181,12 @@ void QslDialogs::download(QslService service) {
   loop.exec();
   progress.close();
   if (result.cancelled) return;
+  // A failure may be a refused password: the next download asks for it.
+  loginAnswered(service, user, password, typed, !result.ok);
   if (!result.ok) {
-    // Perhaps the password was refused: the next download asks for it.
-    ForgetQslRunPassword(service, user);
-    m_refused.insert(QslSecretKey(service, user));
     ShowMessageBox(m_window, QMessageBox::Warning, QString::fromLatin1(kAppTitle), result.error, QMessageBox::Ok,
                    "QslErrorBox");
     return;
-  }
-  // The service took the password: kept for the run, and in the secret store where one answers.
-  if (m_password.isEmpty()) {
-    SetQslRunPassword(service, user, password);
-    m_refused.remove(QslSecretKey(service, user));
-    if (typed) WriteQslSecret(service, user, password);
   }
   if (result.nothingNew) {
     SetQslSetting(service, QStringLiteral("Since"), startedOn);
@@ -184,33 +202,94 @@ void QslDialogs::download(QslService service) {
   showResult(applied);
 }
 
-void QslDialogs::mnuUploadLotwClick() {
-  QProgressDialog progress(tr("QSO передаются в LoTW через TQSL..."), QString(), 0, 0, m_window);
-  progress.setObjectName("LotwUploadProgress");
-  progress.setWindowTitle(QString::fromLatin1(kAppTitle));
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(300);
-  progress.setCancelButton(nullptr);  // TQSL's own window offers its cancel
+namespace {
 
+// A progress window with Отмена for an upload on a worker: Отмена sets `cancel`, which the
+// worker looks at; the window's event loop runs until the worker ends.
+class UploadProgress {
+ public:
+  UploadProgress(QWidget* window, const QString& text, const char* name)
+      : m_dialog(text, QCoreApplication::translate("QslDialogs", "Отмена"), 0, 0, window) {
+    m_dialog.setObjectName(QString::fromLatin1(name));
+    m_dialog.setWindowTitle(QString::fromLatin1(kAppTitle));
+    m_dialog.setWindowModality(Qt::WindowModal);
+    m_dialog.setMinimumDuration(300);
+    m_dialog.setAutoClose(false);
+    m_dialog.setAutoReset(false);
+    QObject::connect(&m_dialog, &QProgressDialog::canceled, [this] { m_cancel = true; });
+  }
+  const std::atomic<bool>* cancel() const { return &m_cancel; }
+  // Bytes sent of `total`, from any thread.
+  void show(qint64 sent, qint64 total) {
+    QMetaObject::invokeMethod(&m_dialog, [this, sent, total] {
+      m_dialog.setMaximum(total > 0 ? 1000 : 0);
+      if (total > 0) m_dialog.setValue(int(sent * 1000 / total));
+    });
+  }
+  // Runs `work` on a worker thread while the window goes on answering.
+  void run(const std::function<void()>& work) {
+    QEventLoop loop;
+    std::thread worker([&] {
+      work();
+      QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); });
+    });
+    loop.exec();
+    worker.join();
+    m_dialog.close();
+  }
+
+ private:
+  QProgressDialog m_dialog;
+  std::atomic<bool> m_cancel{false};
+};
+
+}  // namespace
+
+void QslDialogs::mnuUploadLotwClick() {
+  UploadProgress progress(m_window, tr("QSO передаются в LoTW через TQSL..."), "LotwUploadProgress");
   const QString location = QslSetting(QslService::Lotw, QStringLiteral("Location"));
   const QDate today = UtcNow().date();
   LotwUploadResult result;
   {
     const Logbook::BusyScope busy(m_logbook);  // nothing else writes the journal meanwhile
-    QEventLoop loop;
-    std::thread worker([&] {
+    progress.run([&] {
       result = UploadToLotw(location, today, QStringLiteral("tqsl"), [this] {
         if (m_before) m_before();
-      });
-      QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); });
+      }, progress.cancel());
     });
-    loop.exec();
-    worker.join();
   }
-  progress.close();
   if (result.marked > 0) emit confirmationsApplied();
   QString text = result.message;
   if (!result.companionProblem.isEmpty()) text += u'\n' + tr("Файл-спутник не прочитан: %1").arg(result.companionProblem);
   ShowMessageBox(m_window, result.ok ? QMessageBox::Information : QMessageBox::Warning, QString::fromLatin1(kAppTitle),
                  text, QMessageBox::Ok, result.ok ? "LotwUploadBox" : "QslErrorBox");
+}
+
+void QslDialogs::mnuUploadEqslClick() {
+  QslLogin login;
+  bool typed = false;
+  if (!askLogin(QslService::Eqsl, login, &typed)) return;
+  UploadProgress progress(m_window, tr("QSO передаются в eQSL..."), "EqslUploadProgress");
+  EqslUploadOptions options;
+  options.url = EqslUploadUrl();
+  options.cancel = progress.cancel();
+  options.progress = [&progress](qint64 sent, qint64 total) { progress.show(sent, total); };
+  options.beforeChange = [this] {
+    if (m_before) m_before();
+  };
+  const QDate today = UtcNow().date();
+  EqslUploadResult result;
+  {
+    const Logbook::BusyScope busy(m_logbook);
+    progress.run([&] { result = UploadToEqsl(login, today, options); });
+  }
+  // Only an answer page tells whether the password is right: a refusal forgets it, a result keeps it.
+  if (result.loginRefused || (result.ok && result.handed > 0))
+    loginAnswered(QslService::Eqsl, login.user, login.password, typed, result.loginRefused);
+  login.password.fill(u'\0');
+  if (result.marked > 0) emit confirmationsApplied();
+  QString text = result.message;
+  if (!result.companionProblem.isEmpty()) text += u'\n' + tr("Файл-спутник не прочитан: %1").arg(result.companionProblem);
+  ShowMessageBox(m_window, result.ok ? QMessageBox::Information : QMessageBox::Warning, QString::fromLatin1(kAppTitle),
+                 text, QMessageBox::Ok, result.ok ? "EqslUploadBox" : "QslErrorBox");
 }

@@ -9,6 +9,7 @@
 class Logbook;
 class QWidget;
 struct QslApplyResult;
+struct QslLogin;
 
 // "Журнал" -> "Применить подтверждения QSL...": a LoTW report or an eQSL inbox chosen in a file
 // dialog, applied on a worker thread under a progress window, then the summary, from which the
@@ -17,7 +18,8 @@ struct QslApplyResult;
 // the login of options.ini ([LOTW]/[EQSL] User=, asked and kept the first time) and the
 // password of the secret store or this run (QslSecrets.h), else asked, under a progress window with Отмена; a
 // download that came whole is applied as a file is, and where the next one starts is kept.
-// "Передать QSO в LoTW...": an upload through tqsl (lotw/LotwUpload.h) and its answer.
+// "Передать QSO в LoTW...": an upload through tqsl (lotw/LotwUpload.h) and its answer;
+// "Передать QSO в eQSL...": an upload to eQSL (eqsl/EqslUpload.h) and its answer.
 class QslDialogs : public QObject {
   Q_OBJECT
  public:
@@ -29,8 +31,12 @@ class QslDialogs : public QObject {
   void applyFile(const QString& path);
   void mnuDownloadLotwClick() { download(QslService::Lotw); }
   void mnuDownloadEqslClick() { download(QslService::Eqsl); }
-  // "Передать QSO в LoTW...": the QSOs not yet sent handed to tqsl on a worker; the answer shown.
+  // "Передать QSO в LoTW...": the QSOs not yet sent handed to tqsl on a worker, under a
+  // progress window whose Отмена ends tqsl; the answer shown.
   void mnuUploadLotwClick();
+  // "Передать QSO в eQSL...": the QSOs not yet sent posted to eQSL on a worker (login as for a
+  // download), under a progress window with Отмена; the answer shown.
+  void mnuUploadEqslClick();
 
   // A backup of the data files, called on the worker just before QSOs are marked.
   void setBeforeChange(std::function<bool()> before) { m_before = std::move(before); }
@@ -48,6 +54,10 @@ class QslDialogs : public QObject {
 
  private:
   void download(QslService service);
+  // The login of options.ini (asked and kept the first time) and the password; false: none given.
+  bool askLogin(QslService service, QslLogin& login, bool* typed);
+  // After the service answered: a refused password is forgotten for the run, a taken one kept.
+  void loginAnswered(QslService service, const QString& user, const QString& password, bool typed, bool refused);
   // Applies `path` on a worker under a progress window.
   QslApplyResult applyWithProgress(const QString& path, bool requireComplete);
   // The summary box (with the unmatched to save) of an applied file; false for an error box.

@@ -15,6 +15,9 @@ inline const QString kIniSectionEqsl = QStringLiteral("EQSL");
 QString QslSection(QslService service);
 // The service's download address: Url= where it is set, else the service's own.
 QUrl QslDownloadUrl(QslService service);
+// eQSL's upload address (ImportADIF.cfm): [EQSL] UploadUrl= where it is set, else eQSL's own.
+// Url= stays the inbox page's: the two are different programs of the service.
+QUrl EqslUploadUrl();
 QString QslSetting(QslService service, const QString& key);
 // False when options.ini could not be written (then it is as it was).
 bool SetQslSetting(QslService service, const QString& key, const QString& value);

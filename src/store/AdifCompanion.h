@@ -67,6 +67,10 @@ quint64 RowKey(const CompanionRow& row);
 void CompanionFields(const AdifRecord& qso, const AdifRecord& derived, QByteArray& out);
 QByteArray CompanionFields(const AdifRecord& qso, const AdifRecord& derived);
 
+// The first non-empty value of `name` among a row's fields (what an export takes of a field
+// that belongs to no journal column); empty for none.
+QByteArrayView CompanionFieldValue(QByteArrayView fields, QByteArrayView name);
+
 // A row's fields with `name` (capitals) set to `value`: in place where the row has it, else
 // at the end.
 QByteArray WithCompanionField(QByteArrayView fields, QByteArrayView name, QByteArrayView value);

@@ -172,7 +172,7 @@ QByteArray ModeFromReports(QByteArrayView rst1, QByteArrayView rst2) {
 
 // ---- Journal -> ADIF ----
 
-void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status) {
+void AdifKeyFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status) {
   out.clear();
   auto text = [&](const QByteArray& name, int column) {
     const QByteArrayView v = JournalFieldChars(record, column);
@@ -208,6 +208,14 @@ void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportSta
 
   const QByteArrayView rst1 = JournalFieldChars(record, colRst1), rst2 = JournalFieldChars(record, colRst2);
   if (const QByteArray mode = ModeFromReports(rst1, rst2); !mode.isEmpty()) out.add(kMode, mode);
+}
+
+void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status) {
+  AdifKeyFieldsFromJournal(record, out, status);  // the first fields, in their order
+  auto text = [&](const QByteArray& name, int column) {
+    const QByteArrayView v = JournalFieldChars(record, column);
+    if (!v.isEmpty()) AppendCp1251AsUtf8(out.addValue(name), v.data(), v.size());
+  };
   text(kRstRcvd, colRst1);
   text(kRstSent, colRst2);
   text(kName, colName);

@@ -65,6 +65,9 @@ struct JournalExportStatus {
 };
 // The fields of the stored `record` (342 bytes), in the order listed above.
 void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status = nullptr);
+// The first of them alone, what a QSO is known by: CALL, QSO_DATE, TIME_ON, FREQ, BAND and the
+// MODE the reports give (no texts decoded but the callsign).
+void AdifKeyFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status = nullptr);
 
 // ---- ADIF -> journal ----
 

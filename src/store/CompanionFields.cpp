@@ -100,6 +100,14 @@ void CompanionFields(const AdifRecord& qso, const AdifRecord& derived, QByteArra
     if (!(seen & (quint64(1) << k))) AppendField(out, derived[k].name, {});
 }
 
+QByteArrayView CompanionFieldValue(QByteArrayView fields, QByteArrayView name) {
+  thread_local std::vector<BlobField> kept;
+  ParseFields(fields, kept);
+  for (const BlobField& f : kept)
+    if (!f.value.isEmpty() && Same(f.name, name)) return f.value;
+  return {};
+}
+
 QByteArray WithCompanionField(QByteArrayView fields, QByteArrayView name, QByteArrayView value) {
   std::vector<BlobField> kept;
   ParseFields(fields, kept);

@@ -57,6 +57,10 @@ class CompanionRows {
     return nullptr;
   }
 
+  // Trades the row match() last gave for `other`, whose buffers are used again for the rows to
+  // come: for a caller that keeps rows a while.
+  void trade(CompanionRow& other) { std::swap(m_current, other); }
+
   qint64 damaged() const { return m_reader.damaged(); }
   // Whether the companion could be opened.
   bool open() const { return m_open; }

@@ -2,6 +2,7 @@
 
 #include "platform/AppDir.h"
 #include "platform/FileUnit.h"
+#include "platform/Slices.h"
 #include "store/AdifCompanion.h"
 #include "store/AdifMapping.h"
 #include "store/CompanionRows.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +61,32 @@ bool ForEachRecord(const std::function<void(qint64, const char*)>& each, QString
   return true;
 }
 
+// For each of `count` stored records, how many records before it have the same date, time and
+// callsign (RecordKey). Most keys come once: a bit per key hash first tells which keys may come
+// again, and only those are counted exactly.
+std::vector<quint32> Occurrences(const char* bytes, qint64 count) {
+  std::vector<quint64> keys(static_cast<size_t>(count));
+  ForEachSlice(keys.size(), SliceCount(keys.size()), [&](size_t, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) keys[i] = RecordKey(bytes + qint64(i) * kJournalRecordSize);
+  });
+  constexpr int kBits = 24;
+  std::vector<quint64> once(size_t(1) << (kBits - 6), 0), again(once.size(), 0);
+  auto bit = [](quint64 key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits)); };
+  for (quint64 key : keys) {
+    const size_t b = bit(key);
+    quint64& word = once[b >> 6];
+    if (word & (quint64(1) << (b & 63))) again[b >> 6] |= quint64(1) << (b & 63);
+    word |= quint64(1) << (b & 63);
+  }
+  std::vector<quint32> occurrence(keys.size(), 0);
+  QHash<quint64, quint32> seen;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const size_t b = bit(keys[i]);
+    if (again[b >> 6] & (quint64(1) << (b & 63))) occurrence[i] = seen[keys[i]]++;
+  }
+  return occurrence;
+}
+
 }  // namespace
 
 void SetRouteMarksListener(RouteMarksListener listener) { Listener() = std::move(listener); }
@@ -79,6 +107,135 @@ JournalQsos ReadJournalQsos(const std::function<bool(QByteArrayView storedCallsi
         result.qsos.push_back({index, seen[RecordKey(record)]++, QsoFromAdif(row ? merged : derived)});
       },
       &result.error);
+  return result;
+}
+
+bool UnsentWanted(const UnsentRule& rule, const QByteArray& sent, const Qso& qso) {
+  if (sent == "N" || sent == "I") return false;
+  if (sent != "Y") return true;
+  QByteArray kept;
+  for (const auto& [name, value] : qso.otherFields)
+    if (name == rule.printField) {
+      kept = value;
+      break;
+    }
+  return !kept.isEmpty() && kept != rule.print(qso);
+}
+
+namespace {
+
+// A record of a batch as the first pass leaves it.
+struct Looked {
+  bool hasRow = false;
+  CompanionRow row;  // its row, traded out of the reader (the buffers go round from batch to batch)
+};
+
+// Decides and makes the QSOs of the batch's records [begin, end) (`first` is the batch's first
+// index): runs on a worker of its own.
+void MakeUnsent(const UnsentRule& rule, const char* journal, const quint32* occurrence, qint64 first, Looked* looked,
+                size_t begin, size_t end, size_t worker, const UnsentTake& take) {
+  AdifRecord derived, merged;
+  for (size_t i = begin; i < end; ++i) {
+    const Looked& l = looked[i];
+    const qint64 index = first + qint64(i);
+    const char* record = journal + index * kJournalRecordSize;
+    // The route's state and the kept fingerprint belong to no journal column, so an export
+    // takes the row's first non-empty one of each, as a QSO made of it would.
+    const QByteArrayView sent = l.hasRow ? CompanionFieldValue(l.row.fields, rule.sentField) : QByteArrayView();
+    if (sent == "N" || sent == "I") continue;
+    if (sent == "Y") {
+      const QByteArrayView kept = CompanionFieldValue(l.row.fields, rule.printField);
+      if (kept.isEmpty()) continue;  // sent by another program
+      // The fingerprint of the QSO as it is now, from its first fields alone.
+      AdifKeyFieldsFromJournal(record, derived);
+      MergeCompanion(derived, l.row, record, merged);
+      if (QByteArrayView(rule.printOfFields(merged)) == kept) continue;
+    }
+    AdifFieldsFromJournal(record, derived);
+    if (l.hasRow) MergeCompanion(derived, l.row, record, merged);
+    JournalQso q{index, occurrence[index], QsoFromAdif(l.hasRow ? merged : derived)};
+    if (q.qso.start.isValid()) take(worker, std::move(q));
+  }
+}
+
+// Records looked at before their QSOs are made: the batch's buffers are used again from batch
+// to batch, and no more than a batch of QSOs is held at once.
+constexpr qint64 kBatchRecords = 1 << 15;
+
+}  // namespace
+
+size_t UnsentWorkers() { return SliceCount(size_t(kBatchRecords)); }
+
+QString ReadUnsentQsos(const UnsentRule& rule, const UnsentTake& take, const std::function<void()>& batchDone,
+                       QString* companionProblem) {
+  QFile journal(JournalFilePath());
+  if (!journal.open(QIODevice::ReadOnly))
+    return QCoreApplication::translate("QsoConfirm", "Не могу открыть файл журнала %1: %2")
+        .arg(QDir::toNativeSeparators(journal.fileName()), journal.errorString());
+  const qint64 count = journal.size() / kJournalRecordSize;
+  // The records stay where the first pass found them until the QSOs are made: mapped, or read
+  // whole where the file cannot be mapped.
+  QByteArray copy;
+  const char* bytes = count > 0 ? reinterpret_cast<const char*>(journal.map(0, count * kJournalRecordSize)) : "";
+  if (!bytes) {
+    copy = journal.read(count * kJournalRecordSize);
+    if (copy.size() != count * kJournalRecordSize)
+      return QCoreApplication::translate("QsoConfirm", "Не могу прочитать файл журнала %1: %2")
+          .arg(QDir::toNativeSeparators(journal.fileName()), journal.errorString());
+    bytes = copy.constData();
+  }
+
+  // Every record counts for the occurrence of the next with the same date, time and callsign:
+  // counted on other threads while the companion is opened here (its rows are looked over
+  // once for repeated QSOs).
+  std::vector<quint32> occurrence;
+  std::thread counting([&] { occurrence = Occurrences(bytes, count); });
+  CompanionRows rows(companionProblem);
+  counting.join();
+  // A batch's rows, in journal order.
+  auto look = [&](qint64 first, size_t n, std::vector<Looked>& looked) {
+    for (size_t i = 0; i < n; ++i) {
+      Looked& l = looked[i];
+      l.hasRow = rows.match(first + qint64(i), bytes + (first + qint64(i)) * kJournalRecordSize) != nullptr;
+      if (l.hasRow) rows.trade(l.row);
+    }
+  };
+  // While the workers make one batch's QSOs, this thread looks at the next batch.
+  const size_t workers = UnsentWorkers();
+  std::vector<Looked> looking(size_t(qMin(count, kBatchRecords))), making(looking.size());
+  qint64 first = 0;
+  size_t n = size_t(qMin(count, kBatchRecords));
+  look(0, n, looking);
+  SliceWorkers pool(workers);
+  while (n > 0) {
+    std::swap(looking, making);
+    const size_t slices = std::min(workers, SliceCount(n));
+    pool.start(slices, [&, slices, first, n](size_t slice) {
+      MakeUnsent(rule, bytes, occurrence.data(), first, making.data(), n * slice / slices, n * (slice + 1) / slices, slice, take);
+    });
+    const qint64 next = first + qint64(n);
+    const size_t nextN = size_t(qMin(count - next, kBatchRecords));
+    look(next, nextN, looking);
+    pool.wait();
+    if (batchDone) batchDone();
+    first = next;
+    n = nextN;
+  }
+  return {};
+}
+
+JournalQsos ReadUnsentQsos(const UnsentRule& rule) {
+  JournalQsos result;
+  std::vector<std::vector<JournalQso>> parts(UnsentWorkers());
+  result.error = ReadUnsentQsos(
+      rule, [&](size_t worker, JournalQso&& q) { parts[worker].push_back(std::move(q)); },
+      [&] {
+        for (auto& part : parts) {
+          for (JournalQso& q : part) result.qsos.push_back(std::move(q));
+          part.clear();
+        }
+      },
+      &result.companionProblem);
   return result;
 }
 

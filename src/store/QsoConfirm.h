@@ -1,4 +1,5 @@
 #pragma once
+#include "adif/AdifRecord.h"
 #include "qso/Qso.h"
 
 #include <QDate>
@@ -32,6 +33,39 @@ struct JournalQsos {
 // records are passed over without a text made of them), with what its companion row adds
 // (exact frequency, mode and submode, seconds, the routes' states).
 JournalQsos ReadJournalQsos(const std::function<bool(QByteArrayView storedCallsign)>& wanted);
+
+// What a QSL route counts as sent, for finding the QSOs to upload to it.
+struct UnsentRule {
+  QByteArray sentField;   // the route's sent state: "LOTW_QSL_SENT", "EQSL_QSL_SENT"
+  QByteArray printField;  // the companion field that keeps the fingerprint of what was sent
+  // The fingerprint of a QSO as it is now. It reads only the callsign, the start, the
+  // frequency, the band and the mode.
+  std::function<QByteArray(const Qso&)> print;
+  // The same for the QSO that ADIF fields make (print(QsoFromAdif(fields))), without making
+  // it: the first pass gives it the fields of AdifKeyFieldsFromJournal with the row's merged in.
+  std::function<QByteArray(const AdifRecord&)> printOfFields;
+};
+
+// Whether `qso` is to be sent by `rule`: not sent yet (no state, R, Q or any other), or sent
+// (Y) and changed since (the fingerprint it keeps differs from its own). N (do not send) and
+// I (invalid) are left alone, as is a QSO marked sent by another program (no fingerprint).
+bool UnsentWanted(const UnsentRule& rule, const QByteArray& sentState, const Qso& qso);
+
+// The QSOs of the journal with a start that `rule` counts as not yet sent (UnsentWanted), in
+// journal order. A first pass over the stored bytes and the companion rows decides from the
+// route's state and the kept fingerprint; a whole QSO is made only of the records to send.
+JournalQsos ReadUnsentQsos(const UnsentRule& rule);
+
+// The same handed over as they are made, so that no more than a batch of them is held: the
+// records go in batches, and a batch's QSOs are made by UnsentWorkers() workers at once, each a
+// slice of the batch, worker 0 the first. `take(worker, qso)` runs on that worker's thread, in
+// journal order within the slice; `batchDone()` runs on the caller's thread once all workers
+// are through a batch: the takes of worker 0, then 1, ... are the batch's QSOs in journal
+// order. An empty text, or why journal.dat could not be read (nothing was taken then).
+using UnsentTake = std::function<void(size_t worker, JournalQso&& qso)>;
+size_t UnsentWorkers();
+QString ReadUnsentQsos(const UnsentRule& rule, const UnsentTake& take, const std::function<void()>& batchDone,
+                       QString* companionProblem);
 
 struct ConfirmMark {
   qint64 index;         // the record

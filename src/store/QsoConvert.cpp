@@ -12,11 +12,29 @@ namespace {
 
 QByteArray Utf8(const QString& s) { return s.toUtf8(); }
 
-QByteArray DateText(QDate d) { return d.isValid() ? d.toString(u"yyyyMMdd").toLatin1() : QByteArray(); }
+// Two digits of 0..99 at `p`.
+char* Two(char* p, int n) {
+  *p++ = char('0' + n / 10);
+  *p++ = char('0' + n % 10);
+  return p;
+}
+
+// Made by hand: the calendar's formatter costs more than the rest of a QSO's fields.
+QByteArray DateText(QDate d) {
+  if (!d.isValid()) return QByteArray();
+  const int y = d.year();
+  if (y < 1 || y > 9999) return d.toString(u"yyyyMMdd").toLatin1();
+  char buf[8];
+  Two(Two(Two(Two(buf, y / 100), y % 100), d.month()), d.day());
+  return QByteArray(buf, 8);
+}
 
 QByteArray TimeText(QTime t, bool seconds) {
   if (!t.isValid()) return QByteArray();
-  return t.toString(seconds ? u"HHmmss" : u"HHmm").toLatin1();
+  char buf[6];
+  char* p = Two(Two(buf, t.hour()), t.minute());
+  if (seconds) p = Two(p, t.second());
+  return QByteArray(buf, p - buf);
 }
 
 QDate ReadDate(QByteArrayView v) {
@@ -112,15 +130,16 @@ Qso QsoFromAdif(const AdifRecord& fields) {
   bool seconds = false, secondsOff = false;
   QString name, nameIntl, qth, qthIntl, note, noteIntl;
   QByteArray bandRx;
-  std::vector<QByteArrayView> seen;
+  thread_local std::vector<QByteArrayView> seen;  // its buffer kept from QSO to QSO
+  seen.clear();
   for (const AdifField& f : fields) {
     bool repeated = false;
     for (QByteArrayView s : seen) repeated |= s == f.name;
     if (repeated) continue;  // the first one counts
     seen.push_back(f.name);
     const QByteArray& n = f.name;
-    const QString text = QString::fromUtf8(f.value);
-    if (n == "CALL") q.callsign = text.toUpper();
+    auto text = [&f] { return QString::fromUtf8(f.value); };  // made only for the texts
+    if (n == "CALL") q.callsign = text().toUpper();
     else if (n == "QSO_DATE") date = ReadDate(f.value);
     else if (n == "TIME_ON") time = ReadTime(f.value, &seconds);
     else if (n == "QSO_DATE_OFF") dateOff = ReadDate(f.value);
@@ -131,18 +150,18 @@ Qso QsoFromAdif(const AdifRecord& fields) {
     else if (n == "BAND_RX") bandRx = f.value;
     else if (n == "MODE") q.mode.mode = f.value.toUpper();
     else if (n == "SUBMODE") q.mode.submode = f.value.toUpper();
-    else if (n == "RST_RCVD") q.rstReceived = text;
-    else if (n == "RST_SENT") q.rstSent = text;
-    else if (n == "NAME") name = text;
-    else if (n == "NAME_INTL") nameIntl = text;
-    else if (n == "QTH") qth = text;
-    else if (n == "QTH_INTL") qthIntl = text;
-    else if (n == "COMMENT") note = text;
-    else if (n == "COMMENT_INTL") noteIntl = text;
-    else if (n == "GRIDSQUARE") q.dxGrid = text;
+    else if (n == "RST_RCVD") q.rstReceived = text();
+    else if (n == "RST_SENT") q.rstSent = text();
+    else if (n == "NAME") name = text();
+    else if (n == "NAME_INTL") nameIntl = text();
+    else if (n == "QTH") qth = text();
+    else if (n == "QTH_INTL") qthIntl = text();
+    else if (n == "COMMENT") note = text();
+    else if (n == "COMMENT_INTL") noteIntl = text();
+    else if (n == "GRIDSQUARE") q.dxGrid = text();
     else if (n == "QSL_RCVD") q.paperQslReceived = f.value == "Y" || f.value == "y" || f.value == "V" || f.value == "v";
-    else if (n == "STATION_CALLSIGN") q.ownCall = text;
-    else if (n == "MY_GRIDSQUARE") q.ownLocator = text;
+    else if (n == "STATION_CALLSIGN") q.ownCall = text();
+    else if (n == "MY_GRIDSQUARE") q.ownLocator = text();
     else if (!TakeRoute(kLotw, f, q.lotw) && !TakeRoute(kEqsl, f, q.eqsl) && !TakeRoute(kClublog, f, q.clublog))
       q.otherFields.emplace_back(f.name, f.value);
   }

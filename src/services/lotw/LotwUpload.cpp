@@ -7,6 +7,7 @@
 #include "store/QsoConvert.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@ QString Tr(const char* text) { return QCoreApplication::translate("LotwUpload", 
 
 // An upload of a large log takes a while; a tqsl that waits on a dialog no one sees does not end.
 constexpr int kTqslTimeoutMs = 15 * 60 * 1000;
+constexpr int kCancelLookMs = 30;       // how often the wait looks at the cancel
+constexpr int kTerminateWaitMs = 3000;  // a stopped tqsl's time to end before it is killed
 
 struct ExitText {
   int code;
@@ -47,32 +50,7 @@ constexpr bool InOrder() {
 }
 static_assert(InOrder(), "the table is indexed by the exit code");
 
-QByteArray KeptPrint(const Qso& qso) {
-  for (const auto& [name, value] : qso.otherFields)
-    if (name == kLotwSentPrintField) return value;
-  return {};
-}
-
 }  // namespace
-
-QByteArray LotwUploadPrint(const Qso& qso) { return LotwUploadPrint(AdifFromQso(qso)); }
-
-QByteArray LotwUploadPrint(const AdifRecord& r) {
-  QByteArray key;
-  for (const char* name : {"CALL", "QSO_DATE", "TIME_ON", "BAND", "MODE", "SUBMODE", "FREQ"}) {
-    key += r.value(name);
-    key += '\x1f';
-  }
-  return QByteArray::number(StableHash(key), 16);
-}
-
-bool LotwUploadWanted(const Qso& qso) {
-  const QByteArray& sent = qso.lotw.sent;
-  if (sent == "N" || sent == "I") return false;
-  if (sent != "Y") return true;
-  const QByteArray kept = KeptPrint(qso);
-  return !kept.isEmpty() && kept != LotwUploadPrint(qso);
-}
 
 QStringList TqslArguments(const QString& location, const QString& adifPath) {
   return {u"-d"_s, u"-u"_s, u"-a"_s, u"compliant"_s, u"-l"_s, location, adifPath, u"-x"_s};
@@ -92,27 +70,8 @@ QString TqslFinalStatus(const QByteArray& standardError) {
   return {};
 }
 
-LotwPending FindLotwUploads() {
-  LotwPending p;
-  const JournalQsos journal = ReadJournalQsos([](QByteArrayView) { return true; });
-  if (!journal.error.isEmpty()) {
-    p.error = journal.error;
-    return p;
-  }
-  p.companionProblem = journal.companionProblem;
-  AdiWriter writer(false);
-  p.adi = writer.header(UtcNow());
-  for (const JournalQso& q : journal.qsos) {
-    if (!q.qso.start.isValid() || !LotwUploadWanted(q.qso)) continue;
-    const AdifRecord fields = AdifFromQso(q.qso);  // made once: the file and the fingerprint
-    writer.append(p.adi, fields);
-    p.marks.push_back({q.index, q.occurrence, kLotwSentPrintField, LotwUploadPrint(fields)});
-  }
-  return p;
-}
-
 LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const QString& program,
-                              const std::function<void()>& beforeChange) {
+                              const std::function<void()>& beforeChange, const std::atomic<bool>* cancel) {
   LotwUploadResult r;
   if (location.trimmed().isEmpty()) {
     r.message = QCoreApplication::translate("LotwUpload", "LoTW: не задано место станции TQSL ([LOTW] Location= в options.ini); ничего не передано.");
@@ -122,6 +81,11 @@ LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const
   r.companionProblem = pending.companionProblem;
   if (!pending.error.isEmpty()) {
     r.message = pending.error;
+    return r;
+  }
+  if (cancel && cancel->load()) {
+    r.cancelled = true;
+    r.message = QCoreApplication::translate("LotwUpload", "LoTW: передача отменена; ничего не передано.");
     return r;
   }
   const std::vector<SentMark>& marks = pending.marks;
@@ -153,10 +117,26 @@ LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const
                     .arg(program, tqsl.errorString());
     return r;
   }
-  if (!tqsl.waitForFinished(kTqslTimeoutMs)) {
-    tqsl.kill();
-    tqsl.waitForFinished();
-    r.message = QCoreApplication::translate("LotwUpload", "LoTW: TQSL не закончила работу за %1 мин и остановлена; QSO не отмечены.").arg(kTqslTimeoutMs / 60000);
+  // Waited for in short steps, so that a cancel from the window is seen at once.
+  QElapsedTimer running;
+  running.start();
+  while (!tqsl.waitForFinished(kCancelLookMs)) {
+    const bool cancelled = cancel && cancel->load();
+    if (!cancelled && running.elapsed() < kTqslTimeoutMs && tqsl.state() != QProcess::NotRunning) continue;
+    if (tqsl.state() == QProcess::NotRunning) break;
+    tqsl.terminate();  // lets it end its own way first
+    if (!tqsl.waitForFinished(kTerminateWaitMs)) {
+      tqsl.kill();
+      tqsl.waitForFinished();
+    }
+    if (cancelled) {
+      r.cancelled = true;
+      r.message = QCoreApplication::translate("LotwUpload",
+          "LoTW: передача отменена, TQSL остановлена; QSO не отмечены как отправленные. Что TQSL успела передать, "
+          "она сама пропустит при следующей передаче.");
+    } else {
+      r.message = QCoreApplication::translate("LotwUpload", "LoTW: TQSL не закончила работу за %1 мин и остановлена; QSO не отмечены.").arg(kTqslTimeoutMs / 60000);
+    }
     return r;
   }
   const QByteArray err = tqsl.readAllStandardError();

@@ -1,12 +1,14 @@
 #pragma once
 #include "adif/AdifRecord.h"
 #include "qso/Qso.h"
+#include "services/QslUpload.h"
 #include "store/QsoConfirm.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 // Uploads to LoTW go through TrustedQSL's `tqsl` in batch mode: the QSOs not yet sent (or
@@ -14,16 +16,13 @@
 // station location of [LOTW] Location= and uploads. tqsl is a GTK program: it needs a display
 // even in batch mode, and without -l it would stop at a dialog, so a location is required.
 
-// The companion field that keeps a fingerprint of what was uploaded.
-inline constexpr const char* kLotwSentPrintField = "APP_MARLOX_LOTW_SENT";
-
-// A fingerprint of the fields LoTW matches by: callsign, date and time, band, mode, frequency.
-QByteArray LotwUploadPrint(const Qso& qso);
-QByteArray LotwUploadPrint(const AdifRecord& qso);  // the same from the QSO's ADIF fields
+// A fingerprint of the fields LoTW matches by (QslUpload.h).
+inline QByteArray LotwUploadPrint(const Qso& qso) { return QslUploadPrint(qso); }
+inline QByteArray LotwUploadPrint(const AdifRecord& qso) { return QslUploadPrint(qso); }
 // Whether `qso` is to be uploaded: not sent yet (no state, R or Q), or sent and changed since
 // (its kept fingerprint differs). N (do not send) and I (invalid) are left alone, as is a QSO
 // marked sent by another program (no fingerprint).
-bool LotwUploadWanted(const Qso& qso);
+inline bool LotwUploadWanted(const Qso& qso) { return QslUploadWanted(QslService::Lotw, qso); }
 
 // tqsl's arguments: no date dialog, upload, compliant QSOs only (neither already uploaded nor
 // out of the certificate's dates), the station location, the file, then -x (batch, last).
@@ -34,25 +33,23 @@ QString TqslExitText(int code);
 QString TqslFinalStatus(const QByteArray& standardError);
 
 // The QSOs to upload, found in the journal on the disk, and the ADIF file to hand over.
-struct LotwPending {
-  QString error;  // journal.dat could not be read
-  QString companionProblem;
-  std::vector<SentMark> marks;  // each with its fingerprint
-  QByteArray adi;               // the ADI file of those QSOs
-};
-LotwPending FindLotwUploads();
+using LotwPending = QslPending;
+inline LotwPending FindLotwUploads() { return FindQslUploads(QslService::Lotw); }
 
 struct LotwUploadResult {
   bool ok = false;       // tqsl accepted the QSOs (exit 0), or there was nothing to send
   int handed = 0;        // QSOs handed to tqsl
   int marked = 0;        // QSOs marked sent
   int exitCode = -1;     // tqsl's, -1: it did not run to its end
+  bool cancelled = false;
   QString message;       // for the user: what happened, with tqsl's final status
   QString companionProblem;
 };
 
 // Finds the QSOs to upload, runs `program` (tqsl) on them and, only on its exit 0, marks them
 // sent on `today` through the store; `beforeChange` runs just before (a backup). Blocks until
-// tqsl ends: call it from a worker or the command line.
+// tqsl ends: call it from a worker or the command line. `cancel`, once set (from any thread),
+// ends tqsl and marks nothing.
 LotwUploadResult UploadToLotw(const QString& location, const QDate& today, const QString& program = QStringLiteral("tqsl"),
-                              const std::function<void()>& beforeChange = {});
+                              const std::function<void()>& beforeChange = {},
+                              const std::atomic<bool>* cancel = nullptr);
