@@ -2,6 +2,7 @@
 
 #include "store/JournalFile.h"
 #include "store/JournalRecord.h"
+#include "store/QsoConvert.h"
 
 #include <QFile>
 #include <QHash>
@@ -29,12 +30,24 @@ ClublogPending Pending(const std::function<bool(QByteArrayView)>& wanted, qint64
 }
 
 // The stored callsign of record `index`, as journal.dat holds it; empty when there is none.
-QByteArray StoredCallsign(qint64 index) {
-  QFile journal(JournalFilePath());
-  if (index < 0 || !journal.open(QIODevice::ReadOnly) || !journal.seek(index * kJournalRecordSize)) return {};
+QByteArray StoredCallsign(QFile& journal, qint64 index) {
+  if (index < 0 || !journal.seek(index * kJournalRecordSize)) return {};
   const QByteArray record = journal.read(kJournalRecordSize);
   if (record.size() != kJournalRecordSize) return {};
   return JournalFieldChars(record.constData(), colCallsign).toByteArray();
+}
+
+QByteArray StoredCallsign(qint64 index) {
+  QFile journal(JournalFilePath());
+  return journal.open(QIODevice::ReadOnly) ? StoredCallsign(journal, index) : QByteArray();
+}
+
+// Club Log keeps no fingerprint of what it got: a QSO is unsent until its state is Y (N: do not
+// send), whatever changed since.
+const UnsentRule& ClublogRule() {
+  static const UnsentRule rule{"CLUBLOG_QSO_UPLOAD_STATUS", "APP_MARLOX_CLUBLOG_SENT",
+                               [](const Qso&) { return QByteArray(); }, [](const AdifRecord&) { return QByteArray(); }};
+  return rule;
 }
 
 }  // namespace
@@ -43,12 +56,19 @@ QString ClublogItem::key() const {
   return qso.callsign + u'|' + qso.start.toString(Qt::ISODate) + u'|' + QString::number(occurrence);
 }
 
-bool ClublogWanted(const Qso& qso) {
-  return qso.start.isValid() && qso.clublog.sent != "Y" && qso.clublog.sent != "N";
-}
+bool ClublogWanted(const Qso& qso) { return qso.start.isValid() && UnsentWanted(ClublogRule(), qso.clublog.sent, qso); }
 
 ClublogPending FindClublogPending() {
-  return Pending([](QByteArrayView) { return true; });
+  // The journal's shared first pass: only the unsent QSOs are made. Their stored callsigns are
+  // looked up when they are marked (few are, of a large queue).
+  ClublogPending p;
+  JournalQsos journal = ReadUnsentQsos(ClublogRule());
+  p.error = journal.error;
+  p.companionProblem = journal.companionProblem;
+  p.items.reserve(journal.qsos.size());
+  for (JournalQso& q : journal.qsos)
+    if (ClublogWanted(q.qso)) p.items.push_back({q.index, q.occurrence, std::move(q.qso), {}});
+  return p;
 }
 
 ClublogPending FindClublogRecord(qint64 index) {
@@ -64,11 +84,21 @@ ClublogMarked MarkClublogSent(const std::vector<ClublogItem>& accepted, const QD
     m.result.ok = true;
     return m;
   }
-  // Only the records of the accepted callsigns are read as QSOs.
+  // Only the records of the accepted callsigns are read as QSOs: the callsign as the record
+  // keeps it, as it was found, else as the record at its place holds it and as the QSO's own
+  // record would (a record moved since is found by either).
   QSet<QByteArray> calls;
   QHash<QString, const ClublogItem*> byKey;
+  QFile records(JournalFilePath());
+  const bool open = records.open(QIODevice::ReadOnly);
   for (const ClublogItem& item : accepted) {
-    calls.insert(item.storedCallsign);
+    if (!item.storedCallsign.isEmpty()) {
+      calls.insert(item.storedCallsign);
+    } else {
+      if (open) calls.insert(StoredCallsign(records, item.index));
+      const JournalRecord own = RecordFromQso(item.qso);
+      calls.insert(JournalFieldChars(own.bytes.data(), colCallsign).toByteArray());
+    }
     byKey.insert(item.key(), &item);
   }
   const JournalQsos journal =

@@ -14,13 +14,13 @@ struct ClublogItem {
   qint64 index = -1;        // the record, when it was read
   quint32 occurrence = 0;   // records before it with the same stored date, time and callsign
   Qso qso;
-  QByteArray storedCallsign;  // as the record holds it (Windows-1251, cut to its field)
+  QByteArray storedCallsign;  // as the record holds it (Windows-1251, cut to its field); empty: not looked up
   // The same QSO in a queue (the record may have moved since).
   QString key() const;
 };
 
-// Not sent yet: any state but Y (sent) and N (do not send); a record without a readable date is
-// no QSO to send.
+// Not sent yet: any state but Y (sent), N (do not send) and I (invalid); a record without a
+// readable date is no QSO to send.
 bool ClublogWanted(const Qso& qso);
 
 struct ClublogPending {
