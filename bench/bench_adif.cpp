@@ -3,7 +3,7 @@
 // appended with fsync), export with the companion merged back, the memory export takes at
 // 100,000 and at 1,000,000 QSOs, and imports against a journal that holds a million already.
 // Exports go the command's own way: with the country fields (see Export). The floor to read
-// these figures against is adif_floor (run both with farm-bench, see the README).
+// these figures against is adif_floor (both timed as whole processes in turn, see the README).
 //
 //   bench_adif [QSOS]            default 1000000, in a folder under /tmp (a real disk: fsync counts)
 //   bench_adif --make FILE QSOS   only writes the test log (for looking at it, or importing by hand)

@@ -3,10 +3,14 @@
 // makes at each keystroke, keeping the index in step, and the statistics.
 //
 //   bench_dxcc [RECORDS [STATIONS]]   defaults 1000000 QSOs with 150000 different stations
+//   bench_dxcc --make-calls FILE N    writes N varied callsigns, one a line (Windows-1251)
+//   bench_dxcc --lookups FILE OUT     writes what the lookup gives for each call of FILE: the
+//                                     same list gives the same OUT before and after a change
 //
 // The country list is the system's (hamradio-files) when present, else the tests' small list.
 #include "dxcc/Callsign.h"
 #include "dxcc/CountryFile.h"
+#include "platform/CodePage.h"
 #include "store/WorkedIndex.h"
 #include "fixtures/ProcessMemory.h"
 #include "store/JournalRecord.h"
@@ -78,6 +82,107 @@ std::vector<char> MakeJournal(qint64 records, const std::vector<QByteArray>& sta
   return bytes;
 }
 
+// Calls of every form the lookup reads, from the list's own prefixes and exact calls: as they
+// are, with an area digit and letters, with strokes on either side, with operating suffixes,
+// in lower case or with blanks, longer than any key, and not calls at all.
+std::vector<QByteArray> ListTokens(const QByteArray& csv, bool exact) {
+  std::vector<QByteArray> out;
+  for (const QByteArray& line : csv.split('\n')) {
+    const QList<QByteArray> f = line.trimmed().split(',');
+    if (f.size() < 10) continue;
+    for (QByteArray t : f.mid(9).join(',').split(' ')) {
+      t = t.trimmed();
+      if (t.endsWith(';')) t.chop(1);
+      if (t.isEmpty() || t.startsWith('=') != exact) continue;
+      if (exact) t.remove(0, 1);
+      qsizetype cut = 0;
+      while (cut < t.size() && !QByteArrayView("([<{~").contains(t[cut])) ++cut;
+      out.push_back(t.left(cut));
+    }
+  }
+  return out;
+}
+
+bool MakeCalls(const QString& path, qint64 n, const QByteArray& csv) {
+  const std::vector<QByteArray> prefixes = ListTokens(csv, false), exact = ListTokens(csv, true);
+  if (prefixes.empty() || exact.empty()) return false;
+  QRandomGenerator rng(23);
+  auto pick = [&](const std::vector<QByteArray>& v) { return v[size_t(rng.bounded(int(v.size())))]; };
+  auto letters = [&](int count) {
+    QByteArray s;
+    for (int i = 0; i < count; ++i) s += char('A' + rng.bounded(26));
+    return s;
+  };
+  static const char* const kSuffixes[] = {"P", "M", "A", "B", "BCN", "J", "JOTA", "LH", "LGT", "QRP",
+                                          "QRPP", "R", "T", "E", "X", "Q", "SAT", "MM", "AM", "9",
+                                          "0", "50", "2023", "DL", "VP2M", "KH6", "F", "Z", "6Y"};
+  auto suffix = [&] { return QByteArray(kSuffixes[rng.bounded(int(std::size(kSuffixes)))]); };
+  auto station = [&] {
+    QByteArray call = pick(prefixes);
+    if (!(call.back() >= '0' && call.back() <= '9')) call += char('0' + rng.bounded(10));
+    return call + letters(1 + rng.bounded(3));
+  };
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QByteArray out;
+  for (qint64 i = 0; i < n; ++i) {
+    QByteArray call;
+    switch (rng.bounded(16)) {
+      case 0: case 1: case 2: call = station(); break;
+      case 3: call = pick(prefixes) + letters(rng.bounded(4)); break;
+      case 4: case 5: call = pick(exact); break;
+      case 6: call = pick(exact) + '/' + suffix(); break;
+      case 7: call = pick(exact) + '/' + suffix() + '/' + suffix(); break;
+      case 8: call = station() + '/' + suffix(); break;
+      case 9: call = station() + '/' + suffix() + '/' + suffix(); break;
+      case 10: call = pick(prefixes) + '/' + station(); break;
+      case 11: call = station() + '/' + pick(prefixes); break;
+      case 12: call = (rng.bounded(2) ? pick(exact) : station()).toLower(); break;
+      case 13: call = "  " + station() + (rng.bounded(2) ? "\t" : "  "); break;
+      case 14: {  // strokes, digits and letters at random, up to past the longest key
+        const int len = 1 + rng.bounded(36);
+        for (int k = 0; k < len; ++k) call += "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789//"[rng.bounded(38)];
+        break;
+      }
+      default: {  // Cyrillic bytes, empty parts, a bare stroke
+        static const char* const kOdd[] = {"\xD3\xC0""3ABC", "UA3\xC0\xC1", "/", "//", "UA3ABC//P",
+                                           "/UA3ABC", "UA3ABC/", "DL//UA3ABC", "", "=", "UA3ABC/P/9/Q"};
+        call = kOdd[rng.bounded(int(std::size(kOdd)))];
+      }
+    }
+    out += call;
+    out += '\n';
+  }
+  return f.write(out) == out.size();
+}
+
+// One line per call: the match of the stored bytes and of the typed text.
+bool WriteLookups(const CountryTable& table, const QString& from, const QString& to) {
+  QFile in(from), out(to);
+  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QByteArray text;
+  auto put = [&](const CountryMatch& m) {
+    text += QByteArray::number(m.entity) + ' ' + QByteArray::number(m.cqZone) + ' ' +
+            QByteArray::number(m.ituZone) + ' ' + QByteArray::number(int(m.continent)) + ' ' +
+            QByteArray::number(m.position.latitude, 'g', 17) + ' ' +
+            QByteArray::number(m.position.longitude, 'g', 17);
+  };
+  qint64 found = 0, n = 0;
+  for (QByteArray call : in.readAll().split('\n')) {
+    char buf[kMaxCallLength];
+    const int len = NormalizeCallBytes(call.constData(), int(call.size()), buf);
+    const CountryMatch bytes = len < 0 ? CountryMatch() : table.lookupNormalized(std::string_view(buf, size_t(len)));
+    put(bytes);
+    text += " | ";
+    put(table.lookup(FromCp1251(call)));
+    text += '\n';
+    found += bytes.found();
+    ++n;
+  }
+  std::printf("%lld calls, %lld found\n", n, found);
+  return out.write(text) == text.size();
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -85,18 +190,33 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const qint64 records = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
-  const int stationCount = argc > 2 ? QByteArray(argv[2]).toInt() : 150000;
-
-  // ---- The country list ----
+CountrySource SystemOrFixtureList() {
   CountrySource source = FindCountryFiles(QStringLiteral("/nonexistent"),
                                           QString::fromLatin1(kSystemCountryDir));
   if (source.datPath.isEmpty()) {
     const QString fixture = QStringLiteral(MARLOX_TEST_DATA "/cty");
     source = {fixture + "/cty.dat", fixture + "/cty.csv"};
   }
+  return source;
+}
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc == 4 && (QByteArray(argv[1]) == "--make-calls" || QByteArray(argv[1]) == "--lookups")) {
+    const CountrySource source = SystemOrFixtureList();
+    const QString a = QString::fromLocal8Bit(argv[2]), b = QString::fromLocal8Bit(argv[3]);
+    if (QByteArray(argv[1]) == "--lookups") {
+      const CountryLoad load = LoadCountryFile(source);
+      return load.error.isEmpty() && WriteLookups(*load.table, a, b) ? 0 : 1;
+    }
+    QFile csv(source.csvPath);
+    return csv.open(QIODevice::ReadOnly) && MakeCalls(a, b.toLongLong(), csv.readAll()) ? 0 : 1;
+  }
+  const qint64 records = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+  const int stationCount = argc > 2 ? QByteArray(argv[2]).toInt() : 150000;
+
+  // ---- The country list ----
+  const CountrySource source = SystemOrFixtureList();
   std::vector<double> loads;
   CountryLoad load;
   for (int run = 0; run < 5; ++run) {

@@ -112,6 +112,8 @@ class TestAdifFormat : public QObject {
   void readerSamples();
   void adiWriterLayout();
   void adiWriterLengthsAndAscii();
+  void fieldsAfterTheQso_data();
+  void fieldsAfterTheQso();
   void transliteration_data();
   void transliteration();
   void adxRoundTripAndIntl();
@@ -357,6 +359,58 @@ void TestAdifFormat::adiWriterLengthsAndAscii() {
   w.append(ascii, qso);
   QCOMPARE(ascii, QByteArray("<NAME:7>Nikolai <QTH:9>Shchelkovo <COMMENT:4>73 ? <EOR>\r\n").replace("9>Shchelkovo", "10>Shchelkovo"));
   QCOMPARE(w.transliterated(), qint64(7 + 7 + 1));
+}
+
+// Fields handed to a writer beside a QSO (an export's country fields) come out exactly as if
+// they were the QSO's own last fields, in ADI, ADI in ASCII and ADX.
+void TestAdifFormat::fieldsAfterTheQso_data() {
+  using Fields = std::vector<std::pair<QByteArray, QByteArray>>;
+  QTest::addColumn<Fields>("own");
+  QTest::addColumn<Fields>("more");
+  auto u = [](const char* s) { return QByteArray(s); };
+  QTest::newRow("plain") << Fields{{"CALL", "DL1ABC"}, {"NAME", u("Ганс")}}
+                         << Fields{{"COUNTRY", "Germany"}, {"DXCC", "230"}, {"CQZ", "14"}};
+  QTest::newRow("an _INTL field yields to a plain one after it")
+      << Fields{{"CALL", "UA3AA"}, {"COUNTRY_INTL", u("Россия")}} << Fields{{"COUNTRY", "European Russia"}};
+  QTest::newRow("an _INTL field without its plain one")
+      << Fields{{"CALL", "UA3AA"}, {"COUNTRY_INTL", u("Россия")}} << Fields{{"CQZ", "16"}};
+  QTest::newRow("not ASCII after the QSO") << Fields{{"CALL", "UA3AA"}} << Fields{{"COUNTRY", u("Россия")}};
+  QTest::newRow("an _INTL of one after the QSO")
+      << Fields{{"CALL", "UA3AA"}, {"COUNTRY_INTL", u("Рос")}} << Fields{{"COUNTRY", u("Россия")}};
+  QTest::newRow("an _INTL after the QSO") << Fields{{"CALL", "UA3AA"}, {"QTH", u("Омск")}}
+                                          << Fields{{"QTH_INTL", u("Омск")}};
+  QTest::newRow("none after") << Fields{{"CALL", "UA3AA"}, {"QTH_INTL", u("Омск")}} << Fields{};
+}
+
+void TestAdifFormat::fieldsAfterTheQso() {
+  using Fields = std::vector<std::pair<QByteArray, QByteArray>>;
+  QFETCH(Fields, own);
+  QFETCH(Fields, more);
+  AdifRecord qso, whole;
+  std::vector<AdifFieldView> views;
+  for (const auto& [name, value] : own) {
+    qso.add(name, value);
+    whole.add(name, value);
+  }
+  for (const auto& [name, value] : more) {
+    whole.add(name, value);
+    views.push_back({name, value});
+  }
+  for (bool ascii : {false, true}) {
+    QByteArray apart, together;
+    AdiWriter(ascii).append(apart, qso, views);
+    AdiWriter(ascii).append(together, whole);
+    QCOMPARE(apart, together);
+  }
+  QBuffer apart, together;
+  apart.open(QIODevice::WriteOnly);
+  together.open(QIODevice::WriteOnly);
+  AdxWriter a(&apart), t(&together);
+  a.append(qso, views);
+  t.append(whole);
+  a.end();
+  t.end();
+  QCOMPARE(apart.data(), together.data());
 }
 
 void TestAdifFormat::transliteration_data() {

@@ -138,6 +138,42 @@ class TestDxcc : public QObject {
   }
   void lookupFromCsv() { checkLookup(CsvFixtureTable()); }
 
+  // Keys of every length, short ones and those longer than the lookup's flat slots, and keys
+  // given twice (the first is kept).
+  void keyLengths_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("12-character prefix") << "AAB123456789XYZ" << "Beta";
+    QTest::newRow("11 characters, the first kept") << "AAB12345678X" << "Alpha";
+    QTest::newRow("10 characters") << "AAB1234567X" << "Beta";
+    QTest::newRow("shorter") << "AAB1X" << "Alpha";
+    QTest::newRow("exact, 11, the first kept") << "AC1ABCDEFGH" << "Alpha";
+    QTest::newRow("exact, 19, the first kept") << "AC1ABCDEFGHIJKLMNOP" << "Alpha";
+    QTest::newRow("exact, 16") << "AC1ABCDEFGHIJKL" << "Beta";
+    QTest::newRow("one more is no exact call") << "AC1ABCDEFGHIJKLM" << "";
+    QTest::newRow("one less neither") << "AC1ABCDEFGHIJK" << "";
+    QTest::newRow("exact with /P") << "AC1ABCDEFGHIJKL/P" << "Beta";
+    QTest::newRow("lower case") << "ab1abc" << "Beta";
+  }
+  void keyLengths() {
+    QFETCH(QString, call);
+    QFETCH(QString, name);
+    const QByteArray text =
+        "Alpha:  14:  28:  EU:   50.00:   -10.00:  -1.0:  AA:\n"
+        "    AA,AAB12345678,=AC1ABCDEFGH,=AC1ABCDEFGHIJKLMNOP;\n"
+        "Beta:  15:  29:  EU:   40.00:   -20.00:  -1.0:  AB:\n"
+        "    AB,AAB1234567,AAB123456789,AAB12345678(16),=AC1ABCDEFGH,=AC1ABCDEFGHIJKLMNOP,\n"
+        "    =AC1ABCDEFGHIJKL;\n";
+    CountryTable t;
+    int line = 0;
+    QVERIFY(ReadCtyDat(text, &t, &line));
+    QCOMPARE(t.prefixCount(), 5);
+    QCOMPARE(t.exactCallCount(), 3);
+    const CountryInfo info = t.describe(call);
+    QCOMPARE(info.name, name);
+    if (name == "Alpha") QCOMPARE(info.cqZone, 14);
+  }
+
   void fileValues() {
     const auto t = FixtureTable();
     QCOMPARE(t->version(), "20240115");

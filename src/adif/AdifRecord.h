@@ -16,6 +16,12 @@ struct AdifField {
   QByteArray value;
 };
 
+// A field that is not in a record: the name and value of texts kept elsewhere.
+struct AdifFieldView {
+  QByteArrayView name;
+  QByteArrayView value;
+};
+
 class AdifRecord {
  public:
   void clear() { m_used = 0; }

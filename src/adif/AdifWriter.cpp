@@ -94,53 +94,109 @@ void AdiWriter::field(QByteArray& out, QByteArrayView name, QByteArrayView value
 
 namespace {
 
+// Copies the `n` bytes at `from` to `p`; returns the end. Names and values are mostly a few
+// bytes long: two fixed-size moves that may overlap cost less than a call to memcpy.
+inline char* Copy(char* p, const char* from, size_t n) {
+  if (n >= 8 && n <= 16) {
+    char head[8], tail[8];
+    std::memcpy(head, from, 8);
+    std::memcpy(tail, from + n - 8, 8);
+    std::memcpy(p, head, 8);
+    std::memcpy(p + n - 8, tail, 8);
+  } else if (n >= 4 && n < 8) {
+    char head[4], tail[4];
+    std::memcpy(head, from, 4);
+    std::memcpy(tail, from + n - 4, 4);
+    std::memcpy(p, head, 4);
+    std::memcpy(p + n - 4, tail, 4);
+  } else if (n > 0 && n < 4) {
+    p[0] = from[0];
+    p[n / 2] = from[n / 2];
+    p[n - 1] = from[n - 1];
+  } else if (n > 16) {
+    std::memcpy(p, from, n);
+  }
+  return p + n;
+}
+
 // "<NAME:LEN>value " at `p`; returns the end.
 char* PutField(char* p, QByteArrayView name, QByteArrayView value) {
   *p++ = '<';
-  std::memcpy(p, name.data(), size_t(name.size()));
-  p += name.size();
+  p = Copy(p, name.data(), size_t(name.size()));
   *p++ = ':';
-  p = std::to_chars(p, p + 20, value.size()).ptr;
+  const qsizetype n = value.size();
+  if (n < 10) {
+    *p++ = char('0' + n);
+  } else if (n < 100) {
+    p[0] = char('0' + n / 10);
+    p[1] = char('0' + n % 10);
+    p += 2;
+  } else {
+    p = std::to_chars(p, p + 20, n).ptr;
+  }
   *p++ = '>';
-  std::memcpy(p, value.data(), size_t(value.size()));
-  p += value.size();
+  p = Copy(p, value.data(), size_t(n));
   *p++ = ' ';
   return p;
 }
 
 }  // namespace
 
-void AdiWriter::append(QByteArray& out, const AdifRecord& qso) {
+namespace {
+
+// The value of `name` among the QSO's fields and the ones written after them.
+QByteArrayView ValueOf(const AdifRecord& qso, std::span<const AdifFieldView> more, QByteArrayView name) {
+  if (const QByteArrayView v = qso.value(name); !v.isEmpty()) return v;
+  for (const AdifFieldView& f : more)
+    if (f.name == name) return f.value;
+  return {};
+}
+
+bool HasField(const AdifRecord& qso, std::span<const AdifFieldView> more, QByteArrayView name) {
+  if (qso.has(name)) return true;
+  for (const AdifFieldView& f : more)
+    if (f.name == name) return true;
+  return false;
+}
+
+}  // namespace
+
+void AdiWriter::append(QByteArray& out, const AdifRecord& qso, std::span<const AdifFieldView> more) {
   if (!m_ascii) {
     // The whole line in one step: room for the longest it can be, then cut to what it is.
     qsizetype room = 7;
     for (const AdifField& f : qso) room += f.name.size() + f.value.size() + 24;
+    for (const AdifFieldView& f : more) room += f.name.size() + f.value.size() + 24;
     const qsizetype at = out.size();
     out.resize(at + room);
     char* const begin = out.data() + at;
     char* p = begin;
-    for (const AdifField& f : qso) {
-      if (f.value.isEmpty()) continue;
-      const qsizetype ns = f.name.size();
-      if (ns < 5 || std::memcmp(f.name.constData() + ns - 5, "_INTL", 5) != 0) {
-        p = PutField(p, f.name, f.value);
-        continue;
+    auto put = [&](QByteArrayView name, QByteArrayView value) {
+      if (value.isEmpty()) return;
+      const qsizetype ns = name.size();
+      if (ns < 5 || std::memcmp(name.data() + ns - 5, "_INTL", 5) != 0) {
+        p = PutField(p, name, value);
+        return;
       }
-      const QByteArrayView plain = QByteArrayView(f.name).chopped(5);
-      if (qso.value(plain).isEmpty()) p = PutField(p, plain, f.value);
-    }
+      const QByteArrayView plain = name.chopped(5);
+      if (ValueOf(qso, more, plain).isEmpty()) p = PutField(p, plain, value);
+    };
+    for (const AdifField& f : qso) put(f.name, f.value);
+    for (const AdifFieldView& f : more) put(f.name, f.value);
     std::memcpy(p, "<EOR>\r\n", 7);
     out.resize(at + (p + 7 - begin));
     return;
   }
-  for (const AdifField& f : qso) {
-    if (!f.name.endsWith("_INTL")) {
-      field(out, f.name, f.value);
-      continue;
+  auto put = [&](QByteArrayView name, QByteArrayView value) {
+    if (!name.endsWith("_INTL")) {
+      field(out, name, value);
+      return;
     }
-    const QByteArrayView plain = QByteArrayView(f.name).chopped(5);
-    if (qso.value(plain).isEmpty()) field(out, plain, f.value);
-  }
+    const QByteArrayView plain = name.chopped(5);
+    if (ValueOf(qso, more, plain).isEmpty()) field(out, plain, value);
+  };
+  for (const AdifField& f : qso) put(f.name, f.value);
+  for (const AdifFieldView& f : more) put(f.name, f.value);
   out += "<EOR>\r\n";
 }
 
@@ -184,17 +240,19 @@ void AdxWriter::field(QByteArrayView name, QByteArrayView value) {
   m_xml.writeTextElement(QString::fromLatin1(name), text);
 }
 
-void AdxWriter::append(const AdifRecord& qso) {
+void AdxWriter::append(const AdifRecord& qso, std::span<const AdifFieldView> more) {
   m_xml.writeStartElement("RECORD");
-  for (const AdifField& f : qso) {
-    if (HasIntlForm(f.name) && !IsAscii(f.value)) {
-      field(f.name, TransliterateUtf8ToAscii(f.value));
-      const QByteArray intl = f.name + "_INTL";
-      if (!qso.has(intl)) field(intl, f.value);
-      continue;
+  auto put = [&](QByteArrayView name, QByteArrayView value) {
+    if (HasIntlForm(name) && !IsAscii(value)) {
+      field(name, TransliterateUtf8ToAscii(value));
+      const QByteArray intl = name.toByteArray() + "_INTL";
+      if (!HasField(qso, more, intl)) field(intl, value);
+      return;
     }
-    field(f.name, f.value);
-  }
+    field(name, value);
+  };
+  for (const AdifField& f : qso) put(f.name, f.value);
+  for (const AdifFieldView& f : more) put(f.name, f.value);
   m_xml.writeEndElement();
 }
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QXmlStreamWriter>
 #include <memory>
+#include <span>
 
 // Writers of ADI and ADX.
 //
@@ -27,8 +28,9 @@ class AdiWriter {
  public:
   explicit AdiWriter(bool asciiOnly) : m_ascii(asciiOnly) {}
   QByteArray header(const QDateTime& createdUtc) const;
-  // Appends one QSO as a line.
-  void append(QByteArray& out, const AdifRecord& qso);
+  // Appends one QSO as a line; `more` are fields of the QSO written after its own (an
+  // export's country fields, made once per country instead of copied into every record).
+  void append(QByteArray& out, const AdifRecord& qso, std::span<const AdifFieldView> more = {});
   // Characters that were not ASCII and were transliterated (ASCII only).
   qint64 transliterated() const { return m_changed; }
 
@@ -42,7 +44,7 @@ class AdxWriter {
  public:
   explicit AdxWriter(QIODevice* device);
   void begin(const QDateTime& createdUtc);
-  void append(const AdifRecord& qso);
+  void append(const AdifRecord& qso, std::span<const AdifFieldView> more = {});
   void end();
   bool hasError() const { return m_xml.hasError(); }
 

@@ -196,18 +196,13 @@ int CountryTable::addEntity(const CountryEntity& entity) {
 }
 
 void CountryTable::addPrefix(std::string_view prefix, const CountryMatch& match) {
-  const QByteArray key(prefix.data(), qsizetype(prefix.size()));
-  if (m_prefixes.contains(key)) return;
-  m_prefixes.insert(key, int(m_matches.size()));
+  if (!m_prefixes.insert(prefix, int(m_matches.size()))) return;  // the first of equal ones is kept
   m_matches.push_back(match);
   m_longestPrefix = std::max(m_longestPrefix, int(prefix.size()));
 }
 
 void CountryTable::addExactCall(std::string_view call, const CountryMatch& match) {
-  const QByteArray key(call.data(), qsizetype(call.size()));
-  if (m_exact.contains(key)) return;
-  m_exact.insert(key, int(m_matches.size()));
-  m_matches.push_back(match);
+  if (m_exact.insert(call, int(m_matches.size()))) m_matches.push_back(match);
 }
 
 void CountryTable::takeDxccNumbers(const CountryTable& numbers) {
@@ -235,16 +230,13 @@ void CountryTable::linkCountries() {
 }
 
 CountryMatch CountryTable::exactCall(std::string_view call) const {
-  const auto it = m_exact.constFind(QByteArray::fromRawData(call.data(), qsizetype(call.size())));
-  return it == m_exact.cend() ? CountryMatch() : m_matches[size_t(*it)];
+  const int i = m_exact.find(call);
+  return i < 0 ? CountryMatch() : m_matches[size_t(i)];
 }
 
 CountryMatch CountryTable::longestPrefix(std::string_view call) const {
-  for (size_t n = std::min(call.size(), size_t(m_longestPrefix)); n > 0; --n) {
-    const auto it = m_prefixes.constFind(QByteArray::fromRawData(call.data(), qsizetype(n)));
-    if (it != m_prefixes.cend()) return m_matches[size_t(*it)];
-  }
-  return {};
+  const int i = m_prefixes.findLongestPrefix(call, size_t(m_longestPrefix));
+  return i < 0 ? CountryMatch() : m_matches[size_t(i)];
 }
 
 CountryMatch CountryTable::lookupNormalized(std::string_view call) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "dxcc/CountryKeyMap.h"
 #include "dxcc/Locator.h"
 
 #include <QByteArray>
@@ -96,8 +97,8 @@ class CountryTable {
 
   std::vector<CountryEntity> m_entities;
   std::vector<CountryMatch> m_matches;  // one per prefix and exact call
-  QHash<QByteArray, int> m_exact;       // call -> index into m_matches
-  QHash<QByteArray, int> m_prefixes;    // prefix -> index into m_matches
+  CountryKeyMap m_exact;     // call -> index into m_matches
+  CountryKeyMap m_prefixes;  // prefix -> index into m_matches
   int m_longestPrefix = 0;
   QString m_version;
 };

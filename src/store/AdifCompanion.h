@@ -132,6 +132,11 @@ void AppendCompanionEntry(QByteArray& out, const char* record, const ColumnPrint
 QString AppendCompanionEntries(const QByteArray& entries);
 // The same as a step of `unit` (the file moved aside now, the entries written at its commit).
 QString AddCompanionEntries(FileUnit& unit, const QByteArray& entries);
+// The same for `entries` that begin with kCompanionHeaderRoom bytes of room: a new file gets
+// its header there and is written in one step, with one flush. The bytes are used where they
+// are, so `entries` must stay unchanged until the unit is done.
+inline constexpr qsizetype kCompanionHeaderRoom = 16;
+QString AddCompanionEntriesAfterRoom(FileUnit& unit, QByteArray& entries);
 
 // ---- Keeping it in step with the journal (called by the window after each change) ----
 

@@ -3,6 +3,7 @@
 #include "platform/RecordFile.h"
 #include "qso/BandPlan.h"
 #include "qso/FrequencyText.h"
+#include "qso/TwoDigitYear.h"
 
 #include <QFile>
 #include <cerrno>
@@ -85,6 +86,7 @@ void Mapper::start(const std::vector<AdifRecord>& batch, int n, int into) {
   wait();
   std::lock_guard lock(m_mutex);
   m_batch = &batch;
+  m_year = ThisYear();
   m_n = n;
   m_into = into;
   m_pending = int(m_helpers.size());
@@ -108,7 +110,7 @@ void Mapper::slice(int part) {
     const char* r = m.import.record.bytes.data();
     m.dupeKey = DupeKey(r);
     m.exactKey = ExactKey(r);
-    AdifFieldsFromJournal(r, derived);
+    AdifFieldsFromJournal(r, derived, nullptr, m_year);
     CompanionFields((*m_batch)[size_t(i)], derived, m.fields);
     if (!m.fields.isEmpty()) m.prints = RecordPrints(r);
   }
@@ -128,6 +130,70 @@ void Mapper::help(int part) {
       std::lock_guard lock(m_mutex);
       --m_pending;
     }
+    m_done.notify_all();
+  }
+}
+
+ChunkWriter::ChunkWriter(RecordFile& file)
+    : m_file(file),
+      m_buffers{std::vector<char>(size_t(kChunkRecords * kJournalRecordSize)),
+                std::vector<char>(size_t(kChunkRecords * kJournalRecordSize))},
+      m_thread([this] { run(); }) {}
+
+ChunkWriter::~ChunkWriter() {
+  const int saved = errno;  // a failure's errno is read after this goes
+  {
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return !m_busy; });
+    m_stop = true;
+  }
+  m_wake.notify_all();
+  m_thread.join();
+  errno = saved;
+}
+
+bool ChunkWriter::write(qint64 first, qint64 n) {
+  std::unique_lock lock(m_mutex);
+  m_done.wait(lock, [this] { return !m_busy; });
+  if (m_failed) {
+    errno = m_errno;
+    return false;
+  }
+  m_data = m_buffers[m_cur].data();
+  m_first = first;
+  m_n = n;
+  m_busy = true;
+  m_cur ^= 1;
+  lock.unlock();
+  m_wake.notify_all();
+  return true;
+}
+
+bool ChunkWriter::finish() {
+  std::unique_lock lock(m_mutex);
+  m_done.wait(lock, [this] { return !m_busy; });
+  if (m_failed) errno = m_errno;
+  return !m_failed;
+}
+
+void ChunkWriter::run() {
+  for (;;) {
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return m_stop || m_busy; });
+    if (!m_busy) return;  // stopped with nothing to write
+    const char* data = m_data;
+    const qint64 first = m_first, n = m_n;
+    lock.unlock();
+    const bool ok = m_file.write(data, n);
+    const int err = errno;
+    if (ok) StartWriteback(m_file, first, n);
+    lock.lock();
+    if (!ok) {
+      m_failed = true;
+      m_errno = err;
+    }
+    m_busy = false;
+    lock.unlock();
     m_done.notify_all();
   }
 }

@@ -6,6 +6,7 @@
 #include "store/AdifCompanion.h"
 #include "store/AdifJob.h"
 #include "store/AdifMapping.h"
+#include "platform/RecordFile.h"
 
 #include <QDir>
 #include <condition_variable>
@@ -138,12 +139,48 @@ class Mapper {
   std::vector<Mapped> m_mapped[2];
   const std::vector<AdifRecord>* m_batch = nullptr;
   int m_n = 0, m_into = 0, m_threads = 1;
+  int m_year = 0;  // two-digit years of the batch are read against it
   std::vector<std::thread> m_helpers;
   std::mutex m_mutex;
   std::condition_variable m_wake, m_done;
   quint64 m_round = 0;
   int m_pending = 0;
   bool m_stop = false;
+};
+
+// The new journal's records written on a thread of their own while the import goes on: the
+// system's part of a write (taking and clearing the page cache's pages) costs about as much
+// as reading and mapping the QSOs. Two buffers: one filled while the other is written. The
+// writes are the same steps in the same order as if they were made in place; a failed one
+// is reported by the next call, with its errno.
+class ChunkWriter {
+ public:
+  explicit ChunkWriter(RecordFile& file);
+  ~ChunkWriter();
+  ChunkWriter(const ChunkWriter&) = delete;
+  ChunkWriter& operator=(const ChunkWriter&) = delete;
+
+  // Room for kChunkRecords records.
+  char* buffer() { return m_buffers[m_cur].data(); }
+  // Writes the first `n` records of buffer() at the file's position, as record `first`, and
+  // gives the other buffer. False (errno set) when this or an earlier write failed.
+  bool write(qint64 first, qint64 n);
+  // Waits for the last write; false (errno set) when a write failed.
+  bool finish();
+
+ private:
+  void run();
+
+  RecordFile& m_file;
+  std::vector<char> m_buffers[2];
+  int m_cur = 0;
+  std::mutex m_mutex;
+  std::condition_variable m_wake, m_done;
+  bool m_busy = false, m_stop = false, m_failed = false;
+  int m_errno = 0;
+  const char* m_data = nullptr;
+  qint64 m_first = 0, m_n = 0;
+  std::thread m_thread;
 };
 
 }  // namespace adifjob

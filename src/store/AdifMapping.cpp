@@ -103,7 +103,8 @@ char* Number(char* out, quint64 v) { return std::to_chars(out, out + 24, v).ptr;
 
 namespace {
 
-std::optional<Ymd> JournalYmd(QByteArrayView text) {
+// `thisYear` 0: the clock's.
+std::optional<Ymd> JournalYmd(QByteArrayView text, int thisYear = 0) {
   qsizetype p = 0;
   int d = 0, m = 0, y = 0;
   if (!Digits(text, p, 1, 2, &d) || p >= text.size() || text[p++] != '.') return std::nullopt;
@@ -112,7 +113,7 @@ std::optional<Ymd> JournalYmd(QByteArrayView text) {
   if (!Digits(text, p, 2, 4, &y) || p != text.size()) return std::nullopt;
   const qsizetype yearDigits = p - yearAt;
   if (yearDigits == 3) return std::nullopt;
-  if (yearDigits == 2) y = FullYearNow(y);
+  if (yearDigits == 2) y = thisYear > 0 ? FullYearOf(y, thisYear) : FullYearNow(y);
   if (!IsRealDay(y, m, d)) return std::nullopt;
   return Ymd{y, m, d};
 }
@@ -172,7 +173,7 @@ QByteArray ModeFromReports(QByteArrayView rst1, QByteArrayView rst2) {
 
 // ---- Journal -> ADIF ----
 
-void AdifKeyFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status) {
+void AdifKeyFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status, int thisYear) {
   out.clear();
   auto text = [&](const QByteArray& name, int column) {
     const QByteArrayView v = JournalFieldChars(record, column);
@@ -182,7 +183,7 @@ void AdifKeyFieldsFromJournal(const char* record, AdifRecord& out, JournalExport
 
   text(kCall, colCallsign);
 
-  const std::optional<Ymd> date = JournalYmd(JournalFieldChars(record, colDate));
+  const std::optional<Ymd> date = JournalYmd(JournalFieldChars(record, colDate), thisYear);
   if (date) {
     char* p = Two(Two(buf, date->y / 100), date->y % 100);
     p = Two(Two(p, date->m), date->d);
@@ -210,8 +211,8 @@ void AdifKeyFieldsFromJournal(const char* record, AdifRecord& out, JournalExport
   if (const QByteArray mode = ModeFromReports(rst1, rst2); !mode.isEmpty()) out.add(kMode, mode);
 }
 
-void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status) {
-  AdifKeyFieldsFromJournal(record, out, status);  // the first fields, in their order
+void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status, int thisYear) {
+  AdifKeyFieldsFromJournal(record, out, status, thisYear);  // the first fields, in their order
   auto text = [&](const QByteArray& name, int column) {
     const QByteArrayView v = JournalFieldChars(record, column);
     if (!v.isEmpty()) AppendCp1251AsUtf8(out.addValue(name), v.data(), v.size());

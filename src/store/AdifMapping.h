@@ -63,11 +63,15 @@ struct JournalExportStatus {
   bool dateRead = false;
   bool timeRead = false;
 };
-// The fields of the stored `record` (342 bytes), in the order listed above.
-void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status = nullptr);
+// The fields of the stored `record` (342 bytes), in the order listed above. A two-digit year
+// is read against `thisYear` (ThisYear(), read once by a loop over a whole journal), 0: the
+// clock's.
+void AdifFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status = nullptr,
+                           int thisYear = 0);
 // The first of them alone, what a QSO is known by: CALL, QSO_DATE, TIME_ON, FREQ, BAND and the
 // MODE the reports give (no texts decoded but the callsign).
-void AdifKeyFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status = nullptr);
+void AdifKeyFieldsFromJournal(const char* record, AdifRecord& out, JournalExportStatus* status = nullptr,
+                              int thisYear = 0);
 
 // ---- ADIF -> journal ----
 

@@ -319,16 +319,33 @@ bool MoveAsideIfForeign(const QString& path, QString* problem) {
 
 }  // namespace
 
+namespace {
+
+// The size of the companion file that entries are added to, -1 when there is none (a file
+// that is no companion is moved aside first); false with `problem` when it cannot take them.
+bool CompanionSizeForAdding(const QString& path, qint64* size, QString* problem) {
+  if (!MoveAsideIfForeign(path, problem)) return false;
+  struct stat st {};
+  *size = -1;
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return true;
+  if (!S_ISREG(st.st_mode)) {
+    *problem = QCoreApplication::translate("AdifCompanion", "%1 не является файлом").arg(QDir::toNativeSeparators(path));
+    return false;
+  }
+  *size = qint64(st.st_size);
+  return true;
+}
+
+}  // namespace
+
 QString AddCompanionEntries(FileUnit& unit, const QByteArray& entries) {
   if (entries.isEmpty()) return QString();
   const QString path = CompanionFilePath();
   QString problem;
-  if (!MoveAsideIfForeign(path, &problem)) return problem;
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-    if (!S_ISREG(st.st_mode))
-      return QCoreApplication::translate("AdifCompanion", "%1 не является файлом").arg(QDir::toNativeSeparators(path));
-    unit.write(path, qint64(st.st_size), entries);
+  qint64 size = -1;
+  if (!CompanionSizeForAdding(path, &size, &problem)) return problem;
+  if (size >= 0) {
+    unit.write(path, size, entries);
   } else {
     // The header and the entries apart: the entries are not copied.
     unit.write(path, 0, QByteArray(kFileHeader, kHeaderSize));
@@ -337,6 +354,21 @@ QString AddCompanionEntries(FileUnit& unit, const QByteArray& entries) {
   return QString();
 }
 
+QString AddCompanionEntriesAfterRoom(FileUnit& unit, QByteArray& entries) {
+  static_assert(kCompanionHeaderRoom == kHeaderSize);
+  if (entries.size() <= kHeaderSize) return QString();
+  const QString path = CompanionFilePath();
+  QString problem;
+  qint64 size = -1;
+  if (!CompanionSizeForAdding(path, &size, &problem)) return problem;
+  if (size >= 0) {
+    unit.write(path, size, QByteArray::fromRawData(entries.constData() + kHeaderSize, entries.size() - kHeaderSize));
+  } else {
+    std::memcpy(entries.data(), kFileHeader, size_t(kHeaderSize));
+    unit.write(path, 0, QByteArray::fromRawData(entries.constData(), entries.size()));
+  }
+  return QString();
+}
 
 QString AppendCompanionEntries(const QByteArray& entries) {
   FileUnit unit;

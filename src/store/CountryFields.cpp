@@ -45,7 +45,7 @@ CountryFields::CountryFields(const CountryTable& countries)
   for (int n = 0; n < 100; ++n) m_numbers[n] = QByteArray::number(n);
 }
 
-void CountryFields::add(AdifRecord& qso) {
+int CountryFields::fieldsFor(const AdifRecord& qso, AdifFieldView* out) {
   const QByteArrayView call = qso.value("CALL");
   CountryMatch m;
   if (IsAscii(call)) {
@@ -56,7 +56,7 @@ void CountryFields::add(AdifRecord& qso) {
   } else {
     m = m_countries.lookup(QString::fromUtf8(call));
   }
-  if (!m.found()) return;
+  if (!m.found()) return 0;
   Texts& t = m_entities[size_t(m.entity)];
   if (!t.made) {
     const CountryEntity& e = m_countries.entity(m.entity);
@@ -64,16 +64,31 @@ void CountryFields::add(AdifRecord& qso) {
     if (e.dxcc > 0) t.dxcc = QByteArray::number(e.dxcc);
     t.made = true;
   }
-  auto number = [this](int n) { return n < 100 ? m_numbers[n] : QByteArray::number(n); };
+  // Zones past 99 would be no zone of the list; made when met, kept until the next QSO.
+  auto number = [this](int n, QByteArray& spare) -> QByteArrayView {
+    if (n < 100) return m_numbers[n];
+    spare = QByteArray::number(n);
+    return spare;
+  };
   const unsigned has = Present(qso);
-  auto put = [&](unsigned bit, const QByteArray& name, const QByteArray& value) {
-    if (!value.isEmpty() && !(has & bit)) qso.add(name, value);
+  int k = 0;
+  auto put = [&](unsigned bit, const QByteArray& name, QByteArrayView value) {
+    if (!value.isEmpty() && !(has & bit)) out[k++] = {name, value};
   };
   put(kHasCountry, kCountry, t.country);
   put(kHasDxcc, kDxcc, t.dxcc);
   put(kHasCont, kCont, m_continent[int(m.continent)]);
-  if (m.cqZone > 0) put(kHasCqz, kCqz, number(m.cqZone));
-  if (m.ituZone > 0) put(kHasItuz, kItuz, number(m.ituZone));
+  if (m.cqZone > 0) put(kHasCqz, kCqz, number(m.cqZone, m_bigZones[0]));
+  if (m.ituZone > 0) put(kHasItuz, kItuz, number(m.ituZone, m_bigZones[1]));
+  return k;
+}
+
+void CountryFields::add(AdifRecord& qso) {
+  AdifFieldView fields[kMax];
+  const int n = fieldsFor(qso, fields);
+  // The names are this file's constants: shared, not copied.
+  for (int i = 0; i < n; ++i)
+    qso.add(QByteArray::fromRawData(fields[i].name.data(), fields[i].name.size()), fields[i].value);
 }
 
 void AddCountryFields(const CountryTable& countries, AdifRecord& qso) {

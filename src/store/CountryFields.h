@@ -12,7 +12,12 @@ class CountryTable;
 // few hundred names, not a million.
 class CountryFields {
  public:
+  static constexpr int kMax = 5;
   explicit CountryFields(const CountryTable& countries);
+  // The fields `qso` gets, into `out` (kMax), in the order above; returns how many. They view
+  // texts this object keeps, so a writer takes them as they are (AdiWriter::append's `more`).
+  int fieldsFor(const AdifRecord& qso, AdifFieldView* out);
+  // The same added to the QSO.
   void add(AdifRecord& qso);
 
  private:
@@ -24,6 +29,7 @@ class CountryFields {
   std::vector<Texts> m_entities;
   QByteArray m_continent[8];
   QByteArray m_numbers[100];  // zones
+  QByteArray m_bigZones[2];
 };
 
 // The same for one QSO, with no texts kept.

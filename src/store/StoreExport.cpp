@@ -6,12 +6,14 @@
 #include "store/CompanionRows.h"
 #include "store/CountryFields.h"
 #include "platform/Clock.h"
+#include "qso/TwoDigitYear.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <sys/stat.h>
 #include <vector>
 
@@ -99,6 +101,7 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
   std::optional<CountryFields> countries;
   if (options.countries) countries.emplace(*options.countries);
   JournalExportStatus status;
+  const int thisYear = ThisYear();
   for (qint64 n = 0; n < count;) {
     const qint64 k = qMin(kChunkRecords, count - n);
     const char* records = m_installed ? record(n) : buf.data();
@@ -106,7 +109,7 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
       return giveUp(QsoStore::tr("Не могу прочитать файл журнала %1: %2").arg(Shown(journal.fileName()), journal.errorString()));
     for (qint64 i = 0; i < k; ++i) {
       const char* r = records + i * kJournalRecordSize;
-      AdifFieldsFromJournal(r, derived, &status);
+      AdifFieldsFromJournal(r, derived, &status, thisYear);
       if (!status.dateRead || !status.timeRead) ++sum.dateOrTimeUnread;
       AdifRecord* qso = &derived;
       if (const CompanionRow* row = rows.match(n + i, r)) {
@@ -114,10 +117,11 @@ AdifExportResult QsoStore::exportAdif(const QString& path, const AdifExportOptio
         qso = &merged;
         ++sum.withCompanion;
       }
-      // Into the QSO's own fields, which are made anew for the next one anyway.
-      if (countries) countries->add(*qso);
-      if (adx) xml.append(*qso);
-      else adi.append(text, *qso);
+      // The country fields go straight to the writer, from texts made once per country.
+      AdifFieldView more[CountryFields::kMax];
+      const std::span<const AdifFieldView> added(more, countries ? size_t(countries->fieldsFor(*qso, more)) : 0);
+      if (adx) xml.append(*qso, added);
+      else adi.append(text, *qso, added);
       ++sum.exported;
     }
     n += k;

@@ -84,6 +84,7 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
   // Rows take about half the size of the file they come from: room for them at once saves
   // copying the growing buffer (the memory is only taken as it is written).
   companion.reserve(qMin<qint64>(inputBytes / 2, qint64(1) << 30));
+  companion.resize(kCompanionHeaderRoom);  // a new companion file's header goes there
   bool cancelled = false, nothingNew = false;
   QString readError;  // a read of journal.dat failed: the system's words
 
@@ -147,6 +148,7 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
           return n;
         };
         qint64 index = count, fill = 0;
+        ChunkWriter writer(f);  // ends before the batches and the file go
         int counts[2] = {read(0), 0};
         if (counts[0] > 0) mapper.start(batches[0], counts[0], 0);
         if (counts[0] > 0) counts[1] = read(1);
@@ -190,12 +192,11 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
                       QsoStore::tr("QSO с %1: %2"));
             else if (!m.fields.isEmpty())
               AppendCompanionEntry(companion, r, m.prints, index, occ, m.fields);
-            std::memcpy(buf.data() + fill * kJournalRecordSize, r, kJournalRecordSize);
+            std::memcpy(writer.buffer() + fill * kJournalRecordSize, r, kJournalRecordSize);
             ++index;
             ++sum.imported;
             if (++fill == kChunkRecords) {
-              if (!f.write(buf.data(), fill)) return false;
-              StartWriteback(f, index - fill, fill);
+              if (!writer.write(index - fill, fill)) return false;
               fill = 0;
             }
           }
@@ -206,7 +207,8 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
           else counts[cur] = 0;
           cur = next;
         }
-        if (fill > 0 && !f.write(buf.data(), fill)) return false;
+        if (fill > 0 && !writer.write(index - fill, fill)) return false;
+        if (!writer.finish()) return false;
         // Nothing to add: the journal stays as it is, untouched.
         nothingNew = sum.imported == 0;
         if (nothingNew) return false;
@@ -254,7 +256,7 @@ AdifImportResult QsoStore::importAdif(const QString& path, const AdifImportOptio
     return fail(*unit.failedStep(), unit.errorText());
   }
   // What the journal cannot hold goes with it, or the import does not happen.
-  if (const QString problem = AddCompanionEntries(unit, companion); !problem.isEmpty()) {
+  if (const QString problem = AddCompanionEntriesAfterRoom(unit, companion); !problem.isEmpty()) {
     res.error = QsoStore::tr("Не могу записать файл-спутник: %1\nЖурнал не изменён.").arg(problem);
     return res;
   }
