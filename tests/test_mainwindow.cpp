@@ -194,7 +194,7 @@ void MainWindowTest::menuOrder() {
            (QStringList{"mnuOperationAction", "mnuServiceAction", "mnuOptions", "mnuExit"}));
   QCOMPARE(names(w.findChild<QMenu*>("mnuOperation")->actions()),
            (QStringList{"mnuAddRecord", "mnuEditRecord", "mnuDelRecord", "N1", "mnuSearch",
-                        "mnuStatistics", "N3", "mnuExportAdif", "mnuImportAdif", "mnuApplyQsl", "mnuDownloadLotw", "mnuDownloadEqsl", "mnuUploadLotw", "mnuUploadEqsl", "NRestore",
+                        "mnuStatistics", "N3", "mnuExportAdif", "mnuImportAdif", "mnuApplyQsl", "mnuDownloadLotw", "mnuDownloadEqsl", "mnuUploadLotw", "mnuUploadEqsl", "mnuUploadClublog", "mnuClublogSettings", "NRestore",
                         "mnuRestore"}));
   QCOMPARE(names(w.findChild<QMenu*>("mnuService")->actions()),
            (QStringList{"mnuBaseFreq", "N2", "mnuFonetic", "mnuCluster", "NBackup", "mnuBackup"}));

@@ -658,6 +658,239 @@ try again.</translation>
     </message>
 </context>
 <context>
+    <name>Clublog</name>
+    <message>
+        <location filename="../src/services/clublog/ClublogSender.cpp" line="+25"/>
+        <source>Club Log отказал в доступе с этими настройками (403); QSO не передаются, пока настройки Club Log не изменены.</source>
+        <translation>Club Log refused access with these settings (403); no QSOs are sent until the Club Log settings are changed.</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Club Log не ответил за %1 с</source>
+        <translation>Club Log did not answer within %1 s</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Club Log отказал в доступе (403): %1. QSO не передаются, пока настройки Club Log не изменены.</source>
+        <translation>Club Log refused access (403): %1. No QSOs are sent until the Club Log settings are changed.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Club Log ответил %1: %2. QSO не передаются, пока настройки Club Log не изменены.</source>
+        <translation>Club Log answered %1: %2. No QSOs are sent until the Club Log settings are changed.</translation>
+    </message>
+</context>
+<context>
+    <name>ClublogCommand</name>
+    <message>
+        <location filename="../src/services/clublog/ClublogCommand.cpp" line="+70"/>
+        <source>Club Log: не заданы [CLUBLOG] Email= и Callsign= в options.ini.</source>
+        <translation>Club Log: [CLUBLOG] Email= and Callsign= are not set in options.ini.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Пароль приложения Club Log для %1: </source>
+        <translation>Club Log application password for %1: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ключ API Club Log: </source>
+        <translation>Club Log API key: </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Club Log: нет пароля приложения или ключа API: ни в хранилище паролей, ни с терминала; ничего не передано.</source>
+        <translation>Club Log: no application password or API key, neither in the password store nor from the terminal; nothing was sent.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Club Log отклонил QSO с %1 %2: %3</source>
+        <translation>Club Log rejected the QSO with %1 %2: %3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Club Log: %1; остальные QSO - при следующем запуске.</source>
+        <translation>Club Log: %1; the other QSOs go with the next run.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Club Log принял QSO, но отметить их в журнале не удалось: %1</source>
+        <translation>Club Log accepted the QSOs, but they could not be marked in the log: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Club Log: передано %1, дубликатов %2, отклонено %3, отложено %4.</source>
+        <translation>Club Log: sent %1, duplicates %2, rejected %3, deferred %4.</translation>
+    </message>
+</context>
+<context>
+    <name>ClublogControl</name>
+    <message>
+        <location filename="../src/services/clublog/ClublogControl.cpp" line="+74"/>
+        <source>Club Log отклонил QSO с %1: %2</source>
+        <translation>Club Log rejected the QSO with %1: %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Club Log: %1; повтор через %2 с</source>
+        <translation>Club Log: %1; trying again in %2 s</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Передать QSO в Club Log...</source>
+        <translation>Upload QSOs to Club Log...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Передаёт в Club Log QSO, ещё не отправленные туда</source>
+        <translation>Uploads to Club Log the QSOs not yet sent there</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Настройки Club Log...</source>
+        <translation>Club Log settings...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Учётная запись Club Log, пароль приложения, ключ API, передача в реальном времени</source>
+        <translation>The Club Log account, application password, API key, real-time upload</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Проверьте e-mail, позывной, пароль приложения и ключ API: Журнал -&gt; Настройки Club Log...</source>
+        <translation>Check the e-mail, callsign, application password and API key: Log -&gt; Club Log settings...</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Club Log: QSO ждут пароль приложения и ключ API (Журнал -&gt; Настройки Club Log...)</source>
+        <translation>Club Log: QSOs wait for the application password and the API key (Log -&gt; Club Log settings...)</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Отметки Club Log записываются в журнал...</source>
+        <translation>Writing the Club Log marks into the log...</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Club Log принял QSO, но отметить их в журнале не удалось: %1</source>
+        <translation>Club Log accepted the QSOs, but they could not be marked in the log: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Club Log: принято QSO: %1</source>
+        <translation>Club Log: QSOs accepted: %1</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Измените настройки: Журнал -&gt; Настройки Club Log...</source>
+        <translation>Change the settings: Log -&gt; Club Log settings...</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Club Log: новых QSO для передачи нет.</source>
+        <translation>Club Log: no new QSOs to upload.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>QSO передаются в Club Log...</source>
+        <translation>Uploading QSOs to Club Log...</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Передано в Club Log: %1 из %2</source>
+        <translation>Sent to Club Log: %1 of %2</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Club Log не отвечает (%1); повтор через %2 с</source>
+        <translation>Club Log does not answer (%1); trying again in %2 s</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Club Log: передано %1 (из них уже были в Club Log: %2), отклонено %3, отложено %4.</source>
+        <translation>Club Log: sent %1 (of them already in Club Log: %2), rejected %3, deferred %4.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Отклонены:</source>
+        <translation>Rejected:</translation>
+    </message>
+</context>
+<context>
+    <name>ClublogDialog</name>
+    <message>
+        <location filename="../src/services/clublog/ClublogDialog.cpp" line="+17"/>
+        <source>Club Log</source>
+        <translation>Club Log</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Передавать каждое новое QSO в Club Log сразу</source>
+        <translation>Send each new QSO to Club Log at once</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>E-mail учётной записи:</source>
+        <translation>Account e-mail:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Позывной журнала:</source>
+        <translation>Log callsign:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Пароль приложения:</source>
+        <translation>Application password:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ключ API:</source>
+        <translation>API key:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>сохранён; пусто - не менять</source>
+        <translation>stored; leave empty to keep it</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Пароль приложения создаётся в настройках Club Log (не пароль входа на сайт). Пароль и ключ хранятся в хранилище паролей рабочего стола, не в options.ini.</source>
+        <translation>The application password is made in the Club Log settings (it is not the site login password). The password and the key are kept in the desktop password store, not in options.ini.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Укажите e-mail учётной записи Club Log.</source>
+        <translation>Enter the Club Log account e-mail.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Укажите позывной журнала Club Log.</source>
+        <translation>Enter the Club Log log callsign.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Укажите пароль приложения Club Log.</source>
+        <translation>Enter the Club Log application password.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Укажите ключ API Club Log.</source>
+        <translation>Enter the Club Log API key.</translation>
+    </message>
+</context>
+<context>
     <name>ClusterClient</name>
     <message>
         <location filename="../src/cluster/ClusterClient.cpp" line="+21"/>
@@ -706,27 +939,29 @@ try again.</translation>
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../src/app/CommandLine.cpp" line="+126"/>
-        <source>для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl, --lookup, --help и --version.</source>
-        <translation>the program window needs a display, and there is none (DISPLAY is not set). Without a window, --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl, --lookup, --help and --version work.</translation>
+        <location filename="../src/app/CommandLine.cpp" line="+127"/>
+        <source>для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl, --upload-clublog, --lookup, --help и --version.</source>
+        <translation>the program window needs a display, and there is none (DISPLAY is not set). Without a window, --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl, --upload-clublog, --lookup, --help and --version work.</translation>
     </message>
     <message>
         <location line="+7"/>
         <location line="+21"/>
         <location line="+16"/>
+        <location line="+34"/>
         <source>нет журнала %1</source>
         <translation>no log %1</translation>
     </message>
     <message>
-        <location line="-33"/>
+        <location line="-67"/>
         <location line="+21"/>
         <location line="+33"/>
-        <location line="+176"/>
+        <location line="+17"/>
+        <location line="+173"/>
         <source>marlox: не удалось создать резервную копию в папке %1: %2</source>
         <translation>marlox: could not create a backup in the folder %1: %2</translation>
     </message>
     <message>
-        <location line="-227"/>
+        <location line="-241"/>
         <location line="+20"/>
         <location line="+35"/>
         <source>marlox: файл-спутник не прочитан: %1</source>
@@ -753,7 +988,7 @@ try again.</translation>
         <translation>eQSL: the password is empty; nothing was sent.</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+71"/>
         <source>Marlox: аппаратный журнал и управление трансивером FT-840.</source>
         <translation>Marlox: station logbook and FT-840 transceiver control.</translation>
     </message>
@@ -822,6 +1057,11 @@ try again.</translation>
     </message>
     <message>
         <location line="+1"/>
+        <source>Передать в Club Log QSO, ещё не отправленные туда; настройки из [CLUBLOG], пароль приложения и ключ API из хранилища паролей, --password-stdin (две строки) или с терминала.</source>
+        <translation>Upload to Club Log the QSOs not yet sent there; the settings from [CLUBLOG], the application password and the API key from the password store, --password-stdin (two lines) or the terminal.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Показать версию.</source>
         <translation>Show the version.</translation>
     </message>
@@ -842,26 +1082,11 @@ try again.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>С --lookup или --upload-eqsl: пароль (справочника, eQSL) со стандартного ввода.</source>
-        <translation>With --lookup or --upload-eqsl: the password (the callbook&apos;s, eQSL&apos;s) from standard input.</translation>
+        <source>С --lookup, --upload-eqsl или --upload-clublog: пароль (справочника, eQSL; для Club Log две строки: пароль приложения и ключ API) со стандартного ввода.</source>
+        <translation>With --lookup, --upload-eqsl or --upload-clublog: the password (of the callbook, eQSL; for Club Log two lines: the application password and the API key) from standard input.</translation>
     </message>
     <message>
-        <location line="+28"/>
-        <source>--export-adif, --import-adif, --apply-qsl, --upload-lotw и --upload-eqsl нельзя давать вместе.</source>
-        <translation>--export-adif, --import-adif, --apply-qsl, --upload-lotw and --upload-eqsl cannot be given together.</translation>
-    </message>
-    <message>
-        <location line="+22"/>
-        <source>--password-stdin действует только с --lookup и --upload-eqsl.</source>
-        <translation>--password-stdin works only with --lookup and --upload-eqsl.</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl, --upload-lotw и --upload-eqsl.</source>
-        <translation>--lookup cannot be given together with --export-adif, --import-adif, --apply-qsl, --upload-lotw and --upload-eqsl.</translation>
-    </message>
-    <message>
-        <location line="-46"/>
+        <location line="+7"/>
         <source>Использование: marlox [параметры]</source>
         <translation>Usage: marlox [options]</translation>
     </message>
@@ -881,6 +1106,11 @@ try again.</translation>
     </message>
     <message>
         <location line="+18"/>
+        <source>--export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl и --upload-clublog нельзя давать вместе.</source>
+        <translation>--export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl and --upload-clublog cannot be given together.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>--qsl-unmatched действует только с --apply-qsl.</source>
         <translation>--qsl-unmatched works only with --apply-qsl.</translation>
     </message>
@@ -910,12 +1140,22 @@ try again.</translation>
         <translation>no such folder: %1</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+2"/>
+        <source>--password-stdin действует только с --lookup, --upload-eqsl и --upload-clublog.</source>
+        <translation>--password-stdin works only with --lookup, --upload-eqsl and --upload-clublog.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl и --upload-clublog.</source>
+        <translation>--lookup cannot be given together with --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl and --upload-clublog.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>Не могу завершить прерванное изменение журнала: %1</source>
         <translation>Cannot finish an interrupted change of the log: %1</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
         <source>%1 Подтверждения из него вносит в журнал: marlox --apply-qsl %2</source>
         <translation>%1 Its confirmations go into the log with: marlox --apply-qsl %2</translation>
     </message>
@@ -1863,7 +2103,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
 <context>
     <name>QslSecrets</name>
     <message>
-        <location filename="../src/services/QslSecrets.cpp" line="+45"/>
+        <location filename="../src/services/QslSecrets.cpp" line="+61"/>
         <source>хранилище паролей не ответило</source>
         <translation>the password store did not answer</translation>
     </message>
@@ -1883,7 +2123,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
         <translation>Cannot read the log file %1: %2</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+72"/>
         <source>Не могу завершить прерванное изменение журнала: %1</source>
         <translation>Cannot finish an interrupted change of the log: %1</translation>
     </message>
@@ -2603,7 +2843,7 @@ while it holds entries.</translation>
 <context>
     <name>TfrmMain</name>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+57"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+58"/>
         <source>Marlox [Аппаратный журнал, CAT управление YAESU FT-840] v.1.0 beta</source>
         <translation>Marlox [Station logbook, CAT control of the YAESU FT-840] v.1.0 beta</translation>
     </message>
@@ -2899,7 +3139,7 @@ The program will close.</translation>
         <translation>Wait...</translation>
     </message>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+147"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+155"/>
         <source>Завершить работу?</source>
         <translation>Quit the program?</translation>
     </message>

@@ -19,6 +19,7 @@
 #include "services/eqsl/EqslUpload.h"
 #include "services/lotw/LotwUpload.h"
 #include "services/callbook/CallbookCommand.h"
+#include "services/clublog/ClublogCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ struct Option {
 constexpr Option kOptions[] = {{"export-adif", true}, {"import-adif", true}, {"ascii", false},
                                {"allow-duplicates", false}, {"data-dir", true}, {"version", false},
                                {"help", false}, {"user-data", false},
-                               {"apply-qsl", true}, {"qsl-unmatched", true}, {"upload-lotw", false}, {"upload-eqsl", false}, {"lookup", true},
+                               {"apply-qsl", true}, {"qsl-unmatched", true}, {"upload-lotw", false}, {"upload-eqsl", false}, {"upload-clublog", false}, {"lookup", true},
                                {"password-stdin", false}};
 
 // The option an argument names ("--data-dir" or "--data-dir=/x"), or null.
@@ -124,7 +125,7 @@ std::optional<int> WindowOrFail(const QString& platformArg, std::optional<QCoreA
     return std::nullopt;
   }
   return Fail(CommandLine::tr("для окна программы нужен дисплей, а его нет (не задана переменная DISPLAY). "
-                              "Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl, --lookup, --help и --version."));
+                              "Без окна работают --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl, --upload-clublog, --lookup, --help и --version."));
 }
 
 // --apply-qsl: the file's confirmations applied to the journal, with a backup before a change.
@@ -198,6 +199,17 @@ int UploadEqslJob(bool passwordFromStdin) {
   return 0;
 }
 
+// --upload-clublog: the QSOs not yet sent to Club Log, each marked when it was accepted.
+int UploadClublogJob(bool secretsFromStdin) {
+  if (!FileExists(JournalFilePath()))
+    return Fail(CommandLine::tr("нет журнала %1").arg(QDir::toNativeSeparators(JournalFilePath())));
+  return RunClublogUpload(secretsFromStdin, [] {
+    const BackupOutcome backup = BackupIfChanged();
+    if (!backup.ok)
+      Print(stderr, CommandLine::tr("marlox: не удалось создать резервную копию в папке %1: %2").arg(backup.folder, backup.reason));
+  });
+}
+
 }  // namespace
 
 QString UserDataDir() {
@@ -253,11 +265,12 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   const QCommandLineOption unmatchedOpt(u"qsl-unmatched"_s, CommandLine::tr("С --apply-qsl: записать подтверждения, не найденные в журнале, в ФАЙЛ ADIF."), CommandLine::tr("ФАЙЛ"));
   const QCommandLineOption lotwOpt(u"upload-lotw"_s, CommandLine::tr("Передать в LoTW через TQSL (tqsl) QSO, ещё не отправленные или изменённые после отправки; место станции TQSL берётся из [LOTW] Location=."));
   const QCommandLineOption eqslOpt(u"upload-eqsl"_s, CommandLine::tr("Передать в eQSL QSO, ещё не отправленные или изменённые после отправки; логин берётся из [EQSL] User=, пароль из хранилища паролей (или --password-stdin)."));
+  const QCommandLineOption clublogOpt(u"upload-clublog"_s, CommandLine::tr("Передать в Club Log QSO, ещё не отправленные туда; настройки из [CLUBLOG], пароль приложения и ключ API из хранилища паролей, --password-stdin (две строки) или с терминала."));
   const QCommandLineOption versionOpt(u"version"_s, CommandLine::tr("Показать версию."));
   const QCommandLineOption helpOpt(QStringList{u"h"_s, u"help"_s}, CommandLine::tr("Показать эту справку."));
   const QCommandLineOption lookupOpt(u"lookup"_s, CommandLine::tr("Найти ПОЗЫВНОЙ в справочнике (QRZ.com, HamQTH)."), CommandLine::tr("ПОЗЫВНОЙ"));
-  const QCommandLineOption passwordOpt(u"password-stdin"_s, CommandLine::tr("С --lookup или --upload-eqsl: пароль (справочника, eQSL) со стандартного ввода."));
-  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, lotwOpt, eqslOpt, dirOpt, userOpt,
+  const QCommandLineOption passwordOpt(u"password-stdin"_s, CommandLine::tr("С --lookup, --upload-eqsl или --upload-clublog: пароль (справочника, eQSL; для Club Log две строки: пароль приложения и ключ API) со стандартного ввода."));
+  for (const QCommandLineOption& o : {exportOpt, asciiOpt, importOpt, dupOpt, qslOpt, unmatchedOpt, lotwOpt, eqslOpt, clublogOpt, dirOpt, userOpt,
                                       versionOpt, helpOpt, lookupOpt, passwordOpt})
     parser.addOption(o);
   // Without an application object the parser cannot name the program.
@@ -283,8 +296,9 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   }
   const bool exporting = parser.isSet(exportOpt), importing = parser.isSet(importOpt);
   const bool applyingQsl = parser.isSet(qslOpt), uploadingLotw = parser.isSet(lotwOpt), uploadingEqsl = parser.isSet(eqslOpt);
-  if (int(exporting) + int(importing) + int(applyingQsl) + int(uploadingLotw) + int(uploadingEqsl) > 1)
-    return Fail(CommandLine::tr("--export-adif, --import-adif, --apply-qsl, --upload-lotw и --upload-eqsl нельзя давать вместе."));
+  const bool uploadingClublog = parser.isSet(clublogOpt);
+  if (int(exporting) + int(importing) + int(applyingQsl) + int(uploadingLotw) + int(uploadingEqsl) + int(uploadingClublog) > 1)
+    return Fail(CommandLine::tr("--export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl и --upload-clublog нельзя давать вместе."));
   if (parser.isSet(unmatchedOpt) && !applyingQsl) return Fail(CommandLine::tr("--qsl-unmatched действует только с --apply-qsl."));
   if (parser.isSet(asciiOpt) && !exporting) return Fail(CommandLine::tr("--ascii действует только с --export-adif."));
   if (parser.isSet(dupOpt) && !importing) return Fail(CommandLine::tr("--allow-duplicates действует только с --import-adif."));
@@ -305,16 +319,16 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   }
   if (parser.isSet(dirOpt) && !QDir::setCurrent(parser.value(dirOpt)))
     return Fail(CommandLine::tr("нет такой папки: %1").arg(QDir::toNativeSeparators(parser.value(dirOpt))));
-  if (parser.isSet(passwordOpt) && !parser.isSet(lookupOpt) && !uploadingEqsl)
-    return Fail(CommandLine::tr("--password-stdin действует только с --lookup и --upload-eqsl."));
+  if (parser.isSet(passwordOpt) && !parser.isSet(lookupOpt) && !uploadingEqsl && !uploadingClublog)
+    return Fail(CommandLine::tr("--password-stdin действует только с --lookup, --upload-eqsl и --upload-clublog."));
   if (parser.isSet(lookupOpt)) {
-    if (exporting || importing || applyingQsl || uploadingLotw || uploadingEqsl)
-      return Fail(CommandLine::tr("--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl, --upload-lotw и --upload-eqsl."));
+    if (exporting || importing || applyingQsl || uploadingLotw || uploadingEqsl || uploadingClublog)
+      return Fail(CommandLine::tr("--lookup нельзя давать вместе с --export-adif, --import-adif, --apply-qsl, --upload-lotw, --upload-eqsl и --upload-clublog."));
     AppDir = QDir::currentPath();
     InstallLanguageOf(AppDir);
     return RunCallbookLookup(parser.value(lookupOpt), parser.isSet(passwordOpt));
   }
-  if (!exporting && !importing && !applyingQsl && !uploadingLotw && !uploadingEqsl) return WindowOrFail(platformArg, app);  // the window, in that folder
+  if (!exporting && !importing && !applyingQsl && !uploadingLotw && !uploadingEqsl && !uploadingClublog) return WindowOrFail(platformArg, app);  // the window, in that folder
 
   // The work needs no window and no display; its messages are in the data folder's language.
   AppDir = QDir::currentPath();
@@ -326,6 +340,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   if (applyingQsl) return ApplyQslJob(qslPath, unmatchedPath);
   if (uploadingLotw) return UploadLotwJob();
   if (uploadingEqsl) return UploadEqslJob(parser.isSet(passwordOpt));
+  if (uploadingClublog) return UploadClublogJob(parser.isSet(passwordOpt));
   if (exporting) {
     AdifExportOptions options;
     options.asciiOnly = parser.isSet(asciiOpt);

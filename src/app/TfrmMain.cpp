@@ -6,6 +6,7 @@
 #include "platform/Fatal.h"
 #include "exchange/AdifDialogs.h"
 #include "exchange/QslDialogs.h"
+#include "services/clublog/ClublogControl.h"
 #include "app/AudioScope.h"
 #include "app/Forms.h"
 #include "ui/HintTracker.h"
@@ -266,6 +267,14 @@ void TfrmMain::buildLogbook() {
   m_qsl = new QslDialogs(this, m_logbook, this);
   m_qsl->setBeforeChange([this] { return m_backup->BackupBeforeChange(); });
   m_adif->setApplyConfirmations([this](const QString& path) { m_qsl->applyFile(path); });
+  // Club Log marks its QSOs while it holds the journal, as the QSL commands do.
+  m_clublog = new ClublogControl(this, m_logbook->store(), [lb = m_logbook]() -> std::shared_ptr<void> {
+    return lb->busy() ? nullptr : std::make_shared<Logbook::BusyScope>(lb);
+  }, this);
+  m_clublog->setBeforeChange([this] { return m_backup->BackupBeforeChange(); });
+  m_clublog->addMenuItems(mnuOperation, mnuOperation->findChild<QAction*>("NRestore"));
+  connect(m_clublog, &ClublogControl::report, this, &TfrmMain::ShowHint);
+  connect(m_logbook, &Logbook::journalLoaded, m_clublog, &ClublogControl::start);
   m_wsjtx = new WsjtxControl(m_logbook, StatusBar, this);
   m_wsjtx->applySettings();
   m_cluster = new ClusterControl(this, m_logbook, m_cat, this);

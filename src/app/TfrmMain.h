@@ -45,6 +45,7 @@ class TfrmMain : public QMainWindow {
   WsjtxControl* wsjtx() const { return m_wsjtx; }
   AdifDialogs* adif() const { return m_adif; }
   class QslDialogs* qsl() const { return m_qsl; }
+  class ClublogControl* clublog() const { return m_clublog; }
   BackupControl* backup() const { return m_backup; }
   ClusterControl* cluster() const { return m_cluster; }
   QLabel* statusPanel(int i) const { return m_panels[i]; }
@@ -110,6 +111,7 @@ class TfrmMain : public QMainWindow {
   TfrmStatistics* m_statistics = nullptr;
   AdifDialogs* m_adif = nullptr;
   class QslDialogs* m_qsl = nullptr;
+  class ClublogControl* m_clublog = nullptr;
   BackupControl* m_backup = nullptr;
   ClusterControl* m_cluster = nullptr;
 

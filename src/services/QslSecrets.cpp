@@ -24,19 +24,35 @@ QString QslSecretKey(QslService service, const QString& user) {
   return u"qsl/"_s + (service == QslService::Lotw ? u"lotw"_s : u"eqsl"_s) + u'/' + user;
 }
 
-std::optional<QString> QslRunPassword(QslService service, const QString& user) {
-  const auto it = RunPasswords().constFind(QslSecretKey(service, user));
+std::optional<QString> RunSecret(const QString& key) {
+  const auto it = RunPasswords().constFind(key);
   if (it == RunPasswords().cend()) return std::nullopt;
   return *it;
 }
 
-void SetQslRunPassword(QslService service, const QString& user, const QString& password) {
-  RunPasswords().insert(QslSecretKey(service, user), password);
+void SetRunSecret(const QString& key, const QString& value) { RunPasswords().insert(key, value); }
+
+void ForgetRunSecret(const QString& key) { RunPasswords().remove(key); }
+
+std::optional<QString> QslRunPassword(QslService service, const QString& user) {
+  return RunSecret(QslSecretKey(service, user));
 }
 
-void ForgetQslRunPassword(QslService service, const QString& user) { RunPasswords().remove(QslSecretKey(service, user)); }
+void SetQslRunPassword(QslService service, const QString& user, const QString& password) {
+  SetRunSecret(QslSecretKey(service, user), password);
+}
+
+void ForgetQslRunPassword(QslService service, const QString& user) { ForgetRunSecret(QslSecretKey(service, user)); }
 
 std::optional<QString> ReadQslSecret(QslService service, const QString& user, int ms, QString* reason) {
+  return ReadSecret(QslSecretKey(service, user), ms, reason);
+}
+
+void WriteQslSecret(QslService service, const QString& user, const QString& password) {
+  WriteSecret(QslSecretKey(service, user), password);
+}
+
+std::optional<QString> ReadSecret(const QString& key, int ms, QString* reason) {
   // The job may answer after the wait: what it writes to lives as long as it does.
   struct Answer {
     QEventLoop loop;
@@ -49,7 +65,7 @@ std::optional<QString> ReadQslSecret(QslService service, const QString& user, in
   auto* job = new QKeychain::ReadPasswordJob(kStoreName);
   job->setAutoDelete(true);
   job->setInsecureFallback(false);  // never a plain file
-  job->setKey(QslSecretKey(service, user));
+  job->setKey(key);
   QObject::connect(job, &QKeychain::Job::finished, [weak](QKeychain::Job* j) {
     const auto a = weak.lock();
     if (!a) return;
@@ -67,11 +83,11 @@ std::optional<QString> ReadQslSecret(QslService service, const QString& user, in
   return answer->password;
 }
 
-void WriteQslSecret(QslService service, const QString& user, const QString& password) {
+void WriteSecret(const QString& key, const QString& value) {
   auto* job = new QKeychain::WritePasswordJob(kStoreName);
   job->setAutoDelete(true);
   job->setInsecureFallback(false);
-  job->setKey(QslSecretKey(service, user));
-  job->setTextData(password);
+  job->setKey(key);
+  job->setTextData(value);
   job->start();
 }

@@ -23,3 +23,10 @@ void ForgetQslRunPassword(QslService service, const QString& user);
 std::optional<QString> ReadQslSecret(QslService service, const QString& user, int ms, QString* reason = nullptr);
 // Stores it; the store answers later, and a store that does not answer leaves it in memory.
 void WriteQslSecret(QslService service, const QString& user, const QString& password);
+
+// The same for any entry of the store by its key (the Club Log secrets: "clublog/...").
+std::optional<QString> RunSecret(const QString& key);
+void SetRunSecret(const QString& key, const QString& value);
+void ForgetRunSecret(const QString& key);
+std::optional<QString> ReadSecret(const QString& key, int ms, QString* reason = nullptr);
+void WriteSecret(const QString& key, const QString& value);
