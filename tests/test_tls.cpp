@@ -3,14 +3,18 @@
 // the reason; no byte of the request (the login, the password, the QSOs) reaches the stranger,
 // and the journal stays as it was.
 #include "exchange/AdifExchange.h"
+#include "fixtures/ClublogStation.h"
 #include "fixtures/FileBytes.h"
 #include "fixtures/TempAppDir.h"
 #include "fixtures/TlsStandIn.h"
 #include "services/QslDownload.h"
 #include "services/callbook/CallbookClient.h"
+#include "services/clublog/ClublogSender.h"
+#include "services/clublog/ClublogSettings.h"
 #include "services/eqsl/EqslUpload.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +81,32 @@ class TestTls : public QObject {
     QCOMPARE(stranger.received(), QByteArray());
     QCOMPARE(Bytes(dir.path() + "/Data/journal.dat"), journal);
     QCOMPARE(Bytes(dir.path() + "/Data/journal.companion"), companion);
+  }
+
+  // Club Log: a refused handshake is a connection that failed, so the QSO waits for the next
+  // try (it is neither rejected nor the account blocked), and nothing was said to the stranger.
+  void clublogRefusesTheStranger() {
+    clublog_test::Station station;
+    TlsStandIn stranger;
+    ClublogSettings settings = ReadClublogSettings();
+    settings.url = stranger.url(clublog_test::kPath);
+    ClublogSender sender;
+    sender.setTimeouts(10'000, 60'000, 60'000);
+    sender.setSettings(settings);
+    sender.setCredentials(clublog_test::Secrets());
+    QSignalSpy deferred(&sender, &ClublogSender::deferred);
+    QSignalSpy refused(&sender, &ClublogSender::refused);
+    QSignalSpy accepted(&sender, &ClublogSender::accepted);
+    sender.add(clublog_test::PendingItems());
+    QVERIFY(deferred.wait(20'000));
+    QVERIFY2(!deferred[0][0].toString().contains(u"KEY-123"_s), qPrintable(deferred[0][0].toString()));
+    QVERIFY(sender.waiting());
+    QVERIFY(!sender.blocked());
+    QCOMPARE(refused.size(), 0);
+    QCOMPARE(accepted.size(), 0);
+    QVERIFY(stranger.connections() > 0);
+    QCOMPARE(stranger.received(), QByteArray());
+    QCOMPARE(clublog_test::StateOf(u"DL1A"_s).sent, QByteArray());
   }
 
   void callbookRefusesTheStranger() {
