@@ -3,6 +3,7 @@
 // sent after it until the settings change, a server that never answers), the queue that is
 // the journal's QSOs not yet sent, and the state the companion keeps for an accepted QSO.
 #include "fixtures/ClublogStation.h"
+#include "platform/Clock.h"
 #include "platform/ProfileFile.h"
 #include "services/clublog/ClublogSender.h"
 #include "services/clublog/ClublogSettings.h"
@@ -298,8 +299,41 @@ class TestClublog : public QObject {
     ClublogSettings s = ReadClublogSettings();
     s.enabled = true;
     s.email = u"op@example.org"_s;
+    // Switching real time on keeps the moment: its own QSOs are those from then on.
+    SetUtcNowOverride([] { return QDateTime(QDate(2027, 1, 2), QTime(10, 0, 5), Qt::UTC); });
     QVERIFY(WriteClublogSettings(s));
-    QCOMPARE(Bytes(OptionsIniPath()), QByteArray("[CAT]\r\nComPort=/dev/ttyS0\r\n[CLUBLOG]\r\nEnabled=1\r\nEmail=op@example.org\r\n"));
+    SetUtcNowOverride(nullptr);
+    QCOMPARE(Bytes(OptionsIniPath()), QByteArray("[CAT]\r\nComPort=/dev/ttyS0\r\n[CLUBLOG]\r\nEnabled=1\r\n"
+                                                 "Since=2027-01-02T10:00:05Z\r\nEmail=op@example.org\r\n"));
+    QCOMPARE(ReadClublogSettings().since, QDateTime(QDate(2027, 1, 2), QTime(10, 0, 5), Qt::UTC));
+    // Saved again while on: the moment stays.
+    s = ReadClublogSettings();
+    s.callsign = u"UA3ABC"_s;
+    QVERIFY(WriteClublogSettings(s));
+    QCOMPARE(ReadClublogSettings().since, QDateTime(QDate(2027, 1, 2), QTime(10, 0, 5), Qt::UTC));
+  }
+
+  // Which QSOs real time sends by itself: from an hour before it was switched on.
+  void realtimeWants_data() {
+    QTest::addColumn<QDateTime>("since");
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<bool>("wanted");
+    const QDateTime on(QDate(2027, 1, 2), QTime(10, 0, 0), Qt::UTC);
+    QTest::newRow("logged after") << on << on.addSecs(60) << true;
+    QTest::newRow("being logged then") << on << on.addSecs(-3600) << true;
+    QTest::newRow("the old log") << on << on.addSecs(-3601) << false;
+    QTest::newRow("years before") << on << QDateTime(QDate(1999, 5, 1), QTime(12, 0), Qt::UTC) << false;
+    QTest::newRow("moment not known") << QDateTime() << on << false;
+    QTest::newRow("date not read") << on << QDateTime() << false;
+  }
+  void realtimeWants() {
+    QFETCH(QDateTime, since);
+    QFETCH(QDateTime, start);
+    QFETCH(bool, wanted);
+    ClublogSettings s;
+    s.enabled = true;
+    s.since = since;
+    QCOMPARE(ClublogRealtimeWants(s, start), wanted);
   }
 
   // Without the secrets the queue waits and says so; nothing goes out.

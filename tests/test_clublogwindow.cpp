@@ -53,7 +53,8 @@ struct Station {
       Write(dir.path() + "/log.adi", kLog);
       if (!ImportAdif(dir.path() + "/log.adi").ok) qFatal("import");
     }
-    Write(OptionsIniPath(), ("[CLUBLOG]\r\nEnabled=" + QByteArray(enabled ? "1" : "0") +
+    // Real time on since before the log's QSOs, so they are its own.
+    Write(OptionsIniPath(), ("[CLUBLOG]\r\nEnabled=" + QByteArray(enabled ? "1\r\nSince=2026-01-01T00:00:00Z" : "0") +
                              "\r\nEmail=op@example.org\r\nCallsign=UA3ABC\r\nUrl=" + server.url(kPath).toString().toUtf8() + "\r\n"));
   }
   void answer(int status, const QByteArray& body) { server.answer(kPath, {status, body}); }
@@ -308,6 +309,29 @@ class TestClublogWindow : public QObject {
     QCOMPARE(s.requests(), made);
     QCOMPARE(States(), (QList<QByteArray>{{}, {}, {}}));
     QVERIFY(!ReadClublogSettings().enabled);
+  }
+
+  // Real time switched on over an old log sends none of it by itself: Since= is the moment it
+  // was switched on (written at the first start where options.ini has none), and only QSOs of
+  // its own time go; a new QSO goes at once, the old ones wait for the menu's send.
+  void oldLogNotSentByItself() {
+    Station s(true);
+    s.answer(200, "OK");
+    Write(OptionsIniPath(), ("[CLUBLOG]\r\nEnabled=1\r\nEmail=op@example.org\r\nCallsign=UA3ABC\r\nUrl=" +
+                             s.server.url(kPath).toString().toUtf8() + "\r\n"));
+    Window win;
+    QTRY_VERIFY(win.loaded());
+    QTest::qWait(300);
+    QCOMPARE(s.requests(), 0);
+    const ClublogSettings kept = ReadClublogSettings();
+    QVERIFY(kept.since.isValid());
+    QVERIFY(qAbs(kept.since.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+    Qso now = NewQso();
+    now.start = QDateTime::currentDateTimeUtc();
+    QCOMPARE(win.w.logbook()->addQso(now), 3);
+    QTRY_COMPARE(States(), (QList<QByteArray>{{}, {}, {}, "Y"}));
+    QCOMPARE(s.requests(), 1);
+    QVERIFY(s.server.requests()[0].body.contains("JA1XYZ"));
   }
 
   // "Передать QSO в Club Log...": every unsent QSO, then the summary; the QSOs marked.

@@ -101,6 +101,11 @@ void ClublogControl::addMenuItems(QMenu* menu, QAction* before) {
 
 void ClublogControl::start() {
   m_started = true;
+  ClublogSettings s = m_sender->settings();
+  if (s.enabled && !s.since.isValid()) {  // switched on by hand in options.ini: from now
+    EnsureClublogSince(&s);
+    m_sender->setSettings(s);
+  }
   if (m_uploadAction) m_uploadAction->setEnabled(true);
   if (m_sender->blocked()) emit report(m_sender->blockText());
   queuePending();
@@ -114,7 +119,9 @@ void ClublogControl::setCredentialsForRun(const ClublogCredentials& c) {
 void ClublogControl::applySettings(const ClublogSettings& settings) {
   // Real time switched off: what it had queued waits in the journal for the next send.
   if (!settings.enabled) m_sender->dropQueued();
-  m_sender->setSettings(settings);
+  ClublogSettings s = settings;
+  if (s.enabled) EnsureClublogSince(&s);  // where the dialog could not write it
+  m_sender->setSettings(s);
   queuePending();
 }
 
@@ -123,7 +130,10 @@ void ClublogControl::queuePending() {
   if (!m_started || !s.enabled || !s.complete() || m_sender->blocked()) return;
   offThread(FindClublogPending, [this](const ClublogPending& p) {
     if (!p.error.isEmpty()) emit report(p.error);
-    m_sender->add(p.items);
+    std::vector<ClublogItem> own;
+    for (const ClublogItem& item : p.items)
+      if (ClublogRealtimeWants(m_sender->settings(), item.qso.start)) own.push_back(item);
+    m_sender->add(own);
   });
 }
 

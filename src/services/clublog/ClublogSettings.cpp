@@ -1,5 +1,6 @@
 #include "services/clublog/ClublogSettings.h"
 
+#include "platform/Clock.h"
 #include "platform/ProfileFile.h"
 #include "platform/Settings.h"
 #include "store/AdifCompanion.h"
@@ -12,6 +13,8 @@ const char* const kRealtimeUrl = "https://clublog.org/realtime.php";
 
 QString Read(const QString& key) { return ProfileFile(OptionsIniPath()).ReadString(kIniSectionClublog, key, QString()); }
 
+QString SinceText(const QDateTime& utc) { return utc.toUTC().toString(Qt::ISODate); }
+
 }  // namespace
 
 ClublogSettings ReadClublogSettings() {
@@ -21,6 +24,8 @@ ClublogSettings ReadClublogSettings() {
   s.url = QUrl(url.isEmpty() ? QString::fromLatin1(kRealtimeUrl) : url);
   s.email = Read(u"Email"_s).trimmed();
   s.callsign = Read(u"Callsign"_s).trimmed().toUpper();
+  s.since = QDateTime::fromString(Read(u"Since"_s).trimmed(), Qt::ISODate);
+  if (s.since.isValid()) s.since = s.since.toUTC();
   return s;
 }
 
@@ -31,6 +36,7 @@ bool WriteClublogSettings(const ClublogSettings& settings) {
     if (differs) entries.append({kIniSectionClublog, key, value});
   };
   put(u"Enabled"_s, settings.enabled ? u"1"_s : u"0"_s, settings.enabled != was.enabled);
+  put(u"Since"_s, SinceText(UtcNow()), settings.enabled && !was.enabled);
   put(u"Email"_s, settings.email.trimmed(), settings.email.trimmed() != was.email);
   put(u"Callsign"_s, settings.callsign.trimmed().toUpper(), settings.callsign.trimmed().toUpper() != was.callsign);
   // The address stays as options.ini has it unless it was changed.
@@ -59,4 +65,15 @@ bool SetClublogBlocked(const ClublogSettings& settings) {
 bool ClearClublogBlock() {
   if (Read(u"Blocked"_s).isEmpty()) return true;
   return ProfileFile(OptionsIniPath()).WriteString(kIniSectionClublog, u"Blocked"_s, QString());
+}
+
+bool ClublogRealtimeWants(const ClublogSettings& settings, const QDateTime& start) {
+  return settings.since.isValid() && start.isValid() && start >= settings.since.addSecs(-3600);
+}
+
+bool EnsureClublogSince(ClublogSettings* settings) {
+  if (settings->since.isValid()) return true;
+  const QDateTime now = UtcNow().toUTC();
+  settings->since = QDateTime::fromString(SinceText(now), Qt::ISODate).toUTC();  // to the second, as stored
+  return ProfileFile(OptionsIniPath()).WriteString(kIniSectionClublog, u"Since"_s, SinceText(now));
 }
