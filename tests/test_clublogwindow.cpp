@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -352,6 +353,45 @@ class TestClublogWindow : public QObject {
     win.w.findChild<QAction*>("mnuUploadClublog")->trigger();
     QVERIFY2(summary.contains(u"новых QSO для передачи нет"_s), qPrintable(summary));
     QCOMPARE(s.requests(), 3);
+  }
+
+  // More QSOs than a few hundred: asked first (each is a request of its own); No sends nothing,
+  // Yes sends them all.
+  void sendAllOfABigLogAsksFirst_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("no") << u"No"_s;
+    QTest::newRow("yes") << u"Yes"_s;
+  }
+  void sendAllOfABigLogAsksFirst() {
+    QFETCH(QString, answer);
+    Station s(false, false);
+    const int n = kClublogAskAbove + 1;
+    QByteArray log = "<EOH>\r\n";
+    for (int i = 0; i < n; ++i)
+      log += "<CALL:6>DL" + QByteArray::number(1000 + i) + "<QSO_DATE:8>20260110<TIME_ON:4>1200<FREQ:6>14.074<MODE:3>FT8<EOR>\r\n";
+    Write(s.dir.path() + "/big.adi", log);
+    QVERIFY(ImportAdif(s.dir.path() + "/big.adi").ok);
+    s.answer(200, "OK");
+    Window win;
+    QTRY_VERIFY(win.loaded());
+    QString question, summary;
+    WhenModalShows([&](QWidget* q) {
+      auto* text = q->findChild<QLabel*>("lMessage");
+      if (!text) return;  // not the question (the send's progress window): the check below says so
+      question = text->text();
+      q->findChild<QPushButton*>(answer)->click();
+    });
+    if (answer == u"Yes"_s) CloseBox("ClublogSummaryBox", &summary);  // No shows none: nothing to close
+    win.w.findChild<QAction*>("mnuUploadClublog")->trigger();
+    QVERIFY2(question.contains(QString::number(n)) && question.contains(u"отдельным запросом"_s), qPrintable(question));
+    if (answer == u"No"_s) {
+      QTest::qWait(200);
+      QCOMPARE(s.requests(), 0);
+      QVERIFY(!QApplication::activeModalWidget());
+      return;
+    }
+    QVERIFY2(summary.contains(u"передано %1"_s.arg(n)), qPrintable(summary));
+    QCOMPARE(s.requests(), n);
   }
 
   // A rejected QSO is named with its reason in the summary and not marked.

@@ -68,12 +68,12 @@
         <translation>cannot set aside the damaged %1</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+19"/>
         <source>%1 не является файлом</source>
         <translation>%1 is not a file</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+49"/>
         <source>не могу записать %1</source>
         <translation>cannot write %1</translation>
     </message>
@@ -726,7 +726,7 @@ try again.</translation>
 <context>
     <name>ClublogControl</name>
     <message>
-        <location filename="../src/services/clublog/ClublogControl.cpp" line="+74"/>
+        <location filename="../src/services/clublog/ClublogControl.cpp" line="+75"/>
         <source>Club Log отклонил QSO с %1: %2</source>
         <translation>Club Log rejected the QSO with %1: %2</translation>
     </message>
@@ -756,7 +756,7 @@ try again.</translation>
         <translation>The Club Log account, application password, API key, real-time upload</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+70"/>
         <source>Проверьте e-mail, позывной, пароль приложения и ключ API: Журнал -&gt; Настройки Club Log...</source>
         <translation>Check the e-mail, callsign, application password and API key: Log -&gt; Club Log settings...</translation>
     </message>
@@ -786,7 +786,12 @@ try again.</translation>
         <translation>Change the settings: Log -&gt; Club Log settings...</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
+        <source>Передать в Club Log %1 QSO, каждое отдельным запросом? Весь журнал Club Log просит загружать файлом на своём сайте.</source>
+        <translation>Send %1 QSOs to Club Log, one request each? Club Log asks for whole logs to be uploaded as a file on its site.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>Club Log: новых QSO для передачи нет.</source>
         <translation>Club Log: no new QSOs to upload.</translation>
     </message>
@@ -1168,7 +1173,7 @@ try again.</translation>
 <context>
     <name>CountryFile</name>
     <message>
-        <location filename="../src/dxcc/CountryFile.cpp" line="+436"/>
+        <location filename="../src/dxcc/CountryFile.cpp" line="+428"/>
         <source>Файл стран cty.dat не найден: страны не определяются.</source>
         <translation>The country file cty.dat was not found: countries are not looked up.</translation>
     </message>
@@ -2146,7 +2151,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
 <context>
     <name>QsoStore</name>
     <message>
-        <location filename="../src/store/StoreExport.cpp" line="+49"/>
+        <location filename="../src/store/StoreExport.cpp" line="+51"/>
         <location filename="../src/store/StoreImport.cpp" line="+45"/>
         <source>Не могу завершить прерванное изменение журнала: %1</source>
         <translation>Cannot finish an interrupted change of the log: %1</translation>
@@ -2167,12 +2172,12 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
         <translation>Cannot create the file %1: %2</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+28"/>
         <source>Не могу прочитать файл журнала %1: %2</source>
         <translation>Cannot read the log file %1: %2</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <location line="+14"/>
         <location line="+3"/>
         <location line="+2"/>
@@ -2190,7 +2195,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
         <translation>Log not found: %1</translation>
     </message>
     <message>
-        <location line="+89"/>
+        <location line="+90"/>
         <source>QSO с %1 пропущено: %2</source>
         <translation>QSO with %1 skipped: %2</translation>
     </message>
@@ -2200,7 +2205,7 @@ E - confirmed in eQSL, e - sent to eQSL, not confirmed yet</translation>
         <translation>QSO skipped: %1</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+28"/>
         <source>нет позывного (CALL)</source>
         <translation>no callsign (CALL)</translation>
     </message>
@@ -3139,7 +3144,7 @@ The program will close.</translation>
         <translation>Wait...</translation>
     </message>
     <message>
-        <location filename="../src/app/TfrmMain.cpp" line="+155"/>
+        <location filename="../src/app/TfrmMain.cpp" line="+159"/>
         <source>Завершить работу?</source>
         <translation>Quit the program?</translation>
     </message>

@@ -272,6 +272,10 @@ void TfrmMain::buildLogbook() {
     return lb->busy() ? nullptr : std::make_shared<Logbook::BusyScope>(lb);
   }, this);
   m_clublog->setBeforeChange([this] { return m_backup->BackupBeforeChange(); });
+  m_clublog->setAsk([](const QString& msg) {
+    qint32 countdown = 0;
+    return TimedMsgDlg(msg, QString(), mtConfirmation, ButtonSet({mbYes, mbNo}), mbNo, countdown, 0) == mrYes;
+  });
   m_clublog->addMenuItems(mnuOperation, mnuOperation->findChild<QAction*>("NRestore"));
   connect(m_clublog, &ClublogControl::report, this, &TfrmMain::ShowHint);
   connect(m_logbook, &Logbook::journalLoaded, m_clublog, &ClublogControl::start);

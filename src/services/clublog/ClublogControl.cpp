@@ -2,6 +2,7 @@
 
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
+#include "platform/CountText.h"
 #include "platform/ProfileFile.h"
 #include "platform/Settings.h"
 #include "services/clublog/ClublogDialog.h"
@@ -264,6 +265,10 @@ void ClublogControl::mnuUploadClublogClick() {
     box(QMessageBox::Warning, pending.error, "ClublogErrorBox");
     return;
   }
+  if (int(pending.items.size()) > kClublogAskAbove && m_ask &&
+      !m_ask(tr("Передать в Club Log %1 QSO, каждое отдельным запросом? Весь журнал Club Log просит "
+                "загружать файлом на своём сайте.").arg(CountText(qint64(pending.items.size())))))
+    return;
   m_sender->add(pending.items);
   if (m_sender->queued() == 0) {
     box(QMessageBox::Information, tr("Club Log: новых QSO для передачи нет."), "ClublogSummaryBox");

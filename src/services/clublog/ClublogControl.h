@@ -14,6 +14,10 @@ class QMenu;
 class QsoStore;
 class QWidget;
 
+// A send from the menu of more QSOs than this asks first: Club Log wants whole logs as a file
+// upload on its site, and each QSO here is a request of its own.
+inline constexpr int kClublogAskAbove = 500;
+
 // Club Log in the main window. With [CLUBLOG] Enabled=1 each QSO the store appends (typed, or
 // from WSJT-X) is sent as it is logged, and at start the journal's QSOs not yet sent are
 // queued. "Журнал" -> "Передать QSO в Club Log..." sends all of them now, under a progress
@@ -35,6 +39,8 @@ class ClublogControl : public QObject {
   // The journal has loaded: real time starts (and what was left unsent is queued).
   void start();
   void setBeforeChange(std::function<bool()> before) { m_before = std::move(before); }
+  // The window's yes/no question (true: yes), for a send of more QSOs than kClublogAskAbove.
+  void setAsk(std::function<bool(const QString&)> ask) { m_ask = std::move(ask); }
 
   void mnuClublogSettingsClick();
   void mnuUploadClublogClick();
@@ -65,6 +71,7 @@ class ClublogControl : public QObject {
   QsoStore* m_store;
   std::function<std::shared_ptr<void>()> m_hold;
   std::function<bool()> m_before;
+  std::function<bool(const QString&)> m_ask;
   ClublogSender* m_sender;
   QThreadPool m_pool;
   QTimer m_markLater;
