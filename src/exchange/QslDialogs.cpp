@@ -72,7 +72,6 @@ bool QslDialogs::showResult(const QslApplyResult& result) {
                    "QslErrorBox");
     return false;
   }
-  if (!result.plan.newly.empty()) emit confirmationsApplied();
 
   QString text = QslSummaryText(result.file, result.plan);
   if (!result.companionProblem.isEmpty()) text += u'\n' + tr("Файл-спутник не прочитан: %1").arg(result.companionProblem);
@@ -258,7 +257,6 @@ void QslDialogs::mnuUploadLotwClick() {
       }, progress.cancel());
     });
   }
-  if (result.marked > 0) emit confirmationsApplied();
   QString text = result.message;
   if (!result.companionProblem.isEmpty()) text += u'\n' + tr("Файл-спутник не прочитан: %1").arg(result.companionProblem);
   ShowMessageBox(m_window, result.ok ? QMessageBox::Information : QMessageBox::Warning, QString::fromLatin1(kAppTitle),
@@ -287,7 +285,6 @@ void QslDialogs::mnuUploadEqslClick() {
   if (result.loginRefused || (result.ok && result.handed > 0))
     loginAnswered(QslService::Eqsl, login.user, login.password, typed, result.loginRefused);
   login.password.fill(u'\0');
-  if (result.marked > 0) emit confirmationsApplied();
   QString text = result.message;
   if (!result.companionProblem.isEmpty()) text += u'\n' + tr("Файл-спутник не прочитан: %1").arg(result.companionProblem);
   ShowMessageBox(m_window, result.ok ? QMessageBox::Information : QMessageBox::Warning, QString::fromLatin1(kAppTitle),

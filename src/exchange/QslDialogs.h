@@ -48,10 +48,6 @@ class QslDialogs : public QObject {
   // Tests: the password instead of asking.
   void setPassword(const QString& password) { m_password = password; }
 
- signals:
-  // QSOs were marked: what shows the routes' states reads them again.
-  void confirmationsApplied();
-
  private:
   void download(QslService service);
   // The login of options.ini (asked and kept the first time) and the password; false: none given.
