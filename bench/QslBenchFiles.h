@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 #include <cstdio>
+#include <functional>
 
 namespace qslbench {
 
@@ -40,15 +41,19 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-// `qsos` FT8 QSOs on 20 m imported into the journal of the current AppDir (its Data/ exists).
-inline bool MakeImportedJournal(const QString& scratchDir, qint64 qsos) {
+// `qsos` FT8 QSOs on 20 m imported into the journal of the current AppDir (its Data/ exists);
+// `more` adds fields to QSO i (a service's state), where given. The log file is removed after.
+inline bool MakeImportedJournal(const QString& scratchDir, qint64 qsos,
+                                const std::function<QByteArray(qint64)>& more = {}) {
   QByteArray log = "<EOH>\r\n";
-  log.reserve(qsos * 90);
+  log.reserve(qsos * 120);
   for (qint64 i = 0; i < qsos; ++i)
     log += Field("CALL", Call(i)) + Field("QSO_DATE", Date(i)) + Field("TIME_ON", Time(i)) + Field("FREQ", "14.074") +
-           Field("MODE", "FT8") + "<EOR>\r\n";
-  if (!WriteFile(scratchDir + "/log.adi", log)) return false;
-  const AdifImportResult r = ImportAdif(scratchDir + "/log.adi");
+           Field("MODE", "FT8") + (more ? more(i) : QByteArray()) + "<EOR>\r\n";
+  const QString path = scratchDir + "/log.adi";
+  if (!WriteFile(path, log)) return false;
+  const AdifImportResult r = ImportAdif(path);
+  QFile::remove(path);
   if (!r.ok) std::fprintf(stderr, "import: %s\n", qPrintable(r.error));
   return r.ok;
 }

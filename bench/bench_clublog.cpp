@@ -4,6 +4,7 @@
 // sent (a rewrite of the companion as one unit change).
 //
 //   bench_clublog [QSOS [RUNS]]     (defaults 1000000 5)
+#include "QslBenchFiles.h"
 #include "exchange/AdifExchange.h"
 #include "platform/AppDir.h"
 #include "services/clublog/ClublogQueue.h"
@@ -19,21 +20,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray Call(qint64 i) {
-  QByteArray c(6, 'A');
-  c[0] = char('A' + i % 26);
-  c[1] = char('A' + (i / 26) % 26);
-  c[2] = char('0' + (i / 676) % 10);
-  c[3] = char('A' + (i / 6760) % 26);
-  c[4] = char('A' + (i / 175760) % 26);
-  c[5] = char('A' + (i / 4569760) % 26);
-  return c;
-}
-
-QByteArray Field(const char* name, const QByteArray& v) {
-  return '<' + QByteArray(name) + ':' + QByteArray::number(v.size()) + '>' + v;
-}
 
 void Report(const char* what, std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
@@ -51,24 +37,11 @@ int main(int argc, char** argv) {
   AppDir = dir.path();
   QDir(dir.path()).mkdir("Data");
   QFile(dir.path() + "/Data/journal.dat").open(QIODevice::WriteOnly);
-  {
-    QByteArray log = "<EOH>\r\n";
-    log.reserve(qsos * 120);
-    for (qint64 i = 0; i < qsos; ++i)
-      log += Field("CALL", Call(i)) + Field("QSO_DATE", "2025" + QByteArray::number(1 + (i / 28) % 12).rightJustified(2, '0') +
-                                                        QByteArray::number(1 + i % 28).rightJustified(2, '0')) +
-             Field("TIME_ON", QByteArray::number((i / 60) % 24).rightJustified(2, '0') + QByteArray::number(i % 60).rightJustified(2, '0')) +
-             Field("FREQ", "14.074") + Field("MODE", "FT8") +
-             (i % 2 ? Field("CLUBLOG_QSO_UPLOAD_STATUS", "Y") : QByteArray()) + "<EOR>\r\n";
-    QFile f(dir.path() + "/log.adi");
-    if (!f.open(QIODevice::WriteOnly) || f.write(log) != log.size()) return 1;
-    f.close();
-    const AdifImportResult r = ImportAdif(dir.path() + "/log.adi");
-    if (!r.ok) {
-      std::fprintf(stderr, "import: %s\n", qPrintable(r.error));
-      return 1;
-    }
-  }
+  // Every other QSO sent before.
+  if (!qslbench::MakeImportedJournal(dir.path(), qsos, [](qint64 i) {
+        return i % 2 ? qslbench::Field("CLUBLOG_QSO_UPLOAD_STATUS", "Y") : QByteArray();
+      }))
+    return 1;
   std::vector<double> find, one, mark;
   auto timed = [](const std::function<bool()>& work, std::vector<double>& into) {
     QElapsedTimer t;

@@ -4,6 +4,7 @@
 // 10 ms timer), and how long the whole send takes, marks included.
 //
 //   QT_QPA_PLATFORM=offscreen bench_clublogui [QSOS [UNSENT]]     (defaults 100000 1000)
+#include "QslBenchFiles.h"
 #include "app/TfrmMain.h"
 #include "exchange/AdifExchange.h"
 #include "fixtures/HttpStandIn.h"
@@ -23,25 +24,6 @@
 #include <QTimer>
 #include <cstdio>
 
-namespace {
-
-QByteArray Call(qint64 i) {
-  QByteArray c(6, 'A');
-  c[0] = char('A' + i % 26);
-  c[1] = char('A' + (i / 26) % 26);
-  c[2] = char('0' + (i / 676) % 10);
-  c[3] = char('A' + (i / 6760) % 26);
-  c[4] = char('A' + (i / 175760) % 26);
-  c[5] = char('A' + (i / 4569760) % 26);
-  return c;
-}
-
-QByteArray Field(const char* name, const QByteArray& v) {
-  return '<' + QByteArray(name) + ':' + QByteArray::number(v.size()) + '>' + v;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
   QApplication app(argc, argv);
@@ -51,19 +33,10 @@ int main(int argc, char** argv) {
   TempAppDir dir(TempAppDir::WithEmptyJournal);
   HttpStandIn server;
   server.answer("/realtime.php", {200, "OK"});
-  {
-    QByteArray log = "<EOH>\r\n";
-    for (qint64 i = 0; i < qsos; ++i)
-      log += Field("CALL", Call(i)) + Field("QSO_DATE", "2025" + QByteArray::number(1 + (i / 28) % 12).rightJustified(2, '0') +
-                                                        QByteArray::number(1 + i % 28).rightJustified(2, '0')) +
-             Field("TIME_ON", QByteArray::number((i / 60) % 24).rightJustified(2, '0') + QByteArray::number(i % 60).rightJustified(2, '0')) +
-             Field("FREQ", "14.074") + Field("MODE", "FT8") +
-             (i >= unsent ? Field("CLUBLOG_QSO_UPLOAD_STATUS", "Y") : QByteArray()) + "<EOR>\r\n";
-    QFile f(dir.path() + "/log.adi");
-    if (!f.open(QIODevice::WriteOnly) || f.write(log) != log.size()) return 1;
-    f.close();
-    if (!ImportAdif(dir.path() + "/log.adi").ok) return 1;
-  }
+  if (!qslbench::MakeImportedJournal(dir.path(), qsos, [unsent](qint64 i) {
+        return i >= unsent ? qslbench::Field("CLUBLOG_QSO_UPLOAD_STATUS", "Y") : QByteArray();
+      }))
+    return 1;
   QFile ini(OptionsIniPath());
   if (!ini.open(QIODevice::WriteOnly)) return 1;
   ini.write("[CLUBLOG]\r\nEmail=op@example.org\r\nCallsign=UA3ABC\r\nUrl=" + server.url("/realtime.php").toString().toUtf8() + "\r\n");

@@ -6,6 +6,7 @@
 //   bench_lotwupload [QSOS [RUNS]]          (defaults 1000000 5): makes the journal, times RUNS finds
 //   bench_lotwupload --prepare DIR [QSOS]   makes the journal in DIR (for timing whole processes)
 //   bench_lotwupload --find DIR             one find in DIR's journal, as a process of its own
+#include "QslBenchFiles.h"
 #include "exchange/AdifExchange.h"
 #include "platform/AppDir.h"
 #include "services/lotw/LotwUpload.h"
@@ -22,45 +23,12 @@
 
 namespace {
 
-QByteArray Call(qint64 i) {
-  QByteArray c(6, 'A');
-  c[0] = char('A' + i % 26);
-  c[1] = char('A' + (i / 26) % 26);
-  c[2] = char('0' + (i / 676) % 10);
-  c[3] = char('A' + (i / 6760) % 26);
-  c[4] = char('A' + (i / 175760) % 26);
-  c[5] = char('A' + (i / 4569760) % 26);
-  return c;
-}
-
-QByteArray Field(const char* name, const QByteArray& v) {
-  return '<' + QByteArray(name) + ':' + QByteArray::number(v.size()) + '>' + v;
-}
-
-
 // A journal of `qsos` QSOs in `path`, every other one sent before; false with a message.
 bool Prepare(const QString& path, qint64 qsos) {
   AppDir = path;
   QDir(path).mkdir("Data");
   QFile(path + "/Data/journal.dat").open(QIODevice::WriteOnly);
-  {
-    QByteArray log = "<EOH>\r\n";
-    log.reserve(qsos * 90);
-    for (qint64 i = 0; i < qsos; ++i)
-      log += Field("CALL", Call(i)) + Field("QSO_DATE", "2025" + QByteArray::number(1 + (i / 28) % 12).rightJustified(2, '0') +
-                                                        QByteArray::number(1 + i % 28).rightJustified(2, '0')) +
-             Field("TIME_ON", QByteArray::number((i / 60) % 24).rightJustified(2, '0') + QByteArray::number(i % 60).rightJustified(2, '0')) +
-             Field("FREQ", "14.074") + Field("MODE", "FT8") + "<EOR>\r\n";
-    QFile f(path + "/log.adi");
-    if (!f.open(QIODevice::WriteOnly) || f.write(log) != log.size()) return false;
-    f.close();
-    const AdifImportResult r = ImportAdif(path + "/log.adi");
-    QFile::remove(path + "/log.adi");
-    if (!r.ok) {
-      std::fprintf(stderr, "import: %s\n", qPrintable(r.error));
-      return false;
-    }
-  }
+  if (!qslbench::MakeImportedJournal(path, qsos)) return false;
   {
     // Every other QSO sent before.
     LotwPending all = FindLotwUploads();

@@ -4,6 +4,7 @@
 // record with its row (what opening the editor on a QSO with states reads).
 //
 //   bench_qslstates [QSOS [RUNS]]     (defaults 1000000 5)
+#include "QslBenchFiles.h"
 #include "platform/AppDir.h"
 #include "store/AdifJob.h"
 #include "store/QslStates.h"
@@ -20,21 +21,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray Call(qint64 i) {
-  QByteArray c(6, 'A');
-  c[0] = char('A' + i % 26);
-  c[1] = char('A' + (i / 26) % 26);
-  c[2] = char('0' + (i / 676) % 10);
-  c[3] = char('A' + (i / 6760) % 26);
-  c[4] = char('A' + (i / 175760) % 26);
-  c[5] = char('A' + (i / 4569760) % 26);
-  return c;
-}
-
-QByteArray Field(const char* name, const QByteArray& v) {
-  return '<' + QByteArray(name) + ':' + QByteArray::number(v.size()) + '>' + v;
-}
 
 double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
@@ -54,22 +40,7 @@ int main(int argc, char** argv) {
   AppDir = dir.path();
   QDir(dir.path()).mkdir("Data");
   QFile(dir.path() + "/Data/journal.dat").open(QIODevice::WriteOnly);
-  {
-    QByteArray log = "<EOH>\r\n";
-    log.reserve(qsos * 90);
-    for (qint64 i = 0; i < qsos; ++i)
-      log += Field("CALL", Call(i)) + Field("QSO_DATE", "2025" + QByteArray::number(1 + (i / 28) % 12).rightJustified(2, '0') +
-                                                        QByteArray::number(1 + i % 28).rightJustified(2, '0')) +
-             Field("TIME_ON", QByteArray::number((i / 60) % 24).rightJustified(2, '0') + QByteArray::number(i % 60).rightJustified(2, '0')) +
-             Field("FREQ", "14.074") + Field("MODE", "FT8") + "<EOR>\r\n";
-    QFile f(dir.path() + "/log.adi");
-    if (!f.open(QIODevice::WriteOnly) || f.write(log) != log.size()) return 1;
-    f.close();
-    if (const AdifImportResult r = ImportAdif(dir.path() + "/log.adi"); !r.ok) {
-      std::fprintf(stderr, "import: %s\n", qPrintable(r.error));
-      return 1;
-    }
-  }
+  if (!qslbench::MakeImportedJournal(dir.path(), qsos)) return 1;
   std::vector<SentMark> half;
   for (qint64 i = 0; i < qsos; i += 2) half.push_back({i, 0, {}, {}});
   if (const ConfirmResult sent = MarkQsosSent(QslRouteKind::Lotw, half, QDate(2026, 1, 2)); !sent.ok) {
