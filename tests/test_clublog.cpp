@@ -336,6 +336,30 @@ class TestClublog : public QObject {
     QCOMPARE(ClublogRealtimeWants(s, start), wanted);
   }
 
+  // The queue of real time from a moment on: records plainly before it are passed over before a
+  // QSO is made of them, never one that may start after it (a stored time's seconds may be in
+  // the companion: the minute counts to its end).
+  void pendingFrom_data() {
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QStringList>("calls");
+    const auto at = [](int d, int h, int m, int sec) { return QDateTime(QDate(2026, 1, d), QTime(h, m, sec), Qt::UTC); };
+    QTest::newRow("no moment") << QDateTime() << QStringList{u"DL1A"_s, u"OK2B"_s};
+    QTest::newRow("before both") << at(10, 12, 0, 0) << QStringList{u"DL1A"_s, u"OK2B"_s};
+    QTest::newRow("within the first's minute") << at(10, 12, 0, 50) << QStringList{u"DL1A"_s, u"OK2B"_s};
+    QTest::newRow("after the first") << at(10, 12, 1, 0) << QStringList{u"OK2B"_s};
+    QTest::newRow("after both") << at(11, 8, 16, 0) << QStringList{};
+  }
+  void pendingFrom() {
+    QFETCH(QDateTime, from);
+    QFETCH(QStringList, calls);
+    Station s;
+    const ClublogPending p = FindClublogPending(from);
+    QVERIFY(p.error.isEmpty());
+    QStringList got;
+    for (const ClublogItem& item : p.items) got << item.qso.callsign;
+    QCOMPARE(got, calls);
+  }
+
   // Without the secrets the queue waits and says so; nothing goes out.
   void waitsForSecrets() {
     Station s;

@@ -139,6 +139,7 @@ void MakeUnsent(const UnsentRule& rule, const char* journal, const quint32* occu
     const Looked& l = looked[i];
     const qint64 index = first + qint64(i);
     const char* record = journal + index * kJournalRecordSize;
+    if (rule.recordWanted && !rule.recordWanted(record)) continue;
     // The route's state and the kept fingerprint belong to no journal column, so an export
     // takes the row's first non-empty one of each, as a QSO made of it would.
     const QByteArrayView sent = l.hasRow ? CompanionFieldValue(l.row.fields, rule.sentField) : QByteArrayView();

@@ -44,6 +44,9 @@ struct UnsentRule {
   // The same for the QSO that ADIF fields make (print(QsoFromAdif(fields))), without making
   // it: the first pass gives it the fields of AdifKeyFieldsFromJournal with the row's merged in.
   std::function<QByteArray(const AdifRecord&)> printOfFields;
+  // Where given, a record it refuses is passed over before its state is read or its QSO made
+  // (Club Log's real time passes over the QSOs from before it was switched on).
+  std::function<bool(const char* record)> recordWanted;
 };
 
 // Whether `qso` is to be sent by `rule`: not sent yet (no state, R, Q or any other), or sent

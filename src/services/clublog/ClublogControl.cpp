@@ -129,7 +129,9 @@ void ClublogControl::applySettings(const ClublogSettings& settings) {
 void ClublogControl::queuePending() {
   const ClublogSettings& s = m_sender->settings();
   if (!m_started || !s.enabled || !s.complete() || m_sender->blocked()) return;
-  offThread(FindClublogPending, [this](const ClublogPending& p) {
+  const QDateTime from = ClublogRealtimeFrom(s);
+  if (!from.isValid()) return;
+  offThread([from] { return FindClublogPending(from); }, [this](const ClublogPending& p) {
     if (!p.error.isEmpty()) emit report(p.error);
     std::vector<ClublogItem> own;
     for (const ClublogItem& item : p.items)
@@ -260,7 +262,7 @@ void ClublogControl::mnuUploadClublogClick() {
   }
   if (!m_sender->settings().complete() || !m_sender->hasCredentials()) return;
 
-  const ClublogPending pending = WhileLooping<ClublogPending>(FindClublogPending);
+  const ClublogPending pending = WhileLooping<ClublogPending>([] { return FindClublogPending(); });
   if (!pending.error.isEmpty()) {
     box(QMessageBox::Warning, pending.error, "ClublogErrorBox");
     return;

@@ -1,5 +1,6 @@
 #include "services/clublog/ClublogQueue.h"
 
+#include "store/AdifMapping.h"
 #include "store/JournalFile.h"
 #include "store/JournalRecord.h"
 #include "store/QsoConvert.h"
@@ -50,6 +51,16 @@ const UnsentRule& ClublogRule() {
   return rule;
 }
 
+// Whether the record's stored date and time may be on or after `from`: a time without seconds
+// counts to its minute's end (the companion may hold them), one not read to the day's end.
+bool StartsFrom(const char* record, const QDateTime& from) {
+  const std::optional<QDate> day = JournalTextDate(JournalFieldChars(record, colDate));
+  if (!day) return false;  // no QSO to send
+  const std::optional<ClockTime> t = JournalTextTime(JournalFieldChars(record, colTime));
+  const QTime time = t ? QTime(t->hour, t->minute, t->second < 0 ? 59 : t->second) : QTime(23, 59, 59);
+  return QDateTime(*day, time.isValid() ? time : QTime(23, 59, 59), Qt::UTC) >= from;
+}
+
 }  // namespace
 
 QString ClublogItem::key() const {
@@ -58,11 +69,13 @@ QString ClublogItem::key() const {
 
 bool ClublogWanted(const Qso& qso) { return qso.start.isValid() && UnsentWanted(ClublogRule(), qso.clublog.sent, qso); }
 
-ClublogPending FindClublogPending() {
+ClublogPending FindClublogPending(const QDateTime& from) {
   // The journal's shared first pass: only the unsent QSOs are made. Their stored callsigns are
   // looked up when they are marked (few are, of a large queue).
   ClublogPending p;
-  JournalQsos journal = ReadUnsentQsos(ClublogRule());
+  UnsentRule rule = ClublogRule();
+  if (from.isValid()) rule.recordWanted = [from](const char* record) { return StartsFrom(record, from); };
+  JournalQsos journal = ReadUnsentQsos(rule);
   p.error = journal.error;
   p.companionProblem = journal.companionProblem;
   p.items.reserve(journal.qsos.size());

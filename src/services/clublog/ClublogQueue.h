@@ -28,8 +28,9 @@ struct ClublogPending {
   QString companionProblem;  // the companion could not be read: the records alone count
   std::vector<ClublogItem> items;
 };
-// Every QSO of the journal still to send, in journal order.
-ClublogPending FindClublogPending();
+// Every QSO of the journal still to send, in journal order; with `from` valid, none whose record
+// plainly starts before it: those are passed over before a QSO is made of them.
+ClublogPending FindClublogPending(const QDateTime& from = QDateTime());
 // Record `index` when it is still to send (a QSO just logged).
 ClublogPending FindClublogRecord(qint64 index);
 

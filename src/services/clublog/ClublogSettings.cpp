@@ -67,13 +67,18 @@ bool ClearClublogBlock() {
   return ProfileFile(OptionsIniPath()).WriteString(kIniSectionClublog, u"Blocked"_s, QString());
 }
 
+QDateTime ClublogRealtimeFrom(const ClublogSettings& settings) {
+  return settings.since.isValid() ? settings.since.addSecs(-3600) : QDateTime();
+}
+
 bool ClublogRealtimeWants(const ClublogSettings& settings, const QDateTime& start) {
-  return settings.since.isValid() && start.isValid() && start >= settings.since.addSecs(-3600);
+  const QDateTime from = ClublogRealtimeFrom(settings);
+  return from.isValid() && start.isValid() && start >= from;
 }
 
 bool EnsureClublogSince(ClublogSettings* settings) {
   if (settings->since.isValid()) return true;
   const QDateTime now = UtcNow().toUTC();
-  settings->since = QDateTime::fromString(SinceText(now), Qt::ISODate).toUTC();  // to the second, as stored
+  settings->since = now;
   return ProfileFile(OptionsIniPath()).WriteString(kIniSectionClublog, u"Since"_s, SinceText(now));
 }

@@ -35,6 +35,8 @@ bool WriteClublogSettings(const ClublogSettings& settings);
 // settings): from an hour before real time was switched on, so the QSO being logged at that
 // moment goes too. Older ones go only when asked for ("Передать QSO в Club Log...").
 bool ClublogRealtimeWants(const ClublogSettings& settings, const QDateTime& start);
+// The earliest start real time sends by itself; invalid when the moment is not known.
+QDateTime ClublogRealtimeFrom(const ClublogSettings& settings);
 // Since= for real time switched on now, where options.ini has none; false when options.ini
 // could not be written (`settings` keeps it for the run then).
 bool EnsureClublogSince(ClublogSettings* settings);
