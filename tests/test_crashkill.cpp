@@ -1,7 +1,7 @@
 // SIGKILL at random moments while another process adds, edits and deletes records of a
 // 10,000-record journal and a 1,000-record freq.dat as the program does. After every kill the
-// file holds whole records only: every operation confirmed before the kill, and the one under
-// way either wholly or not at all. MARLOX_CRASH_RUNS sets the runs per file (10 by default;
+// file's whole records are every operation confirmed before the kill, and the one under way
+// either wholly or not at all; only an add under way may leave part of its record after them. MARLOX_CRASH_RUNS sets the runs per file (10 by default;
 // 100 for the full run of docs/RELIABILITY.md).
 #include "fixtures/TempAppDir.h"
 #include "freqdb/FreqFile.h"
@@ -106,8 +106,14 @@ class CrashKillTest : public QObject {
       const QByteArray msg = "run " + QByteArray::number(run) + ": " +
                              QByteArray::number(confirmed) + " operations confirmed, file of " +
                              QByteArray::number(now.size()) + " bytes";
-      QVERIFY2(now.size() % size == 0, msg.constData());
-      QVERIFY2(now == done || now == next, msg.constData());
+      // Linux may stop a write between two pages for a fatal signal, so an add under way can
+      // leave the first part of its record after the whole ones. Readers take whole records
+      // only and the next add writes over the part, so that part is allowed, and only there.
+      if (now.size() % size != 0)
+        QVERIFY2(begun > confirmed && inFlight.kind == CrashOp::Add && now.size() > done.size() &&
+                     next.startsWith(now), msg.constData());
+      const QByteArray whole = now.left(now.size() / size * size);
+      QVERIFY2(whole == done || whole == next, msg.constData());
     }
     qInfo("%d runs, %d operations confirmed in all; killed during add %d, edit %d, delete %d, "
           "between operations %d; files with a partial record %d; records lost 0",
